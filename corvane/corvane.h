@@ -1,0 +1,50 @@
+// Corvane: a heavy ship with an opening dock mechanism, two turning rotors, strobe and
+// navigation lamps, contrails above 100 m/s and propellant that never runs out.
+#ifndef CORVANE_CORVANE_H
+#define CORVANE_CORVANE_H
+
+#include "Orbitersdk.h"
+#include "key_dispatch.h"
+#include "strobe_sequencer.h"
+
+// Dock mechanism states
+const int DOCK_CLOSED = 0;
+const int DOCK_OPEN = 1;
+const int DOCK_CLOSING = 2;
+const int DOCK_OPENING = 3;
+
+class Corvane : public VESSEL {
+public:
+    Corvane(OBJHANDLE hVessel, int flightmodel);
+    ~Corvane();
+
+    void SetClassCaps(FILEHANDLE cfg);
+    void LoadState(FILEHANDLE scn, void *status);
+    void SaveState(FILEHANDLE scn);
+    void Timestep(double simt, double simdt);
+
+    // Dock mechanism and rotors (dock_mechanism.cpp)
+    void DefineAnimations();
+    void SetDockStatus(int status);
+    void ToggleDock();
+
+    static const vessel_common::KeyRow<Corvane> KEYS[1];
+
+private:
+    void DockStep();
+
+    int dock_status;
+    double dock_proc;
+    double rotor_proc;
+    UINT anim_dock, anim_rotor;
+
+    THGROUP_HANDLE thg_main, thg_retro, thg_hover;
+    PROPELLANT_HANDLE ph_main, ph_rcs, ph_strobe;
+    THRUSTER_HANDLE th_main, th_retro;
+    THRUSTER_HANDLE th_hover[4];
+    THRUSTER_HANDLE th_strobe[4];
+    THRUSTER_HANDLE th_contrail;
+    THRUSTER_HANDLE th_rcs[14];
+};
+
+#endif

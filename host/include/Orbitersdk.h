@@ -1,0 +1,200 @@
+// Orbitersdk.h: the vessel-module interface of the flight simulator, as the stand-in
+// simulator provides it. Module sources include this header and nothing else of the
+// simulator; pointing the include path at the simulator's own SDK instead must build the
+// same sources unchanged, so every name and type here matches the simulator's.
+#ifndef ORBITERSDK_H
+#define ORBITERSDK_H
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(_WIN32)
+#define ORBITER_EXPORT __declspec(dllexport)
+#if defined(VESSELHOST_BUILD)
+#define OAPIFUNC __declspec(dllexport)
+#else
+#define OAPIFUNC __declspec(dllimport)
+#endif
+#else
+#define ORBITER_EXPORT __attribute__((visibility("default")))
+#define OAPIFUNC __attribute__((visibility("default")))
+#endif
+
+// Prefix of every export a vessel module offers the simulator.
+#define DLLCLBK extern "C" ORBITER_EXPORT
+
+#if defined(_WIN32)
+typedef unsigned long DWORD;  // as the system headers define it: 32 bits on Windows
+#else
+typedef std::uint32_t DWORD;
+#endif
+typedef unsigned int UINT;
+
+typedef union {
+    double data[3];
+#if defined(__GNUC__)
+    __extension__
+#endif
+    struct {
+        double x, y, z;
+    };
+} VECTOR3;
+
+inline VECTOR3 _V(double x, double y, double z) {
+    VECTOR3 v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    return v;
+}
+
+typedef void *OBJHANDLE;
+typedef void *FILEHANDLE;
+typedef void *THRUSTER_HANDLE;
+typedef void *THGROUP_HANDLE;
+typedef void *PROPELLANT_HANDLE;
+typedef void *SURFHANDLE;
+typedef void *MESHHANDLE;
+typedef void *PSTREAM_HANDLE;
+
+enum THGROUP_TYPE {
+    THGROUP_MAIN,
+    THGROUP_RETRO,
+    THGROUP_HOVER,
+    THGROUP_ATT_PITCHUP,
+    THGROUP_ATT_PITCHDOWN,
+    THGROUP_ATT_YAWLEFT,
+    THGROUP_ATT_YAWRIGHT,
+    THGROUP_ATT_BANKLEFT,
+    THGROUP_ATT_BANKRIGHT,
+    THGROUP_ATT_RIGHT,
+    THGROUP_ATT_LEFT,
+    THGROUP_ATT_UP,
+    THGROUP_ATT_DOWN,
+    THGROUP_ATT_FORWARD,
+    THGROUP_ATT_BACK
+};
+
+#define ATTMODE_DISABLED 0
+#define ATTMODE_ROT 1
+#define ATTMODE_LIN 2
+
+typedef double (*LiftCoeffFunc)(double aoa);
+
+struct PARTICLESTREAMSPEC {
+    DWORD flags;
+    double srcsize, srcrate, v0, srcspread, lifetime, growthrate, atmslowdown;
+    enum LTYPE { EMISSIVE, DIFFUSE } ltype;
+    enum LEVELMAP { LVL_FLAT, LVL_LIN, LVL_SQRT, LVL_PLIN, LVL_PSQRT } levelmap;
+    double lmin, lmax;
+    enum ATMSMAP { ATM_FLAT, ATM_PLIN, ATM_PLOG } atmsmap;
+    double amin, amax;
+    SURFHANDLE tex;
+};
+
+#pragma pack(push, 1)
+struct MESHGROUP_TRANSFORM {
+    union {
+        struct {
+            VECTOR3 ref;
+            VECTOR3 axis;
+            float angle;
+        } rotparam;
+        struct {
+            VECTOR3 shift;
+        } transparam;
+        struct {
+            VECTOR3 scale;
+        } scaleparam;
+    } P;
+    int nmesh;
+    int ngrp;
+    enum { TRANSLATE, ROTATE, SCALE } transform;
+};
+#pragma pack(pop)
+
+struct ANIMCOMP {
+    UINT *grp;
+    UINT ngrp;
+    double state0;
+    double state1;
+    MESHGROUP_TRANSFORM trans;
+};
+
+// The simulator's view of one vessel. The module's ship class derives from it; the
+// object itself only remembers which simulator vessel it stands for.
+class OAPIFUNC VESSEL {
+public:
+    VESSEL(OBJHANDLE hVessel, int fmodel = 1);
+    ~VESSEL();
+
+    // Airframe and physical parameters
+    void SetSize(double size) const;
+    void SetEmptyMass(double m) const;
+    void SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) const;
+    void SetWingAspect(double aspect) const;
+    void SetWingEffectiveness(double eff) const;
+    void SetCrossSections(const VECTOR3 &cs) const;
+    void SetPMI(const VECTOR3 &pmi) const;
+    void SetRotDrag(const VECTOR3 &rd) const;
+    void SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const;
+    void SetTrimScale(double scale) const;
+    void SetCameraOffset(const VECTOR3 &co) const;
+    void SetLiftCoeffFunc(LiftCoeffFunc lcf) const;
+    void SetDockParams(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3 &rot) const;
+    void SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const;
+    void EnableTransponder(bool enable) const;
+    void InitNavRadios(DWORD nnav) const;
+
+    // Propellant, thrusters and groups
+    PROPELLANT_HANDLE CreatePropellantResource(double maxmass, double mass = -1.0,
+                                               double efficiency = 1.0) const;
+    THRUSTER_HANDLE CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, double maxth0,
+                                   PROPELLANT_HANDLE hp = NULL, double isp0 = 0.0,
+                                   double isp_ref = 0.0, double p_ref = 101.4e3) const;
+    THGROUP_HANDLE CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP_TYPE thgt) const;
+    UINT AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3 &pos,
+                    const VECTOR3 &dir, SURFHANDLE tex = 0) const;
+    PSTREAM_HANDLE AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos,
+                                    PARTICLESTREAMSPEC *pss = 0) const;
+    UINT AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs = 0) const;
+
+    // Per-step control
+    void SetThrusterLevel(THRUSTER_HANDLE th, double level) const;
+    void SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const;
+    void SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const;
+    double GetAirspeed() const;
+    UINT DockingStatus(UINT port) const;
+
+    // Animations
+    UINT RegisterAnimSequence(double defmeshstate) const;
+    bool AddAnimComp(UINT seq, ANIMCOMP *comp);
+    bool SetAnimState(UINT seq, double state);
+
+    // Scenario state
+    void ParseScenarioLineEx(char *line, void *status) const;
+    void SaveDefaultState(FILEHANDLE scn) const;
+
+    // Attitude thruster mode
+    int GetAttitudeMode() const;
+    bool SetAttitudeMode(int mode) const;
+
+private:
+    OBJHANDLE hVessel_;
+    int flightmodel_;
+};
+
+OAPIFUNC double oapiGetSimStep();
+OAPIFUNC SURFHANDLE oapiRegisterExhaustTexture(char *name);
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+#endif
+OAPIFUNC const MESHHANDLE oapiLoadMeshGlobal(const char *fname);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line);
+OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string);
+
+#endif  // ORBITERSDK_H

@@ -1,0 +1,46 @@
+// Timed events of a run: one a line, "TIME VESSEL ACTION ARGS...", '#' starts a comment.
+#ifndef VESSELBENCH_EVENTS_H
+#define VESSELBENCH_EVENTS_H
+
+#include <string>
+#include <vector>
+
+#include "Orbitersdk.h"
+
+namespace vbench {
+
+struct KeyChord {
+    DWORD key = 0;
+    std::vector<DWORD> modifiers;  // held with the key
+    std::string text;              // as written
+};
+
+struct Event {
+    enum class Action { Key, Press, Release, Airspeed, Dock, Undock, Thrust, Dt };
+
+    std::string file;
+    int line = 0;
+    double time = 0;
+    std::string vessel;
+    Action action = Action::Key;
+    KeyChord chord;           // key, press, release
+    double value = 0;         // airspeed [m/s], thrust level, dt [s]
+    int port = 0;             // dock, undock
+    std::string other;        // dock
+    int other_port = 0;       // dock
+    int group = 0;            // thrust: THGROUP_TYPE
+
+    std::string where() const { return file + ":" + std::to_string(line); }
+};
+
+// Throws BenchError naming the file and line.
+std::vector<Event> ReadEvents(const std::string &path);
+std::vector<Event> ParseEvents(const std::string &path, const std::string &text);
+
+// "K", "ctrl+K", "DIVIDE", "0x25", "shift+alt+G"; throws std::invalid_argument.
+KeyChord ParseKeyChord(const std::string &text);
+std::string KeyName(DWORD key);  // "K", "DIVIDE", "LCONTROL", or "0x3B"
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,61 @@
+// The call journal: every callback into a module and every call out of it, in order.
+#ifndef VESSELBENCH_JOURNAL_H
+#define VESSELBENCH_JOURNAL_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Orbitersdk.h"
+
+namespace vbench {
+
+struct CallRecord {
+    int frame = 0;
+    std::string vessel;
+    bool callback = false;  // true: the simulator called the module
+    std::string fn;
+    std::string args;     // a JSON array
+    std::string ret;      // a JSON value; empty for a void function
+    bool has_ret() const { return !ret.empty(); }
+};
+
+// One JSON Lines record, without the newline.
+std::string JournalLine(const CallRecord &r);
+
+class JournalSink {
+public:
+    virtual ~JournalSink() = default;
+    virtual void Write(const CallRecord &r) = 0;
+};
+
+class MemoryJournal : public JournalSink {
+public:
+    void Write(const CallRecord &r) override { records.push_back(r); }
+    std::vector<CallRecord> records;
+};
+
+// Writes JSON Lines to an open file; the caller owns the file.
+class FileJournal : public JournalSink {
+public:
+    explicit FileJournal(std::FILE *f) : f_(f) {}
+    void Write(const CallRecord &r) override;
+
+private:
+    std::FILE *f_;
+};
+
+// JSON texts of single values, as the journal writes them.
+namespace json {
+std::string Number(double v);   // shortest text that reads back the same; "nan", "inf" as strings
+std::string Integer(long long v);
+std::string Bool(bool v);
+std::string String(const std::string &s);
+std::string Vector(const VECTOR3 &v);
+std::string Null();
+std::string Array(const std::vector<std::string> &items);
+}  // namespace json
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,59 @@
+// Scenario files in the simulator's format: sections BEGIN_xxx ... END_xxx, and in
+// BEGIN_SHIPS one block per vessel, "NAME:CLASS", its lines indented, and "END".
+#ifndef VESSELBENCH_SCENARIO_H
+#define VESSELBENCH_SCENARIO_H
+
+#include <string>
+#include <vector>
+
+namespace vbench {
+
+// The simulator reads scenario lines into fixed buffers of this size, terminator included.
+const int SCENARIO_LINE_MAX = 255;
+
+struct ScenarioLine {
+    int line = 0;      // 1-based line in the file
+    std::string text;  // leading blanks removed
+};
+
+struct ShipBlock {
+    int line = 0;  // the NAME:CLASS line
+    std::string name;
+    std::string class_name;
+    std::vector<ScenarioLine> lines;
+};
+
+struct Scenario {
+    std::string path;
+    std::vector<std::string> before_ships;  // lines before BEGIN_SHIPS, kept as read
+    std::vector<std::string> after_ships;   // lines after END_SHIPS, kept as read
+    std::vector<ShipBlock> ships;
+};
+
+// Both throw BenchError naming the file and line.
+Scenario ReadScenario(const std::string &path);
+Scenario ParseScenario(const std::string &path, const std::string &text);
+
+// The text of a scenario whose ships have been saved again.
+std::string ScenarioText(const Scenario &s);
+
+// Writes a file through a temporary file in the same folder and a rename, so that a
+// failure never leaves a truncated file behind. Throws BenchError.
+void WriteFileAtomically(const std::string &path, const std::string &text);
+
+// Reads a whole file; throws BenchError when it is missing or unreadable.
+std::string ReadFile(const std::string &path);
+
+// Checks text for what no text file of the simulator holds: NUL bytes, other control
+// characters, bytes that are not UTF-8, lines too long for its buffers. Throws BenchError.
+void CheckText(const std::string &path, const std::string &text, int max_line = SCENARIO_LINE_MAX);
+
+// A vessel name: it appears in DOCKINFO lines as "0:0,NAME", so no blanks, ':' or ','.
+bool IsVesselName(const std::string &name);
+
+// A name that may become part of a file name: letters, digits, '_', '-', '.', not "..".
+bool IsPlainName(const std::string &name);
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,121 @@
+// The stand-in simulator: loads vessel modules from a root folder laid out like the
+// simulator's own (Config/, Modules/, Scenarios/), creates vessels, drives their
+// callbacks frame by frame and keeps what it learns about each vessel.
+#ifndef VESSELBENCH_SIMULATION_H
+#define VESSELBENCH_SIMULATION_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events.h"
+#include "journal.h"
+#include "scenario.h"
+#include "state.h"
+
+namespace vbench {
+
+class Simulation;
+struct Vessel;
+class ModuleLibrary;
+
+// Told of what happens in a run; all members optional.
+class SimObserver {
+public:
+    virtual ~SimObserver() = default;
+    virtual void VesselCreated(const Simulation &, const VesselState &) {}
+    virtual void StateLoaded(const Simulation &, const VesselState &) {}
+    virtual void StateSaved(const Simulation &, const VesselState &) {}
+    virtual void KeyEvent(const Simulation &, const VesselState &, DWORD /*key*/, bool /*down*/,
+                          int /*result*/) {}
+    virtual void EventApplied(const Simulation &, const Event &) {}
+    virtual void FrameDone(const Simulation &) {}
+};
+
+class Simulation {
+public:
+    explicit Simulation(const std::string &root);
+    ~Simulation();
+    Simulation(const Simulation &) = delete;
+    Simulation &operator=(const Simulation &) = delete;
+
+    void AddJournal(JournalSink *sink);
+    void AddObserver(SimObserver *observer);
+
+    // Creating vessels: init and class set-up; from a scenario also the saved state, and
+    // the dock connections once every vessel exists.
+    void LoadScenario(const std::string &path);
+    void LoadScenario(const Scenario &scenario);
+    void CreateVessel(const std::string &name, const std::string &class_name);
+
+    // Events take effect before the first frame that starts at or after their time.
+    void SetEvents(std::vector<Event> events);
+    void SetStep(double dt) { dt_ = dt; }
+    void RunFrame();
+    void Run(int frames);
+    std::vector<const Event *> PendingEvents() const;
+
+    // Direct controls, as the events apply them.
+    void Apply(const Event &e);
+    int Key(const std::string &vessel, DWORD key, bool down, const std::vector<DWORD> &held = {});
+    void SetAirspeed(const std::string &vessel, double v);
+    void SetGroupLevel(const std::string &vessel, int group_type, double level);
+    void Dock(const std::string &a, int port_a, const std::string &b, int port_b);
+    void Undock(const std::string &a, int port);
+
+    // Saving: every vessel's block through ovcSaveState, the rest of the scenario as read.
+    std::string SaveScenarioText();
+    void SaveScenario(const std::string &path);
+
+    // ovcExit for every vessel, in creation order. Also done on destruction.
+    void ExitAll();
+
+    const VesselState &vessel(const std::string &name) const;
+    bool has_vessel(const std::string &name) const;
+    std::vector<const VesselState *> vessels() const;
+    int frame() const { return frame_; }
+    double sim_time() const { return simt_; }
+    double step() const { return dt_; }
+    const std::string &root() const { return root_; }
+    // Things the simulator ignored, each with the file and line it came from.
+    const std::vector<std::string> &warnings() const { return warnings_; }
+    void AddWarning(const std::string &w) { warnings_.push_back(w); }
+
+    // Host side of the vessel interface; used by the interface implementation only.
+    struct Impl;
+    Impl &impl() { return *impl_; }
+
+private:
+    Vessel &find(const std::string &name);
+    const Vessel &find(const std::string &name) const;
+    ModuleLibrary &module_for_class(const std::string &class_name, std::string &module_name);
+    Vessel &create(const std::string &name, const std::string &class_name);
+    void apply_due_events();
+    void burn_propellant(double dt);
+    void connect_docked(const Scenario &scenario);
+
+    std::string root_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<Vessel>> vessels_;
+    std::map<std::string, std::unique_ptr<ModuleLibrary>> modules_;
+    std::map<std::string, std::string> class_modules_;
+    std::vector<JournalSink *> journals_;
+    std::vector<SimObserver *> observers_;
+    std::vector<Event> events_;
+    size_t next_event_ = 0;
+    Scenario scenario_;
+    bool have_scenario_ = false;
+    std::vector<std::string> warnings_;
+    int frame_ = 0;
+    double simt_ = 0;
+    double dt_ = 0.02;
+    bool exited_ = false;
+    char keyboard_[256] = {};  // keys held down between events
+
+    friend struct Vessel;
+};
+
+}  // namespace vbench
+
+#endif

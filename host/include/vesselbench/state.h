@@ -1,0 +1,133 @@
+// What the simulator knows about each vessel: everything a module has told it through
+// the vessel interface, and the simulator's own flight state. Indices count from 0 in
+// creation order; the journal names the same objects "thruster:1" and so on.
+#ifndef VESSELBENCH_STATE_H
+#define VESSELBENCH_STATE_H
+
+#include <string>
+#include <vector>
+
+#include "Orbitersdk.h"
+
+namespace vbench {
+
+const int NO_INDEX = -1;
+
+struct Tank {
+    double max_mass = 0;
+    double mass = 0;
+    double efficiency = 1;
+};
+
+struct Thruster {
+    VECTOR3 pos{};
+    VECTOR3 dir{};
+    double max0 = 0;  // rating [N]
+    int tank = NO_INDEX;
+    double isp = 0, isp_ref = 0, p_ref = 0;
+    double level = 0;
+};
+
+struct ThrusterGroup {
+    int type = 0;  // THGROUP_TYPE
+    std::vector<int> thrusters;
+};
+
+// A flame or lamp drawn on a thruster, scaled by its level. texture is empty for the
+// simulator's default flame.
+struct Exhaust {
+    int thruster = NO_INDEX;
+    double lscale = 0, wscale = 0;
+    VECTOR3 pos{};
+    VECTOR3 dir{};
+    std::string texture;
+};
+
+struct ParticleStream {
+    int thruster = NO_INDEX;
+    VECTOR3 pos{};
+    bool has_spec = false;
+    PARTICLESTREAMSPEC spec{};  // as read during AddExhaustStream; spec.tex is not kept
+    std::string texture;
+};
+
+struct AnimComponent {
+    std::vector<UINT> groups;
+    double state0 = 0, state1 = 0;
+    VECTOR3 ref{};
+    VECTOR3 axis{};
+    float angle = 0;
+    int nmesh = 0, ngrp = 0;
+    int transform = 0;
+};
+
+struct AnimSequence {
+    double default_state = 0;
+    double state = 0;
+    std::vector<AnimComponent> components;
+};
+
+struct DockPort {
+    VECTOR3 pos{};
+    VECTOR3 dir{};
+    VECTOR3 rot{};
+    std::string other;  // empty while free
+    int other_port = NO_INDEX;
+};
+
+struct Mesh {
+    std::string name;
+    bool has_offset = false;
+    VECTOR3 offset{};
+};
+
+struct VesselState {
+    std::string name;
+    std::string class_name;
+    std::string module;
+
+    // airframe
+    bool size_set = false;
+    double size = 0;
+    double empty_mass = 0;
+    double cw[4] = {0, 0, 0, 0};  // +z, -z, x, y
+    double wing_aspect = 0;
+    double wing_effectiveness = 0;
+    VECTOR3 cross_sections{};
+    VECTOR3 pmi{};
+    VECTOR3 rot_drag{};
+    double mu_lng = 0, mu_lat = 0;
+    double trim_scale = 0;
+    VECTOR3 camera_offset{};
+    LiftCoeffFunc lift = nullptr;
+    std::vector<VECTOR3> touchdown;
+    bool transponder = false;
+    DWORD nav_radios = 0;
+
+    std::vector<Tank> tanks;
+    std::vector<Thruster> thrusters;
+    std::vector<ThrusterGroup> groups;
+    std::vector<Exhaust> exhausts;
+    std::vector<ParticleStream> streams;
+    std::vector<AnimSequence> anims;
+    std::vector<Mesh> meshes;
+    std::vector<DockPort> ports;
+
+    // the simulator's own flight state
+    std::string status = "Landed Earth";
+    int attitude_mode = ATTMODE_ROT;
+    double airspeed = 0;
+    std::vector<int> nav_freq;
+    int xpdr = 0;
+
+    bool docked(int port) const {
+        return port >= 0 && port < (int)ports.size() && !ports[port].other.empty();
+    }
+};
+
+const char *GroupTypeName(int type);  // "main", "retro", ... "back"; "" when unknown
+int GroupTypeByName(const std::string &name);  // NO_INDEX when unknown
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,189 @@
+#include "vesselbench/events.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include "vesselbench/error.h"
+#include "vesselbench/scenario.h"
+#include "vesselbench/state.h"
+
+namespace vbench {
+
+namespace {
+
+struct NamedKey {
+    const char *name;
+    DWORD code;
+};
+
+// DirectInput scan codes by the names the events file uses.
+const NamedKey KEYS[] = {
+    {"ESCAPE", 0x01}, {"1", 0x02}, {"2", 0x03}, {"3", 0x04}, {"4", 0x05}, {"5", 0x06},
+    {"6", 0x07}, {"7", 0x08}, {"8", 0x09}, {"9", 0x0A}, {"0", 0x0B}, {"TAB", 0x0F},
+    {"Q", 0x10}, {"W", 0x11}, {"E", 0x12}, {"R", 0x13}, {"T", 0x14}, {"Y", 0x15},
+    {"U", 0x16}, {"I", 0x17}, {"O", 0x18}, {"P", 0x19}, {"RETURN", 0x1C}, {"LCONTROL", 0x1D},
+    {"A", 0x1E}, {"S", 0x1F}, {"D", 0x20}, {"F", 0x21}, {"G", 0x22}, {"H", 0x23},
+    {"J", 0x24}, {"K", 0x25}, {"L", 0x26}, {"LSHIFT", 0x2A}, {"Z", 0x2C}, {"X", 0x2D},
+    {"C", 0x2E}, {"V", 0x2F}, {"B", 0x30}, {"N", 0x31}, {"M", 0x32}, {"RSHIFT", 0x36},
+    {"MULTIPLY", 0x37}, {"LALT", 0x38}, {"SPACE", 0x39}, {"F1", 0x3B}, {"F2", 0x3C},
+    {"F3", 0x3D}, {"F4", 0x3E}, {"F5", 0x3F}, {"F6", 0x40}, {"F7", 0x41}, {"F8", 0x42},
+    {"F9", 0x43}, {"F10", 0x44}, {"NUMPAD7", 0x47}, {"NUMPAD8", 0x48}, {"NUMPAD9", 0x49},
+    {"SUBTRACT", 0x4A}, {"NUMPAD4", 0x4B}, {"NUMPAD5", 0x4C}, {"NUMPAD6", 0x4D}, {"ADD", 0x4E},
+    {"NUMPAD1", 0x4F}, {"NUMPAD2", 0x50}, {"NUMPAD3", 0x51}, {"NUMPAD0", 0x52}, {"DECIMAL", 0x53},
+    {"F11", 0x57}, {"F12", 0x58}, {"NUMPADENTER", 0x9C}, {"RCONTROL", 0x9D}, {"DIVIDE", 0xB5},
+    {"RALT", 0xB8},
+};
+
+const NamedKey MODIFIERS[] = {
+    {"CTRL", 0x1D}, {"LCTRL", 0x1D}, {"RCTRL", 0x9D}, {"SHIFT", 0x2A}, {"LSHIFT", 0x2A},
+    {"RSHIFT", 0x36}, {"ALT", 0x38}, {"LALT", 0x38}, {"RALT", 0xB8},
+};
+
+std::string Upper(std::string s) {
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    return s;
+}
+
+bool ParseNumber(const std::string &s, double &v) {
+    const char *b = s.data();
+    const char *e = b + s.size();
+    if (b != e && *b == '+') b++;
+    std::from_chars_result r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+}
+
+bool ParsePort(const std::string &s, int &v) {
+    std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+}
+
+bool ParseScanCode(const std::string &s, DWORD &code) {
+    if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
+    unsigned v = 0;
+    std::from_chars_result r = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v > 0xFF) return false;
+    code = v;
+    return true;
+}
+
+}  // namespace
+
+KeyChord ParseKeyChord(const std::string &text) {
+    KeyChord chord;
+    chord.text = text;
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type plus = text.find('+', start);
+        parts.push_back(text.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    for (size_t i = 0; i + 1 < parts.size(); i++) {
+        std::string m = Upper(parts[i]);
+        const NamedKey *found = nullptr;
+        for (const NamedKey &k : MODIFIERS)
+            if (m == k.name) found = &k;
+        if (!found) throw std::invalid_argument("unknown modifier \"" + parts[i] + "\" (ctrl, shift, alt)");
+        chord.modifiers.push_back(found->code);
+    }
+    const std::string &name = parts.back();
+    if (ParseScanCode(name, chord.key)) return chord;
+    std::string u = Upper(name);
+    for (const NamedKey &k : KEYS)
+        if (u == k.name) {
+            chord.key = k.code;
+            return chord;
+        }
+    throw std::invalid_argument("unknown key \"" + name + "\" (a letter, a digit, DIVIDE, or a scan code like 0x25)");
+}
+
+std::string KeyName(DWORD key) {
+    for (const NamedKey &k : KEYS)
+        if (k.code == key) return k.name;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%02X", (unsigned)key);
+    return buf;
+}
+
+std::vector<Event> ParseEvents(const std::string &path, const std::string &text) {
+    CheckText(path, text, 4096);
+    std::vector<Event> events;
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+        n++;
+        std::string::size_type hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string &what) { throw BenchError(path, n, what); };
+        if (w.size() < 3) fail("expected TIME VESSEL ACTION ARGS...");
+        Event e;
+        e.file = path;
+        e.line = n;
+        if (!ParseNumber(w[0], e.time)) fail("time \"" + w[0] + "\" is not a number");
+        if (e.time < 0) fail("time " + w[0] + " is before the start of the run");
+        e.vessel = w[1];
+        const std::string &action = w[2];
+        size_t nargs = w.size() - 3;
+        auto want = [&](size_t count, const char *usage) {
+            if (nargs != count) fail(std::string("expected ") + usage);
+        };
+        if (action == "key" || action == "press" || action == "release") {
+            want(1, (action + " KEY").c_str());
+            e.action = action == "key" ? Event::Action::Key
+                                       : action == "press" ? Event::Action::Press : Event::Action::Release;
+            try {
+                e.chord = ParseKeyChord(w[3]);
+            } catch (const std::invalid_argument &x) {
+                fail(x.what());
+            }
+        } else if (action == "airspeed") {
+            want(1, "airspeed METRES_PER_SECOND");
+            e.action = Event::Action::Airspeed;
+            if (!ParseNumber(w[3], e.value) || e.value < 0) fail("airspeed \"" + w[3] + "\" is not a speed of 0 or more");
+        } else if (action == "dock") {
+            want(3, "dock PORT OTHER_VESSEL OTHER_PORT");
+            e.action = Event::Action::Dock;
+            if (!ParsePort(w[3], e.port)) fail("port \"" + w[3] + "\" is not a port number");
+            e.other = w[4];
+            if (!ParsePort(w[5], e.other_port)) fail("port \"" + w[5] + "\" is not a port number");
+        } else if (action == "undock") {
+            want(1, "undock PORT");
+            e.action = Event::Action::Undock;
+            if (!ParsePort(w[3], e.port)) fail("port \"" + w[3] + "\" is not a port number");
+        } else if (action == "thrust") {
+            want(2, "thrust GROUP LEVEL");
+            e.action = Event::Action::Thrust;
+            e.group = GroupTypeByName(w[3]);
+            if (e.group == NO_INDEX)
+                fail("unknown thruster group \"" + w[3] +
+                     "\" (main, retro, hover, pitchup, pitchdown, yawleft, yawright, bankleft, bankright, "
+                     "right, left, up, down, forward, back)");
+            if (!ParseNumber(w[4], e.value) || e.value < 0 || e.value > 1)
+                fail("thrust level \"" + w[4] + "\" is not a number from 0 to 1");
+        } else if (action == "dt") {
+            want(1, "dt SECONDS");
+            e.action = Event::Action::Dt;
+            if (!ParseNumber(w[3], e.value) || e.value <= 0) fail("step length \"" + w[3] + "\" is not a positive number");
+        } else {
+            fail("unknown action \"" + action + "\" (key, press, release, airspeed, dock, undock, thrust, dt)");
+        }
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.time < b.time; });
+    return events;
+}
+
+std::vector<Event> ReadEvents(const std::string &path) { return ParseEvents(path, ReadFile(path)); }
+
+}  // namespace vbench

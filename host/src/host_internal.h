@@ -1,0 +1,119 @@
+// The simulator side of the vessel interface: handles, the vessels behind them, and the
+// recorder that every call passes through.
+#ifndef VESSELBENCH_HOST_INTERNAL_H
+#define VESSELBENCH_HOST_INTERNAL_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orbitersdk.h"
+#include "vesselbench/error.h"
+#include "vesselbench/simulation.h"
+
+namespace vbench {
+
+class ModuleLibrary;
+
+// Handles are small tagged numbers, not addresses: the kind sits in the top four bits of
+// the low 32, so that every handle a module passes back can be checked before use.
+enum class HandleKind : std::uint32_t {
+    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status
+};
+
+const char *HandleKindName(HandleKind kind);
+
+struct HandleEntry {
+    HandleKind kind;
+    Vessel *vessel;  // null for textures and meshes, which the whole simulation shares
+    int index;       // into the vessel's list of that kind, or the simulation's; files: FileRole
+    void *object;    // files: the reader, writer or configuration
+    bool live;       // false once a file handle's callback has returned
+};
+
+// What a file handle stands for.
+enum FileRole { FILE_SCENARIO_READ = 0, FILE_SCENARIO_WRITE = 1, FILE_CLASS_CONFIG = 2 };
+
+struct PendingDock {
+    std::string file;
+    int line = 0;
+    int port = 0;
+    int other_port = 0;
+    std::string other;
+};
+
+struct Vessel {
+    Simulation *sim = nullptr;
+    VesselState state;
+    ModuleLibrary *module = nullptr;
+    VESSEL *object = nullptr;  // what ovcInit returned
+    void *handle = nullptr;    // OBJHANDLE
+    void *status_handle = nullptr;
+    bool constructed = false;
+    std::vector<PendingDock> pending_docks;
+    struct BlockReader *reading = nullptr;  // while its scenario block is being loaded
+};
+
+// A vessel's block being read by its module.
+struct BlockReader {
+    const ShipBlock *block = nullptr;
+    std::string file;
+    size_t next = 0;
+    int line = 0;  // the line last handed out
+    char buf[SCENARIO_LINE_MAX + 1] = {};
+};
+
+// A vessel's block being written by its module.
+struct BlockWriter {
+    std::vector<std::string> lines;
+};
+
+// The class configuration file, handed to the module's set-up.
+struct ConfigHandle {
+    std::string path;
+};
+
+struct Simulation::Impl {
+    std::vector<HandleEntry> handles;
+    std::vector<std::string> textures;
+    std::vector<std::string> meshes;
+    std::map<std::string, void *> texture_handles;  // one handle per name
+    std::map<std::string, void *> mesh_handles;
+
+    Vessel *current = nullptr;     // the vessel whose callback is running
+    std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
+    std::vector<std::string> warnings;
+    bool journaling = false;
+    std::vector<CallRecord> pending;  // records of the callback in progress
+    int depth = 0;
+    int frame = 0;
+    double step = 0;  // length of the last frame [s]
+
+    void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
+    const HandleEntry *Lookup(const void *h, HandleKind kind) const;
+    void Drop(void *h);  // a file handle that is no longer valid
+
+    // A module broke the interface's rules in the call fn.
+    void Fault(const char *fn, const std::string &what);
+    // Scenario data that the simulator cannot take.
+    void InputError(const BenchError &e) {
+        if (!error) error.reset(new BenchError(e));
+    }
+};
+
+// The simulation whose modules are being called; set around every callback.
+Simulation *ActiveSimulation();
+void SetActiveSimulation(Simulation *sim);
+Simulation::Impl *ActiveImpl();
+
+// Adds a call out of a module to the record of the callback in progress.
+void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args,
+            std::string ret = std::string());
+// How the journal names a handle: "thruster:3", "texture:NAME", "file", null.
+std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind);
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,90 @@
+#include "module_library.h"
+
+#include <filesystem>
+
+#include "vesselbench/error.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace vbench {
+
+namespace {
+
+#if defined(_WIN32)
+void *OpenLibrary(const std::string &path, std::string &error) {
+    HMODULE h = LoadLibraryA(path.c_str());
+    if (!h) error = "the loader refused it (error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void *>(h);
+}
+void *FindSymbol(void *lib, const char *name) {
+    return reinterpret_cast<void *>(GetProcAddress(reinterpret_cast<HMODULE>(lib), name));
+}
+void CloseLibrary(void *lib) { FreeLibrary(reinterpret_cast<HMODULE>(lib)); }
+#else
+void *OpenLibrary(const std::string &path, std::string &error) {
+    void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char *e = dlerror();
+        error = e ? e : "the loader refused it";
+        // dlerror repeats the path; keep what follows it
+        std::string::size_type colon = error.find(path + ": ");
+        if (colon != std::string::npos) error.erase(colon, path.size() + 2);
+    }
+    return h;
+}
+void *FindSymbol(void *lib, const char *name) { return dlsym(lib, name); }
+void CloseLibrary(void *lib) { dlclose(lib); }
+#endif
+
+template <class Fn>
+void Bind(void *lib, const char *name, Fn &fn, const std::string &path) {
+    void *sym = FindSymbol(lib, name);
+    if (!sym) throw BenchError(path, std::string("module lacks the export ") + name);
+    fn = reinterpret_cast<Fn>(sym);
+}
+
+}  // namespace
+
+const char *ModuleLibrary::Suffix() {
+#if defined(_WIN32)
+    return ".dll";
+#else
+    return ".so";
+#endif
+}
+
+ModuleLibrary::ModuleLibrary(const std::string &root, const std::string &name,
+                             const std::string &origin)
+    : name_(name) {
+    std::filesystem::path p = std::filesystem::path(root) / "Modules" / (name + Suffix());
+    path_ = p.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec))
+        throw BenchError(origin, "module " + name + ": no file " + path_);
+    std::string error;
+    lib_ = OpenLibrary(std::filesystem::absolute(p, ec).string(), error);
+    if (!lib_) throw BenchError(path_, "not a loadable module: " + error);
+    try {
+        Bind(lib_, "ovcInit", ovcInit, path_);
+        Bind(lib_, "ovcExit", ovcExit, path_);
+        Bind(lib_, "ovcSetClassCaps", ovcSetClassCaps, path_);
+        Bind(lib_, "ovcLoadStateEx", ovcLoadStateEx, path_);
+        Bind(lib_, "ovcSaveState", ovcSaveState, path_);
+        Bind(lib_, "ovcTimestep", ovcTimestep, path_);
+        Bind(lib_, "ovcConsumeBufferedKey", ovcConsumeBufferedKey, path_);
+    } catch (...) {
+        CloseLibrary(lib_);
+        lib_ = nullptr;
+        throw;
+    }
+}
+
+ModuleLibrary::~ModuleLibrary() {
+    if (lib_) CloseLibrary(lib_);
+}
+
+}  // namespace vbench

@@ -1,0 +1,49 @@
+// A vessel module loaded with the platform's loader, and its seven callbacks.
+#ifndef VESSELBENCH_MODULE_LIBRARY_H
+#define VESSELBENCH_MODULE_LIBRARY_H
+
+#include <string>
+
+#include "Orbitersdk.h"
+
+namespace vbench {
+
+class ModuleLibrary {
+public:
+    typedef VESSEL *(*InitFn)(OBJHANDLE, int);
+    typedef void (*ExitFn)(VESSEL *);
+    typedef void (*SetClassCapsFn)(VESSEL *, FILEHANDLE);
+    typedef void (*LoadStateExFn)(VESSEL *, FILEHANDLE, void *);
+    typedef void (*SaveStateFn)(VESSEL *, FILEHANDLE);
+    typedef void (*TimestepFn)(VESSEL *, double, double);
+    typedef int (*ConsumeBufferedKeyFn)(VESSEL *, DWORD, bool, char *);
+
+    // Loads root/Modules/<name><platform suffix>; throws BenchError naming `origin`
+    // (where the name came from) when the file is missing, is no library, or lacks an export.
+    ModuleLibrary(const std::string &root, const std::string &name, const std::string &origin);
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary &) = delete;
+    ModuleLibrary &operator=(const ModuleLibrary &) = delete;
+
+    static const char *Suffix();  // ".so" or ".dll"
+
+    const std::string &name() const { return name_; }
+    const std::string &path() const { return path_; }
+
+    InitFn ovcInit = nullptr;
+    ExitFn ovcExit = nullptr;
+    SetClassCapsFn ovcSetClassCaps = nullptr;
+    LoadStateExFn ovcLoadStateEx = nullptr;
+    SaveStateFn ovcSaveState = nullptr;
+    TimestepFn ovcTimestep = nullptr;
+    ConsumeBufferedKeyFn ovcConsumeBufferedKey = nullptr;
+
+private:
+    std::string name_;
+    std::string path_;
+    void *lib_ = nullptr;
+};
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,512 @@
+#include "vesselbench/simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "host_internal.h"
+#include "module_library.h"
+#include "vesselbench/error.h"
+
+namespace vbench {
+
+namespace {
+
+// Events due at a frame's start are those at or before it, to within rounding of the
+// sum of step lengths.
+bool Due(double event_time, double frame_start) {
+    return event_time <= frame_start + 1e-9 * std::max(1.0, std::fabs(frame_start));
+}
+
+std::string TrimBlanks(const std::string &s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return std::string();
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+std::string Lower(std::string s) {
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
+// ==============================================================
+// Set-up and tear-down
+// ==============================================================
+
+Simulation::Simulation(const std::string &root) : root_(root), impl_(new Impl) {}
+
+Simulation::~Simulation() {
+    try {
+        ExitAll();
+    } catch (...) {
+    }
+    vessels_.clear();
+    modules_.clear();
+    if (ActiveSimulation() == this) SetActiveSimulation(nullptr);
+}
+
+void Simulation::AddJournal(JournalSink *sink) {
+    journals_.push_back(sink);
+    impl_->journaling = true;
+}
+
+void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
+
+// Runs one callback into a module; body calls the export and returns the result's JSON
+// text ("" for void). Records the callback ahead of the calls it makes.
+static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
+                        const char *fn, const std::string &args, const std::function<std::string()> &body) {
+    Simulation *prev_sim = ActiveSimulation();
+    Vessel *prev = im.current;
+    SetActiveSimulation(&sim);
+    im.current = &v;
+    size_t at = im.pending.size();
+    if (im.journaling) {
+        CallRecord r;
+        r.frame = im.frame;
+        r.vessel = v.state.name;
+        r.callback = true;
+        r.fn = fn;
+        r.args = args;
+        im.pending.push_back(r);
+    }
+    im.depth++;
+    std::string ret = body();
+    im.depth--;
+    if (im.journaling) im.pending[at].ret = ret;
+    im.current = prev;
+    SetActiveSimulation(prev_sim ? prev_sim : &sim);
+    if (im.depth == 0) {
+        for (const CallRecord &r : im.pending)
+            for (JournalSink *j : journals) j->Write(r);
+        im.pending.clear();
+        for (const std::string &w : im.warnings) sim.AddWarning(w);
+        im.warnings.clear();
+    }
+    if (im.error) {
+        BenchError e = *im.error;
+        im.error.reset();
+        throw e;
+    }
+}
+
+ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
+    auto known = class_modules_.find(class_name);
+    if (known == class_modules_.end()) {
+        if (!IsPlainName(class_name))
+            throw BenchError("class name \"" + class_name + "\" is not a plain name (letters, digits, '_', '-', '.')");
+        std::filesystem::path cfg = std::filesystem::path(root_) / "Config" / (class_name + ".cfg");
+        std::string path = cfg.string();
+        std::error_code ec;
+        if (!std::filesystem::exists(cfg, ec))
+            throw BenchError(path, "unknown class " + class_name + ": no class configuration file");
+        std::string text = ReadFile(path);
+        CheckText(path, text, 1024);
+        std::string module;
+        int module_line = 0;
+        int n = 0;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t nl = text.find('\n', start);
+            if (nl == std::string::npos) nl = text.size();
+            std::string line = text.substr(start, nl - start);
+            start = nl + 1;
+            n++;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            size_t semi = line.find(';');
+            if (semi != std::string::npos) line.erase(semi);
+            size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            if (Lower(TrimBlanks(line.substr(0, eq))) != "module") continue;
+            module = TrimBlanks(line.substr(eq + 1));
+            module_line = n;
+        }
+        if (module_line == 0) throw BenchError(path, "no Module line: the simulator cannot tell which module to load");
+        if (!IsPlainName(module))
+            throw BenchError(path, module_line,
+                             "module name \"" + module + "\" is not a plain name; modules load from Modules/ only");
+        known = class_modules_.emplace(class_name, module).first;
+        if (!modules_.count(module))
+            modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line)));
+    }
+    module_name = known->second;
+    return *modules_.at(module_name);
+}
+
+Vessel &Simulation::create(const std::string &name, const std::string &class_name) {
+    if (!IsVesselName(name)) throw BenchError("vessel name \"" + name + "\" may not hold blanks, ':' or ','");
+    if (has_vessel(name)) throw BenchError("a second vessel named " + name);
+    std::string module_name;
+    ModuleLibrary &module = module_for_class(class_name, module_name);
+
+    std::unique_ptr<Vessel> owned(new Vessel);
+    Vessel &v = *owned;
+    v.sim = this;
+    v.module = &module;
+    v.state.name = name;
+    v.state.class_name = class_name;
+    v.state.module = module_name;
+    v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
+    v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
+    vessels_.push_back(std::move(owned));
+
+    impl_->frame = frame_;
+    VESSEL *object = nullptr;
+    RunCallback(*this, *impl_, journals_, v, "ovcInit", json::Array({json::String(name), json::Integer(1)}), [&] {
+        object = module.ovcInit(v.handle, 1);
+        return json::Bool(object != nullptr);
+    });
+    if (!object) {
+        vessels_.pop_back();
+        throw BenchError(module.path(), "ovcInit made no vessel for " + name);
+    }
+    v.object = object;
+
+    ConfigHandle cfg{(std::filesystem::path(root_) / "Config" / (class_name + ".cfg")).string()};
+    void *cfg_handle = impl_->MakeHandle(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
+    RunCallback(*this, *impl_, journals_, v, "ovcSetClassCaps", json::Array({json::String("file")}), [&] {
+        module.ovcSetClassCaps(object, cfg_handle);
+        return std::string();
+    });
+    impl_->Drop(cfg_handle);
+    for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
+    return v;
+}
+
+void Simulation::CreateVessel(const std::string &name, const std::string &class_name) { create(name, class_name); }
+
+void Simulation::LoadScenario(const std::string &path) { LoadScenario(ReadScenario(path)); }
+
+void Simulation::LoadScenario(const Scenario &scenario) {
+    scenario_ = scenario;
+    have_scenario_ = true;
+    for (const ShipBlock &b : scenario_.ships) {
+        Vessel *v;
+        try {
+            v = &create(b.name, b.class_name);
+        } catch (const BenchError &e) {
+            if (!e.file().empty()) throw;
+            throw BenchError(scenario_.path, b.line, e.what());
+        }
+        BlockReader reader;
+        reader.block = &b;
+        reader.file = scenario_.path;
+        void *file = impl_->MakeHandle(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
+        v->reading = &reader;
+        try {
+            RunCallback(*this, *impl_, journals_, *v, "ovcLoadStateEx",
+                        json::Array({json::String("file"), json::String("status")}), [&] {
+                            v->module->ovcLoadStateEx(v->object, file, v->status_handle);
+                            return std::string();
+                        });
+        } catch (...) {
+            v->reading = nullptr;
+            impl_->Drop(file);
+            throw;
+        }
+        v->reading = nullptr;
+        impl_->Drop(file);
+        for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
+    }
+    connect_docked(scenario_);
+}
+
+void Simulation::connect_docked(const Scenario &) {
+    for (auto &owned : vessels_) {
+        Vessel &v = *owned;
+        for (const PendingDock &d : v.pending_docks) {
+            auto where = [&](const std::string &what) { return BenchError(d.file, d.line, "vessel " + v.state.name + ": " + what); };
+            if (!has_vessel(d.other)) throw where("DOCKINFO names vessel " + d.other + ", which the scenario does not hold");
+            Vessel &o = find(d.other);
+            if (&o == &v) throw where("DOCKINFO docks the vessel to itself");
+            if (d.other_port < 0 || d.other_port >= (int)o.state.ports.size())
+                throw where("DOCKINFO names port " + std::to_string(d.other_port) + " of " + d.other + ", which has " +
+                            std::to_string(o.state.ports.size()) + " docking ports");
+            DockPort &mine = v.state.ports[d.port];
+            DockPort &theirs = o.state.ports[d.other_port];
+            bool same = mine.other == o.state.name && mine.other_port == d.other_port && theirs.other == v.state.name &&
+                        theirs.other_port == d.port;
+            if (same) continue;  // both vessels name the connection
+            if (!mine.other.empty() || !theirs.other.empty())
+                throw where("DOCKINFO docks port " + std::to_string(d.port) + " to " + d.other + " port " +
+                            std::to_string(d.other_port) + ", but one of the two is already docked elsewhere");
+            mine.other = o.state.name;
+            mine.other_port = d.other_port;
+            theirs.other = v.state.name;
+            theirs.other_port = d.port;
+        }
+        v.pending_docks.clear();
+    }
+}
+
+void Simulation::ExitAll() {
+    if (exited_) return;
+    exited_ = true;
+    impl_->frame = frame_;
+    for (auto &owned : vessels_) {
+        Vessel &v = *owned;
+        if (!v.object) continue;
+        VESSEL *object = v.object;
+        v.object = nullptr;
+        RunCallback(*this, *impl_, journals_, v, "ovcExit", "[]", [&] {
+            v.module->ovcExit(object);
+            return std::string();
+        });
+    }
+}
+
+// ==============================================================
+// Running
+// ==============================================================
+
+void Simulation::SetEvents(std::vector<Event> events) {
+    for (const Event &e : events) {
+        auto fail = [&](const std::string &what) { throw BenchError(e.file, e.line, what); };
+        if (!has_vessel(e.vessel)) fail("no vessel named " + e.vessel + " in the scenario");
+        const VesselState &s = vessel(e.vessel);
+        switch (e.action) {
+        case Event::Action::Dock:
+            if (!has_vessel(e.other)) fail("no vessel named " + e.other + " in the scenario");
+            if (e.other == e.vessel) fail("a vessel cannot dock to itself");
+            if (e.other_port >= (int)vessel(e.other).ports.size())
+                fail(e.other + " has no docking port " + std::to_string(e.other_port));
+            [[fallthrough]];
+        case Event::Action::Undock:
+            if (e.port >= (int)s.ports.size()) fail(e.vessel + " has no docking port " + std::to_string(e.port));
+            break;
+        case Event::Action::Thrust: {
+            bool found = false;
+            for (const ThrusterGroup &g : s.groups) found = found || g.type == e.group;
+            if (!found) fail(e.vessel + " has no " + GroupTypeName(e.group) + " thruster group");
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    events_ = std::move(events);
+    next_event_ = 0;
+}
+
+std::vector<const Event *> Simulation::PendingEvents() const {
+    std::vector<const Event *> left;
+    for (size_t i = next_event_; i < events_.size(); i++) left.push_back(&events_[i]);
+    return left;
+}
+
+void Simulation::apply_due_events() {
+    while (next_event_ < events_.size() && Due(events_[next_event_].time, simt_)) {
+        const Event &e = events_[next_event_++];
+        Apply(e);
+    }
+}
+
+void Simulation::RunFrame() {
+    frame_++;
+    impl_->frame = frame_;
+    apply_due_events();
+    double dt = dt_;
+    simt_ += dt;
+    impl_->step = dt;
+    burn_propellant(dt);
+    for (auto &owned : vessels_) {
+        Vessel &v = *owned;
+        if (!v.object) continue;
+        RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
+                    json::Array({json::Number(simt_), json::Number(dt)}), [&] {
+                        v.module->ovcTimestep(v.object, simt_, dt);
+                        return std::string();
+                    });
+    }
+    for (SimObserver *o : observers_) o->FrameDone(*this);
+}
+
+void Simulation::Run(int frames) {
+    for (int i = 0; i < frames; i++) RunFrame();
+}
+
+void Simulation::burn_propellant(double dt) {
+    for (auto &owned : vessels_) {
+        VesselState &s = owned->state;
+        for (const Thruster &t : s.thrusters) {
+            if (t.level <= 0 || t.tank == NO_INDEX || t.isp <= 0) continue;
+            Tank &tank = s.tanks[t.tank];
+            tank.mass = std::max(0.0, tank.mass - t.level * t.max0 / t.isp * dt);
+        }
+    }
+}
+
+void Simulation::Apply(const Event &e) {
+    try {
+        switch (e.action) {
+        case Event::Action::Key:
+            Key(e.vessel, e.chord.key, true, e.chord.modifiers);
+            Key(e.vessel, e.chord.key, false, e.chord.modifiers);
+            break;
+        case Event::Action::Press:
+            for (DWORD m : e.chord.modifiers) keyboard_[m & 0xFF] = (char)0x80;
+            Key(e.vessel, e.chord.key, true);
+            break;
+        case Event::Action::Release:
+            keyboard_[e.chord.key & 0xFF] = 0;
+            for (DWORD m : e.chord.modifiers) keyboard_[m & 0xFF] = 0;
+            Key(e.vessel, e.chord.key, false);
+            break;
+        case Event::Action::Airspeed: SetAirspeed(e.vessel, e.value); break;
+        case Event::Action::Dock: Dock(e.vessel, e.port, e.other, e.other_port); break;
+        case Event::Action::Undock: Undock(e.vessel, e.port); break;
+        case Event::Action::Thrust: SetGroupLevel(e.vessel, e.group, e.value); break;
+        case Event::Action::Dt: dt_ = e.value; break;
+        }
+    } catch (const BenchError &x) {
+        if (!x.file().empty()) throw;
+        throw BenchError(e.file, e.line, x.what());
+    }
+    for (SimObserver *o : observers_) o->EventApplied(*this, e);
+}
+
+int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const std::vector<DWORD> &held) {
+    Vessel &v = find(vessel_name);
+    if (key > 0xFF) throw BenchError("scan code " + std::to_string(key) + " is beyond the keyboard's 256 keys");
+    // The module sees the keyboard as it is during the event: the keys held down, and
+    // the key itself while it is pressed.
+    char kstate[256];
+    std::memcpy(kstate, keyboard_, sizeof kstate);
+    for (DWORD m : held) kstate[m & 0xFF] = (char)0x80;
+    kstate[key] = down ? (char)0x80 : 0;
+    if (down) keyboard_[key] = (char)0x80;
+    std::vector<std::string> held_codes;
+    for (int i = 0; i < 256; i++)
+        if (kstate[i] & 0x80) held_codes.push_back(json::Integer(i));
+    int result = 0;
+    if (v.object) {
+        RunCallback(*this, *impl_, journals_, v, "ovcConsumeBufferedKey",
+                    json::Array({json::Integer(key), json::Bool(down), json::Array(held_codes)}), [&] {
+                        result = v.module->ovcConsumeBufferedKey(v.object, key, down, kstate);
+                        return json::Integer(result);
+                    });
+    }
+    if (!down) keyboard_[key] = 0;
+    for (SimObserver *o : observers_) o->KeyEvent(*this, v.state, key, down, result);
+    return result;
+}
+
+void Simulation::SetAirspeed(const std::string &vessel_name, double speed) { find(vessel_name).state.airspeed = speed; }
+
+void Simulation::SetGroupLevel(const std::string &vessel_name, int group_type, double level) {
+    VesselState &s = find(vessel_name).state;
+    bool found = false;
+    for (const ThrusterGroup &g : s.groups) {
+        if (g.type != group_type) continue;
+        found = true;
+        for (int t : g.thrusters)
+            if (t != NO_INDEX) s.thrusters[t].level = std::min(1.0, std::max(0.0, level));
+    }
+    if (!found) throw BenchError(vessel_name + " has no " + GroupTypeName(group_type) + " thruster group");
+}
+
+void Simulation::Dock(const std::string &a, int port_a, const std::string &b, int port_b) {
+    VesselState &va = find(a).state;
+    VesselState &vb = find(b).state;
+    if (&va == &vb) throw BenchError("a vessel cannot dock to itself");
+    if (port_a < 0 || port_a >= (int)va.ports.size()) throw BenchError(a + " has no docking port " + std::to_string(port_a));
+    if (port_b < 0 || port_b >= (int)vb.ports.size()) throw BenchError(b + " has no docking port " + std::to_string(port_b));
+    if (va.docked(port_a))
+        throw BenchError(a + " port " + std::to_string(port_a) + " is already docked to " + va.ports[port_a].other);
+    if (vb.docked(port_b))
+        throw BenchError(b + " port " + std::to_string(port_b) + " is already docked to " + vb.ports[port_b].other);
+    va.ports[port_a].other = b;
+    va.ports[port_a].other_port = port_b;
+    vb.ports[port_b].other = a;
+    vb.ports[port_b].other_port = port_a;
+}
+
+void Simulation::Undock(const std::string &a, int port) {
+    VesselState &va = find(a).state;
+    if (port < 0 || port >= (int)va.ports.size()) throw BenchError(a + " has no docking port " + std::to_string(port));
+    if (!va.docked(port)) throw BenchError(a + " port " + std::to_string(port) + " is not docked");
+    DockPort &p = va.ports[port];
+    DockPort &q = find(p.other).state.ports[p.other_port];
+    q.other.clear();
+    q.other_port = NO_INDEX;
+    p.other.clear();
+    p.other_port = NO_INDEX;
+}
+
+// ==============================================================
+// Saving
+// ==============================================================
+
+std::string Simulation::SaveScenarioText() {
+    Scenario out;
+    if (have_scenario_) {
+        out.before_ships = scenario_.before_ships;
+        out.after_ships = scenario_.after_ships;
+    } else {
+        out.before_ships = {"BEGIN_ENVIRONMENT", "  System Sol", "  Date MJD 51982.5", "END_ENVIRONMENT", ""};
+    }
+    impl_->frame = frame_;
+    for (auto &owned : vessels_) {
+        Vessel &v = *owned;
+        if (!v.object) throw BenchError("vessel " + v.state.name + " no longer exists and cannot be saved");
+        BlockWriter writer;
+        void *file = impl_->MakeHandle(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
+        try {
+            RunCallback(*this, *impl_, journals_, v, "ovcSaveState", json::Array({json::String("file")}), [&] {
+                v.module->ovcSaveState(v.object, file);
+                return std::string();
+            });
+        } catch (...) {
+            impl_->Drop(file);
+            throw;
+        }
+        impl_->Drop(file);
+        ShipBlock b;
+        b.name = v.state.name;
+        b.class_name = v.state.class_name;
+        for (const std::string &l : writer.lines) b.lines.push_back(ScenarioLine{0, l});
+        out.ships.push_back(b);
+        for (SimObserver *o : observers_) o->StateSaved(*this, v.state);
+    }
+    return ScenarioText(out);
+}
+
+void Simulation::SaveScenario(const std::string &path) { WriteFileAtomically(path, SaveScenarioText()); }
+
+// ==============================================================
+// State
+// ==============================================================
+
+Vessel &Simulation::find(const std::string &name) {
+    for (auto &v : vessels_)
+        if (v->state.name == name) return *v;
+    throw BenchError("no vessel named " + name);
+}
+
+const Vessel &Simulation::find(const std::string &name) const {
+    for (auto &v : vessels_)
+        if (v->state.name == name) return *v;
+    throw BenchError("no vessel named " + name);
+}
+
+const VesselState &Simulation::vessel(const std::string &name) const { return find(name).state; }
+
+bool Simulation::has_vessel(const std::string &name) const {
+    for (auto &v : vessels_)
+        if (v->state.name == name) return true;
+    return false;
+}
+
+std::vector<const VesselState *> Simulation::vessels() const {
+    std::vector<const VesselState *> out;
+    for (auto &v : vessels_) out.push_back(&v->state);
+    return out;
+}
+
+}  // namespace vbench

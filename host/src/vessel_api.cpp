@@ -1,0 +1,642 @@
+// The simulator's side of the vessel interface: each operation checks what the module
+// hands over, records the call, and updates what the simulator knows about the vessel.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "host_internal.h"
+#include "module_library.h"
+
+namespace vbench {
+
+namespace {
+Simulation *g_active = nullptr;
+}  // namespace
+
+Simulation *ActiveSimulation() { return g_active; }
+void SetActiveSimulation(Simulation *sim) { g_active = sim; }
+
+const char *HandleKindName(HandleKind kind) {
+    switch (kind) {
+    case HandleKind::Vessel: return "vessel";
+    case HandleKind::Tank: return "tank";
+    case HandleKind::Thruster: return "thruster";
+    case HandleKind::Group: return "group";
+    case HandleKind::Stream: return "stream";
+    case HandleKind::Texture: return "texture";
+    case HandleKind::Mesh: return "mesh";
+    case HandleKind::File: return "file";
+    case HandleKind::Status: return "status";
+    }
+    return "handle";
+}
+
+const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
+
+void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object) {
+    handles.push_back(HandleEntry{kind, vessel, index, object, true});
+    std::uintptr_t v = ((std::uintptr_t)kind << 28) | (std::uintptr_t)handles.size();
+    return reinterpret_cast<void *>(v);
+}
+
+const HandleEntry *Simulation::Impl::Lookup(const void *h, HandleKind kind) const {
+    std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
+    if ((v >> 28) != (std::uintptr_t)kind) return nullptr;
+    std::uintptr_t i = v & HANDLE_INDEX_MASK;
+    if (i == 0 || i > handles.size()) return nullptr;
+    const HandleEntry &e = handles[i - 1];
+    return e.kind == kind && e.live ? &e : nullptr;
+}
+
+void Simulation::Impl::Drop(void *h) {
+    std::uintptr_t i = reinterpret_cast<std::uintptr_t>(h) & HANDLE_INDEX_MASK;
+    if (i > 0 && i <= handles.size()) handles[i - 1].live = false;
+}
+
+void Simulation::Impl::Fault(const char *fn, const std::string &what) {
+    if (error) return;
+    std::string who = current ? "vessel " + current->state.name : std::string("no vessel");
+    std::string module = current && current->module ? current->module->path() : std::string("module");
+    error.reset(new BenchError(module, who + ": " + fn + ": " + what));
+}
+
+Simulation::Impl *ActiveImpl() {
+    Simulation *s = ActiveSimulation();
+    return s ? &s->impl() : nullptr;
+}
+
+void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args, std::string ret) {
+    CallRecord r;
+    r.frame = im.frame;
+    r.vessel = im.current ? im.current->state.name : v ? v->state.name : std::string();
+    r.fn = fn;
+    r.args = json::Array(args);
+    r.ret = std::move(ret);
+    im.pending.push_back(std::move(r));
+}
+
+std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind) {
+    if (!h) return json::Null();
+    const HandleEntry *e = im->Lookup(h, kind);
+    if (!e) return json::String(std::string("invalid ") + HandleKindName(kind));
+    switch (kind) {
+    case HandleKind::Texture: return json::String("texture:" + im->textures[e->index]);
+    case HandleKind::Mesh: return json::String("mesh:" + im->meshes[e->index]);
+    case HandleKind::File: return json::String("file");
+    case HandleKind::Status: return json::String("status");
+    default: return json::String(std::string(HandleKindName(kind)) + ":" + std::to_string(e->index + 1));
+    }
+}
+
+}  // namespace vbench
+
+using namespace vbench;
+
+namespace {
+
+Simulation::Impl *Active() { return ActiveImpl(); }
+
+// The vessel behind a VESSEL object, or null (with a fault) if there is none.
+Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
+    if (!im) return nullptr;
+    const HandleEntry *e = im->Lookup(h, HandleKind::Vessel);
+    if (!e) {
+        im->Fault(fn, "called on a VESSEL whose handle is no vessel of the simulation");
+        return nullptr;
+    }
+    return e->vessel;
+}
+
+#define RECORD(im, v, fn, ret, ...) \
+    if ((im)->journaling) Record(*(im), v, fn, {__VA_ARGS__}, ret)
+#define RECORD0(im, v, fn, ret) \
+    if ((im)->journaling) Record(*(im), v, fn, {}, ret)
+
+std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::Null(); }
+
+// Index of one of the vessel's own objects, or NO_INDEX with a fault.
+int Own(Simulation::Impl *im, Vessel *v, const void *h, HandleKind kind, const char *fn) {
+    const HandleEntry *e = im->Lookup(h, kind);
+    if (!e || e->vessel != v) {
+        im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) +
+                          " handle that is not one of this vessel's");
+        return NO_INDEX;
+    }
+    return e->index;
+}
+
+std::string SpecText(const PARTICLESTREAMSPEC *s, Simulation::Impl *im) {
+    if (!s) return json::Null();
+    return "{\"flags\":" + json::Integer(s->flags) + ",\"srcsize\":" + json::Number(s->srcsize) +
+           ",\"srcrate\":" + json::Number(s->srcrate) + ",\"v0\":" + json::Number(s->v0) +
+           ",\"srcspread\":" + json::Number(s->srcspread) + ",\"lifetime\":" + json::Number(s->lifetime) +
+           ",\"growthrate\":" + json::Number(s->growthrate) + ",\"atmslowdown\":" + json::Number(s->atmslowdown) +
+           ",\"ltype\":" + json::Integer(s->ltype) + ",\"levelmap\":" + json::Integer(s->levelmap) +
+           ",\"lmin\":" + json::Number(s->lmin) + ",\"lmax\":" + json::Number(s->lmax) +
+           ",\"atmsmap\":" + json::Integer(s->atmsmap) + ",\"amin\":" + json::Number(s->amin) +
+           ",\"amax\":" + json::Number(s->amax) + ",\"tex\":" + HandleText(im, s->tex, HandleKind::Texture) + "}";
+}
+
+std::string AnimCompText(const AnimComponent &c) {
+    std::vector<std::string> grp;
+    for (UINT g : c.groups) grp.push_back(json::Integer(g));
+    return "{\"grp\":" + json::Array(grp) + ",\"ngrp\":" + json::Integer(c.groups.size()) +
+           ",\"state0\":" + json::Number(c.state0) + ",\"state1\":" + json::Number(c.state1) +
+           ",\"trans\":{\"ref\":" + json::Vector(c.ref) + ",\"axis\":" + json::Vector(c.axis) +
+           ",\"angle\":" + json::Number(c.angle) + ",\"nmesh\":" + json::Integer(c.nmesh) +
+           ",\"ngrp\":" + json::Integer(c.ngrp) + ",\"transform\":" + json::Integer(c.transform) + "}}";
+}
+
+double Clamp(double v, double lo, double hi) {
+    if (std::isnan(v)) return lo;
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+// Group members a module hands over are read at the call; so are particle stream and
+// animation records. A module may overwrite or drop them afterwards.
+const int MAX_GROUP_SIZE = 4096;
+const UINT MAX_ANIM_GROUPS = 4096;
+
+}  // namespace
+
+// ==============================================================
+// Construction
+// ==============================================================
+
+VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : hVessel_(hVessel), flightmodel_(fmodel) {
+    Simulation::Impl *im = Active();
+    Vessel *v = Self(im, hVessel, "VESSEL");
+    if (!v) return;
+    RECORD(im, v, "VESSEL", "", json::String(v->state.name), json::Integer(fmodel));
+    v->constructed = true;
+}
+
+VESSEL::~VESSEL() {
+    Simulation::Impl *im = Active();
+    Vessel *v = Self(im, hVessel_, "~VESSEL");
+    if (!v) return;
+    RECORD0(im, v, "~VESSEL", "");
+    v->constructed = false;
+}
+
+// ==============================================================
+// Airframe
+// ==============================================================
+
+#define SELF(fn)                             \
+    Simulation::Impl *im = Active();         \
+    Vessel *v = Self(im, hVessel_, fn);      \
+    if (!v) return
+
+#define SELF_OR(fn, value)                   \
+    Simulation::Impl *im = Active();         \
+    Vessel *v = Self(im, hVessel_, fn);      \
+    if (!v) return value
+
+void VESSEL::SetSize(double size) const {
+    SELF("SetSize");
+    RECORD(im, v, "SetSize", "", json::Number(size));
+    v->state.size = size;
+    v->state.size_set = true;
+}
+
+void VESSEL::SetEmptyMass(double m) const {
+    SELF("SetEmptyMass");
+    RECORD(im, v, "SetEmptyMass", "", json::Number(m));
+    v->state.empty_mass = m;
+}
+
+void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) const {
+    SELF("SetCW");
+    RECORD(im, v, "SetCW", "", json::Number(cw_z_pos), json::Number(cw_z_neg), json::Number(cw_x),
+           json::Number(cw_y));
+    double *cw = v->state.cw;
+    cw[0] = cw_z_pos;
+    cw[1] = cw_z_neg;
+    cw[2] = cw_x;
+    cw[3] = cw_y;
+}
+
+void VESSEL::SetWingAspect(double aspect) const {
+    SELF("SetWingAspect");
+    RECORD(im, v, "SetWingAspect", "", json::Number(aspect));
+    v->state.wing_aspect = aspect;
+}
+
+void VESSEL::SetWingEffectiveness(double eff) const {
+    SELF("SetWingEffectiveness");
+    RECORD(im, v, "SetWingEffectiveness", "", json::Number(eff));
+    v->state.wing_effectiveness = eff;
+}
+
+void VESSEL::SetCrossSections(const VECTOR3 &cs) const {
+    SELF("SetCrossSections");
+    RECORD(im, v, "SetCrossSections", "", json::Vector(cs));
+    v->state.cross_sections = cs;
+}
+
+void VESSEL::SetPMI(const VECTOR3 &pmi) const {
+    SELF("SetPMI");
+    RECORD(im, v, "SetPMI", "", json::Vector(pmi));
+    v->state.pmi = pmi;
+}
+
+void VESSEL::SetRotDrag(const VECTOR3 &rd) const {
+    SELF("SetRotDrag");
+    RECORD(im, v, "SetRotDrag", "", json::Vector(rd));
+    v->state.rot_drag = rd;
+}
+
+void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
+    SELF("SetSurfaceFrictionCoeff");
+    RECORD(im, v, "SetSurfaceFrictionCoeff", "", json::Number(mu_lng), json::Number(mu_lat));
+    v->state.mu_lng = mu_lng;
+    v->state.mu_lat = mu_lat;
+}
+
+void VESSEL::SetTrimScale(double scale) const {
+    SELF("SetTrimScale");
+    RECORD(im, v, "SetTrimScale", "", json::Number(scale));
+    v->state.trim_scale = scale;
+}
+
+void VESSEL::SetCameraOffset(const VECTOR3 &co) const {
+    SELF("SetCameraOffset");
+    RECORD(im, v, "SetCameraOffset", "", json::Vector(co));
+    v->state.camera_offset = co;
+}
+
+void VESSEL::SetLiftCoeffFunc(LiftCoeffFunc lcf) const {
+    SELF("SetLiftCoeffFunc");
+    RECORD(im, v, "SetLiftCoeffFunc", "", lcf ? json::String("function") : json::Null());
+    v->state.lift = lcf;
+}
+
+void VESSEL::SetDockParams(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3 &rot) const {
+    SELF("SetDockParams");
+    RECORD(im, v, "SetDockParams", "", json::Vector(pos), json::Vector(dir), json::Vector(rot));
+    // The vessel's one docking port, port 0; a connection it already has is kept.
+    if (v->state.ports.empty()) v->state.ports.resize(1);
+    DockPort &p = v->state.ports[0];
+    p.pos = pos;
+    p.dir = dir;
+    p.rot = rot;
+}
+
+void VESSEL::SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const {
+    SELF("SetTouchdownPoints");
+    RECORD(im, v, "SetTouchdownPoints", "", json::Vector(pt1), json::Vector(pt2), json::Vector(pt3));
+    v->state.touchdown = {pt1, pt2, pt3};
+}
+
+void VESSEL::EnableTransponder(bool enable) const {
+    SELF("EnableTransponder");
+    RECORD(im, v, "EnableTransponder", "", json::Bool(enable));
+    v->state.transponder = enable;
+}
+
+void VESSEL::InitNavRadios(DWORD nnav) const {
+    SELF("InitNavRadios");
+    RECORD(im, v, "InitNavRadios", "", json::Integer(nnav));
+    const DWORD MAX_NAV = 64;
+    if (nnav > MAX_NAV) {
+        im->Fault("InitNavRadios", "asks for " + std::to_string(nnav) + " radios; the simulator offers at most 64");
+        return;
+    }
+    v->state.nav_radios = nnav;
+    v->state.nav_freq.assign(nnav, 0);
+}
+
+// ==============================================================
+// Propellant, thrusters and groups
+// ==============================================================
+
+PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, double efficiency) const {
+    SELF_OR("CreatePropellantResource", nullptr);
+    Tank t;
+    t.max_mass = maxmass;
+    t.mass = mass < 0 ? maxmass : Clamp(mass, 0, maxmass);
+    t.efficiency = efficiency;
+    v->state.tanks.push_back(t);
+    void *h = im->MakeHandle(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
+    RECORD(im, v, "CreatePropellantResource", HandleText(im, h, HandleKind::Tank), json::Number(maxmass),
+           json::Number(mass), json::Number(efficiency));
+    return h;
+}
+
+THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, double maxth0,
+                                       PROPELLANT_HANDLE hp, double isp0, double isp_ref,
+                                       double p_ref) const {
+    SELF_OR("CreateThruster", nullptr);
+    Thruster t;
+    t.pos = pos;
+    t.dir = dir;
+    t.max0 = maxth0;
+    t.tank = hp ? Own(im, v, hp, HandleKind::Tank, "CreateThruster") : NO_INDEX;
+    t.isp = isp0;
+    t.isp_ref = isp_ref;
+    t.p_ref = p_ref;
+    v->state.thrusters.push_back(t);
+    void *h = im->MakeHandle(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
+    RECORD(im, v, "CreateThruster", HandleText(im, h, HandleKind::Thruster), json::Vector(pos), json::Vector(dir),
+           json::Number(maxth0), HandleText(im, hp, HandleKind::Tank), json::Number(isp0), json::Number(isp_ref),
+           json::Number(p_ref));
+    return h;
+}
+
+THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP_TYPE thgt) const {
+    SELF_OR("CreateThrusterGroup", nullptr);
+    if (nth < 0 || nth > MAX_GROUP_SIZE || (nth > 0 && !th)) {
+        im->Fault("CreateThrusterGroup", "asked to read " + std::to_string(nth) + " thruster handles from " +
+                                             (th ? "an array" : "a null pointer"));
+        return nullptr;
+    }
+    ThrusterGroup g;
+    g.type = thgt;
+    std::vector<std::string> read;
+    for (int i = 0; i < nth; i++) {
+        g.thrusters.push_back(Own(im, v, th[i], HandleKind::Thruster, "CreateThrusterGroup"));
+        if (im->journaling) read.push_back(HandleText(im, th[i], HandleKind::Thruster));
+    }
+    v->state.groups.push_back(g);
+    void *h = im->MakeHandle(HandleKind::Group, v, (int)v->state.groups.size() - 1);
+    RECORD(im, v, "CreateThrusterGroup", HandleText(im, h, HandleKind::Group), json::Array(read),
+           json::Integer(nth), json::Integer(thgt));
+    return h;
+}
+
+UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3 &pos,
+                        const VECTOR3 &dir, SURFHANDLE tex) const {
+    SELF_OR("AddExhaust", 0);
+    Exhaust x;
+    x.thruster = Own(im, v, th, HandleKind::Thruster, "AddExhaust");
+    x.lscale = lscale;
+    x.wscale = wscale;
+    x.pos = pos;
+    x.dir = dir;
+    if (tex) {
+        const HandleEntry *e = im->Lookup(tex, HandleKind::Texture);
+        if (e)
+            x.texture = im->textures[e->index];
+        else
+            im->Fault("AddExhaust", "a texture handle the simulator did not give out");
+    }
+    v->state.exhausts.push_back(x);
+    UINT id = (UINT)v->state.exhausts.size() - 1;
+    RECORD(im, v, "AddExhaust", json::Integer(id), HandleText(im, th, HandleKind::Thruster), json::Number(lscale),
+           json::Number(wscale), json::Vector(pos), json::Vector(dir), HandleText(im, tex, HandleKind::Texture));
+    return id;
+}
+
+PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, PARTICLESTREAMSPEC *pss) const {
+    SELF_OR("AddExhaustStream", nullptr);
+    ParticleStream s;
+    s.thruster = Own(im, v, th, HandleKind::Thruster, "AddExhaustStream");
+    s.pos = pos;
+    if (pss) {
+        s.has_spec = true;
+        s.spec = *pss;
+        s.spec.tex = nullptr;
+        if (pss->tex) {
+            const HandleEntry *e = im->Lookup(pss->tex, HandleKind::Texture);
+            if (e)
+                s.texture = im->textures[e->index];
+            else
+                im->Fault("AddExhaustStream", "a particle texture handle the simulator did not give out");
+        }
+    }
+    v->state.streams.push_back(s);
+    void *h = im->MakeHandle(HandleKind::Stream, v, (int)v->state.streams.size() - 1);
+    RECORD(im, v, "AddExhaustStream", HandleText(im, h, HandleKind::Stream), HandleText(im, th, HandleKind::Thruster),
+           json::Vector(pos), SpecText(pss, im));
+    return h;
+}
+
+UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
+    SELF_OR("AddMesh", 0);
+    Mesh m;
+    const HandleEntry *e = im->Lookup(hMesh, HandleKind::Mesh);
+    if (e)
+        m.name = im->meshes[e->index];
+    else
+        im->Fault("AddMesh", "a mesh handle the simulator did not give out");
+    if (ofs) {
+        m.has_offset = true;
+        m.offset = *ofs;
+    }
+    v->state.meshes.push_back(m);
+    UINT id = (UINT)v->state.meshes.size() - 1;
+    RECORD(im, v, "AddMesh", json::Integer(id), HandleText(im, hMesh, HandleKind::Mesh), PointerText(ofs));
+    return id;
+}
+
+// ==============================================================
+// Per-step control
+// ==============================================================
+
+void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
+    SELF("SetThrusterLevel");
+    RECORD(im, v, "SetThrusterLevel", "", HandleText(im, th, HandleKind::Thruster), json::Number(level));
+    int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterLevel");
+    if (i != NO_INDEX) v->state.thrusters[i].level = Clamp(level, 0, 1);
+}
+
+void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
+    SELF("SetThrusterMax0");
+    RECORD(im, v, "SetThrusterMax0", "", HandleText(im, th, HandleKind::Thruster), json::Number(maxth0));
+    int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterMax0");
+    if (i != NO_INDEX) v->state.thrusters[i].max0 = maxth0;
+}
+
+void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
+    SELF("SetPropellantMass");
+    RECORD(im, v, "SetPropellantMass", "", HandleText(im, ph, HandleKind::Tank), json::Number(mass));
+    int i = Own(im, v, ph, HandleKind::Tank, "SetPropellantMass");
+    if (i != NO_INDEX) {
+        Tank &t = v->state.tanks[i];
+        t.mass = Clamp(mass, 0, t.max_mass);
+    }
+}
+
+double VESSEL::GetAirspeed() const {
+    SELF_OR("GetAirspeed", 0.0);
+    double a = v->state.airspeed;
+    RECORD0(im, v, "GetAirspeed", json::Number(a));
+    return a;
+}
+
+UINT VESSEL::DockingStatus(UINT port) const {
+    SELF_OR("DockingStatus", 0);
+    UINT docked = v->state.docked((int)port) ? 1 : 0;
+    if (port >= v->state.ports.size()) docked = 0;
+    RECORD(im, v, "DockingStatus", json::Integer(docked), json::Integer(port));
+    return docked;
+}
+
+// ==============================================================
+// Animations
+// ==============================================================
+
+UINT VESSEL::RegisterAnimSequence(double defmeshstate) const {
+    SELF_OR("RegisterAnimSequence", 0);
+    AnimSequence a;
+    a.default_state = defmeshstate;
+    a.state = defmeshstate;
+    v->state.anims.push_back(a);
+    UINT id = (UINT)v->state.anims.size() - 1;
+    RECORD(im, v, "RegisterAnimSequence", json::Integer(id), json::Number(defmeshstate));
+    return id;
+}
+
+bool VESSEL::AddAnimComp(UINT seq, ANIMCOMP *comp) {
+    SELF_OR("AddAnimComp", false);
+    AnimComponent c;
+    bool ok = seq < v->state.anims.size() && comp && (comp->ngrp == 0 || comp->grp) && comp->ngrp <= MAX_ANIM_GROUPS;
+    if (comp && (comp->ngrp == 0 || comp->grp) && comp->ngrp <= MAX_ANIM_GROUPS) {
+        c.groups.assign(comp->grp, comp->grp + comp->ngrp);
+        c.state0 = comp->state0;
+        c.state1 = comp->state1;
+        c.ref = comp->trans.P.rotparam.ref;
+        c.axis = comp->trans.P.rotparam.axis;
+        c.angle = comp->trans.P.rotparam.angle;
+        c.nmesh = comp->trans.nmesh;
+        c.ngrp = comp->trans.ngrp;
+        c.transform = comp->trans.transform;
+    }
+    RECORD(im, v, "AddAnimComp", json::Bool(ok), json::Integer(seq), comp && ok ? AnimCompText(c) : json::Null());
+    if (!ok) {
+        im->Fault("AddAnimComp", seq < v->state.anims.size() ? "an animation component the simulator cannot read"
+                                                          : "animation sequence " + std::to_string(seq) +
+                                                                " was never registered");
+        return false;
+    }
+    v->state.anims[seq].components.push_back(c);
+    return true;
+}
+
+bool VESSEL::SetAnimState(UINT seq, double state) {
+    SELF_OR("SetAnimState", false);
+    bool ok = seq < v->state.anims.size();
+    RECORD(im, v, "SetAnimState", json::Bool(ok), json::Integer(seq), json::Number(state));
+    if (!ok) {
+        im->Fault("SetAnimState", "animation sequence " + std::to_string(seq) + " was never registered");
+        return false;
+    }
+    v->state.anims[seq].state = state;
+    return true;
+}
+
+// ==============================================================
+// Attitude mode
+// ==============================================================
+
+int VESSEL::GetAttitudeMode() const {
+    SELF_OR("GetAttitudeMode", 0);
+    int mode = v->state.attitude_mode;
+    RECORD0(im, v, "GetAttitudeMode", json::Integer(mode));
+    return mode;
+}
+
+bool VESSEL::SetAttitudeMode(int mode) const {
+    SELF_OR("SetAttitudeMode", false);
+    // The simulator changes the mode only to another valid one.
+    bool changed = mode >= ATTMODE_DISABLED && mode <= ATTMODE_LIN && mode != v->state.attitude_mode;
+    if (changed) v->state.attitude_mode = mode;
+    RECORD(im, v, "SetAttitudeMode", json::Bool(changed), json::Integer(mode));
+    return changed;
+}
+
+// ==============================================================
+// Global functions
+// ==============================================================
+
+double oapiGetSimStep() {
+    Simulation::Impl *im = Active();
+    if (!im) return 0;
+    RECORD0(im, nullptr, "oapiGetSimStep", json::Number(im->step));
+    return im->step;
+}
+
+SURFHANDLE oapiRegisterExhaustTexture(char *name) {
+    Simulation::Impl *im = Active();
+    if (!im) return nullptr;
+    if (!name) {
+        im->Fault("oapiRegisterExhaustTexture", "a null texture name");
+        RECORD(im, nullptr, "oapiRegisterExhaustTexture", json::Null(), json::Null());
+        return nullptr;
+    }
+    std::string n(name, strnlen(name, 256));
+    void *&h = im->texture_handles[n];
+    if (!h) {
+        im->textures.push_back(n);
+        h = im->MakeHandle(HandleKind::Texture, nullptr, (int)im->textures.size() - 1);
+    }
+    RECORD(im, nullptr, "oapiRegisterExhaustTexture", HandleText(im, h, HandleKind::Texture), json::String(n));
+    return h;
+}
+
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
+    Simulation::Impl *im = Active();
+    if (!im) return nullptr;
+    if (!fname) {
+        im->Fault("oapiLoadMeshGlobal", "a null mesh name");
+        RECORD(im, nullptr, "oapiLoadMeshGlobal", json::Null(), json::Null());
+        return nullptr;
+    }
+    std::string n(fname, strnlen(fname, 256));
+    void *&h = im->mesh_handles[n];
+    if (!h) {
+        im->meshes.push_back(n);
+        h = im->MakeHandle(HandleKind::Mesh, nullptr, (int)im->meshes.size() - 1);
+    }
+    RECORD(im, nullptr, "oapiLoadMeshGlobal", HandleText(im, h, HandleKind::Mesh), json::String(n));
+    return h;
+}
+
+bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
+    Simulation::Impl *im = Active();
+    if (!im) return false;
+    const HandleEntry *e = im->Lookup(scn, HandleKind::File);
+    BlockReader *r = e && e->vessel == im->current && e->index == FILE_SCENARIO_READ
+                         ? static_cast<BlockReader *>(e->object)
+                         : nullptr;
+    if (!r || !r->block) {
+        im->Fault("oapiReadScenario_nextline", "a file handle that is not the scenario being read");
+        RECORD(im, nullptr, "oapiReadScenario_nextline", "[false]", HandleText(im, scn, HandleKind::File));
+        return false;
+    }
+    if (r->next >= r->block->lines.size()) {
+        RECORD(im, nullptr, "oapiReadScenario_nextline", "[false]", json::String("file"));
+        return false;
+    }
+    const ScenarioLine &l = r->block->lines[r->next++];
+    r->line = l.line;
+    size_t n = l.text.size() < SCENARIO_LINE_MAX ? l.text.size() : SCENARIO_LINE_MAX;
+    std::memcpy(r->buf, l.text.data(), n);
+    r->buf[n] = '\0';
+    line = r->buf;
+    RECORD(im, nullptr, "oapiReadScenario_nextline", "[true," + json::String(std::string(r->buf)) + "]",
+           json::String("file"));
+    return true;
+}
+
+void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string) {
+    Simulation::Impl *im = Active();
+    if (!im) return;
+    const HandleEntry *e = im->Lookup(scn, HandleKind::File);
+    BlockWriter *w = e && e->vessel == im->current && e->index == FILE_SCENARIO_WRITE ? static_cast<BlockWriter *>(e->object) : nullptr;
+    std::string i = item ? std::string(item, strnlen(item, 256)) : std::string();
+    std::string s = string ? std::string(string, strnlen(string, 1024)) : std::string();
+    RECORD(im, nullptr, "oapiWriteScenario_string", "", HandleText(im, scn, HandleKind::File),
+           item ? json::String(i) : json::Null(), string ? json::String(s) : json::Null());
+    if (!w) {
+        im->Fault("oapiWriteScenario_string", "a file handle that is not the scenario being written");
+        return;
+    }
+    if (!item || !string || i.empty()) {
+        im->Fault("oapiWriteScenario_string", "an item or value that is null or empty");
+        return;
+    }
+    w->lines.push_back(i + " " + s);
+}

@@ -1,0 +1,41 @@
+#include "bench_root.h"
+
+#include <filesystem>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ExecutablePath() {
+#if defined(_WIN32)
+    wchar_t buf[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
+    return fs::path(std::wstring(buf, n));
+#else
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec);
+#endif
+}
+
+}  // namespace
+
+std::string DefaultRoot() {
+    fs::path exe = ExecutablePath();
+    if (exe.empty()) return ".";
+    return exe.parent_path().parent_path().string();
+}
+
+std::string FindScenario(const std::string &root, const std::string &name) {
+    std::error_code ec;
+    if (fs::is_regular_file(name, ec)) return name;
+    fs::path in_root = fs::path(root) / "Scenarios" / name;
+    if (fs::is_regular_file(in_root, ec)) return in_root.string();
+    fs::path with_ext = in_root;
+    with_ext += ".scn";
+    if (fs::exists(with_ext, ec)) return with_ext.string();
+    return name;  // reading it will say that it is missing
+}

@@ -1,0 +1,13 @@
+// Where the bench finds Config/, Modules/ and Scenarios/: the folder above bin/.
+#ifndef VESSELBENCH_TOOL_BENCH_ROOT_H
+#define VESSELBENCH_TOOL_BENCH_ROOT_H
+
+#include <string>
+
+std::string DefaultRoot();
+
+// A scenario named on the command line: the path as given, else Scenarios/NAME or
+// Scenarios/NAME.scn under the root.
+std::string FindScenario(const std::string &root, const std::string &name);
+
+#endif
