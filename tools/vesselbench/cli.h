@@ -1,0 +1,15 @@
+// The whole of vesselbench behind one entry point. On Windows it lives inside the bench
+// library, next to the code whose errors it reports, so that no exception crosses
+// between the library and the program.
+#ifndef VESSELBENCH_TOOL_CLI_H
+#define VESSELBENCH_TOOL_CLI_H
+
+#if defined(_WIN32)
+#define VB_CLI_API __declspec(dllexport)
+#else
+#define VB_CLI_API __attribute__((visibility("default")))
+#endif
+
+extern "C" VB_CLI_API int VesselbenchMain(int argc, char **argv);
+
+#endif
