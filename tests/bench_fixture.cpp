@@ -1,6 +1,11 @@
 #include "bench_fixture.h"
 
+#include <atomic>
+#include <fstream>
+#include <random>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 std::string CallText(const vbench::CallRecord &r) {
     std::string t = r.fn + " " + r.args;
@@ -48,4 +53,35 @@ std::vector<std::string> BenchTest::SavedBlock(const std::string &vessel) {
         }
     ADD_FAILURE() << "no saved block for " << vessel;
     return {};
+}
+
+TempRoot::TempRoot() {
+    std::random_device rd;
+    for (;;) {
+        fs::path p = fs::temp_directory_path() / ("vbench-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            path_ = p.string();
+            break;
+        }
+    }
+    fs::create_directories(fs::path(path_) / "Config");
+    fs::create_directories(fs::path(path_) / "Modules");
+}
+
+TempRoot::~TempRoot() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempRoot::Write(const std::string &relative, const std::string &text) {
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+void TempRoot::LinkModule(const std::string &name) {
+    fs::path built = fs::path(VB_ROOT) / "Modules" / (name + ".so");
+    fs::create_symlink(built, fs::path(path_) / "Modules" / (name + ".so"));
 }

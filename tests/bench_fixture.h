@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ std::vector<std::string> CallbacksIn(const std::vector<vbench::CallRecord> &reco
                                      const std::string &vessel);
 
 vbench::Scenario ScenarioOf(const std::string &ships);
+
+// A simulator folder of a test's own, removed afterwards: Config/ and Modules/ start empty.
+class TempRoot {
+public:
+    TempRoot();
+    ~TempRoot();
+    const std::string &path() const { return path_; }
+    // Writes a file below the root (folders made as needed) and returns its path.
+    std::string Write(const std::string &relative, const std::string &text);
+    // Makes the built module NAME loadable from this root.
+    void LinkModule(const std::string &name);
+
+private:
+    std::string path_;
+};
 
 class BenchTest : public ::testing::Test {
 protected:

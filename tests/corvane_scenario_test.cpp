@@ -1,1 +1,106 @@
+// The heavy ship's scenario block: the simulator's own lines, then "DOCK status position".
 #include "bench_fixture.h"
+
+namespace {
+
+class CorvaneScenario : public BenchTest {
+protected:
+    std::vector<std::string> LoadBlock(const std::string &lines) {
+        Load("Corvane-1:Corvane\n" + lines + "END\n");
+        return SavedBlock("Corvane-1");
+    }
+};
+
+TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
+    struct Case {
+        const char *lines;
+        const char *saved;
+    } cases[] = {
+        {"", "DOCK 0 0.0000"},
+        {"  DOCK 1 1.0\n", "DOCK 1 1.0000"},
+        {"  DOCK 3 0.45678\n", "DOCK 3 0.4568"},
+        {"  dock 3 0.5\n", "DOCK 3 0.5000"},
+        {"  Dock 2\n", "DOCK 2 0.0000"},                     // status only
+        {"  DOCK\n", "DOCK 0 0.0000"},                       // key only
+        {"  DOCKED 1 1\n", "DOCK 0 0.0000"},                 // the key, then letters: nothing read
+        {"  DOCK 1 0.2\n  DOCK 3\n", "DOCK 3 0.2000"},       // the later line wins field by field
+        {"  DOCK +2 -0.25\n", "DOCK 2 -0.2500"},
+        {"  DOCK 1 x\n", "DOCK 1 0.0000"},
+        {"  DOCK 1 0x1p-2\n", "DOCK 1 0.2500"},
+        {"  DOCK 3 1e-1\n", "DOCK 3 0.1000"},
+        // numbers that do not fit or are not finite count as unreadable fields
+        {"  DOCK 2147483648 0.5\n", "DOCK 0 0.0000"},
+        {"  DOCK -2147483648 0.5\n", "DOCK -2147483648 0.5000"},
+        {"  DOCK 99999999999999999999 0.5\n", "DOCK 0 0.0000"},
+        {"  DOCK 3 nan\n", "DOCK 3 0.0000"},
+        {"  DOCK 3 inf\n", "DOCK 3 0.0000"},
+        {"  DOCK 3 -infinity\n", "DOCK 3 0.0000"},
+        {"  DOCK 3 1e999\n", "DOCK 3 0.0000"},
+        {"  DOCK 3 0.5\n  DOCK 2 nan\n", "DOCK 2 0.5000"},
+    };
+    for (const Case &c : cases) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        EXPECT_EQ(LoadBlock(c.lines).back(), c.saved) << "block: " << c.lines;
+    }
+}
+
+TEST_F(CorvaneScenario, OtherLinesGoToTheSimulatorInOrder) {
+    std::vector<std::string> saved = LoadBlock("  STATUS Orbiting Earth\n  DOCK 1 1\n  RCSMODE 2\n  PRPLEVEL 0:0.5\n");
+    EXPECT_EQ(Calls("ovcLoadStateEx", 0, "Corvane-1"),
+              (std::vector<std::string>{
+                  R"(oapiReadScenario_nextline ["file"] -> [true,"STATUS Orbiting Earth"])",
+                  R"(ParseScenarioLineEx ["STATUS Orbiting Earth","status"])",
+                  R"(oapiReadScenario_nextline ["file"] -> [true,"DOCK 1 1"])",
+                  R"(oapiReadScenario_nextline ["file"] -> [true,"RCSMODE 2"])",
+                  R"(ParseScenarioLineEx ["RCSMODE 2","status"])",
+                  R"(oapiReadScenario_nextline ["file"] -> [true,"PRPLEVEL 0:0.5"])",
+                  R"(ParseScenarioLineEx ["PRPLEVEL 0:0.5","status"])",
+                  R"(oapiReadScenario_nextline ["file"] -> [false])",
+                  "SetAnimState [0,1] -> true",
+                  "SetAnimState [1,0] -> true",
+              }));
+    // the default lines come first, the ship's own line last
+    EXPECT_EQ(saved, (std::vector<std::string>{"STATUS Orbiting Earth", "RCSMODE 2",
+                                               "PRPLEVEL 0:0.500000 1:1.000000 2:1.000000", "NAVFREQ 0 0 0 0",
+                                               "XPDR 0", "DOCK 1 1.0000"}));
+    EXPECT_EQ(Calls("ovcSaveState", 0, "Corvane-1"),
+              (std::vector<std::string>{R"(SaveDefaultState ["file"])",
+                                        R"(oapiWriteScenario_string ["file","DOCK","1 1.0000"])"}));
+}
+
+TEST_F(CorvaneScenario, SavedMechanismResumesAfterLoading) {
+    Load("Corvane-1:Corvane\n  DOCK 3 0.4\nEND\n");
+    sim->SetStep(0.5);
+    sim->RunFrame();  // 0.4 + 0.1
+    sim->Run(3);      // rotors advanced too
+    std::string text = sim->SaveScenarioText();
+
+    vbench::Simulation again(VB_ROOT);
+    vbench::MemoryJournal j;
+    again.AddJournal(&j);
+    again.LoadScenario(vbench::ParseScenario("saved.scn", text));
+    EXPECT_EQ(CallsIn(j.records, "ovcLoadStateEx", 0, "Corvane-1").back(), "SetAnimState [1,0] -> true");
+    again.SetStep(0.5);
+    again.Run(6);  // the rest of 0.8 at 0.1 per frame, then the frame that turns it open
+    EXPECT_EQ(again.SaveScenarioText(), text.replace(text.find("DOCK 3 0.8000"), 13, "DOCK 1 1.0000"));
+    // the rotors started again from 0
+    EXPECT_EQ(CallsIn(j.records, "ovcTimestep", 1, "Corvane-1")[3], "SetAnimState [1,0.4] -> true");
+}
+
+TEST_F(CorvaneScenario, HugePositionsStayWithinTheValueBuffer) {
+    for (const char *line : {"  DOCK 1 1e300\n", "  DOCK -2147483648 -1.7e308\n"}) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        journal.records.clear();
+        sim->AddJournal(&journal);
+        Load("Corvane-1:Corvane\n" + std::string(line) + "END\n");
+        sim->SaveScenarioText();
+        std::vector<std::string> writes = Calls("ovcSaveState", 0, "Corvane-1");
+        ASSERT_EQ(writes.size(), 2u);
+        std::string value = writes[1].substr(writes[1].find("\"DOCK\",\"") + 8);
+        value.erase(value.rfind("\"]"));
+        EXPECT_EQ(value.size(), 255u) << line;
+        EXPECT_EQ(value.substr(0, 3), std::string(line).substr(7, 2) == "1 " ? "1 1" : "-21");
+    }
+}
+
+}  // namespace

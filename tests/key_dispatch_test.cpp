@@ -1,1 +1,63 @@
+// Which key events a module takes: never a release or a shifted key; with control only
+// control + keypad divide, which switches the attitude thrusters on from off and off
+// from any other mode; plain presses through the module's own key table.
 #include "bench_fixture.h"
+
+namespace {
+
+const DWORD K = 0x25, G = 0x22, DIVIDE = 0xB5;
+const DWORD LSHIFT = 0x2A, RSHIFT = 0x36, LCONTROL = 0x1D, RCONTROL = 0x9D, LALT = 0x38;
+
+struct Case {
+    const char *what;
+    int mode_before;
+    DWORD key;
+    bool down;
+    std::vector<DWORD> held;
+    int result;
+    int mode_after;
+    const char *dock_after;
+};
+
+const Case CASES[] = {
+    {"release", 0, K, false, {}, 0, 0, "DOCK 0 0.0000"},
+    {"release with control", 0, DIVIDE, false, {LCONTROL}, 0, 0, "DOCK 0 0.0000"},
+    {"plain K", 1, K, true, {}, 1, 1, "DOCK 3 0.0000"},
+    {"alt K", 1, K, true, {LALT}, 1, 1, "DOCK 3 0.0000"},
+    {"shift K", 1, K, true, {LSHIFT}, 0, 1, "DOCK 0 0.0000"},
+    {"right shift K", 1, K, true, {RSHIFT}, 0, 1, "DOCK 0 0.0000"},
+    {"control K", 1, K, true, {LCONTROL}, 0, 1, "DOCK 0 0.0000"},
+    {"not in the table", 1, G, true, {}, 0, 1, "DOCK 0 0.0000"},
+    {"divide alone", 0, DIVIDE, true, {}, 0, 0, "DOCK 0 0.0000"},
+    {"control divide from off", 0, DIVIDE, true, {LCONTROL}, 1, 1, "DOCK 0 0.0000"},
+    {"right control divide from rotation", 1, DIVIDE, true, {RCONTROL}, 1, 0, "DOCK 0 0.0000"},
+    {"control divide from linear", 2, DIVIDE, true, {LCONTROL}, 1, 0, "DOCK 0 0.0000"},
+    {"shift and control divide", 0, DIVIDE, true, {LSHIFT, LCONTROL}, 0, 0, "DOCK 0 0.0000"},
+};
+
+class KeyDispatch : public BenchTest {};
+
+TEST_F(KeyDispatch, DecidesAsTheTableSays) {
+    for (const Case &c : CASES) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        journal.records.clear();
+        sim->AddJournal(&journal);
+        Load("Corvane-1:Corvane\n  RCSMODE " + std::to_string(c.mode_before) + "\nEND\n");
+        EXPECT_EQ(sim->Key("Corvane-1", c.key, c.down, c.held), c.result) << c.what;
+        EXPECT_EQ(V("Corvane-1").attitude_mode, c.mode_after) << c.what;
+        EXPECT_EQ(SavedBlock("Corvane-1").back(), c.dock_after) << c.what;
+        if (!c.down) {
+            EXPECT_TRUE(Calls("ovcConsumeBufferedKey", 0, "Corvane-1").empty()) << c.what;
+        }
+    }
+}
+
+// When the simulator refuses the mode change, the key is left to it.
+TEST_F(KeyDispatch, RefusedModeChangeIsNotConsumed) {
+    Load("Corvane-1:Corvane\n  RCSMODE 1\nEND\n");
+    ASSERT_EQ(sim->Key("Corvane-1", DIVIDE, true, {LCONTROL}), 1);
+    EXPECT_EQ(Calls("ovcConsumeBufferedKey", 0, "Corvane-1"),
+              (std::vector<std::string>{"GetAttitudeMode [] -> 1", "SetAttitudeMode [0] -> true"}));
+}
+
+}  // namespace
