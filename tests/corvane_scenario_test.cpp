@@ -75,8 +75,8 @@ TEST_F(CorvaneScenario, SavedMechanismResumesAfterLoading) {
     sim->Run(3);      // rotors advanced too
     std::string text = sim->SaveScenarioText();
 
-    vbench::Simulation again(VB_ROOT);
     vbench::MemoryJournal j;
+    vbench::Simulation again(VB_ROOT);
     again.AddJournal(&j);
     again.LoadScenario(vbench::ParseScenario("saved.scn", text));
     EXPECT_EQ(CallsIn(j.records, "ovcLoadStateEx", 0, "Corvane-1").back(), "SetAnimState [1,0] -> true");

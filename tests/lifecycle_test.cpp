@@ -56,8 +56,8 @@ TEST_F(Lifecycle, ConfigurationFileIsNotRead) {
     TempRoot root;
     root.LinkModule("Corvane");
     root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\nSize = 5\nMass = 1\nMaxMainThrust = 0\n");
-    vbench::Simulation other(root.path());
     vbench::MemoryJournal j;
+    vbench::Simulation other(root.path());
     other.AddJournal(&j);
     other.CreateVessel("Corvane-1", "Corvane");
     sim->CreateVessel("Corvane-1", "Corvane");

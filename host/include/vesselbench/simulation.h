@@ -40,6 +40,7 @@ public:
     Simulation(const Simulation &) = delete;
     Simulation &operator=(const Simulation &) = delete;
 
+    // Sinks and observers must outlive the simulation: its destruction exits every vessel.
     void AddJournal(JournalSink *sink);
     void AddObserver(SimObserver *observer);
 
