@@ -23,9 +23,7 @@ function(add_vessel_module name)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/Modules
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  if(WIN32)
-    target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++)
-  else()
+  if(NOT WIN32)
     target_link_options(${name} PRIVATE
       -Wl,--version-script=${VESSEL_COMMON_DIR}/module_exports.map
       -Wl,--no-undefined)
