@@ -83,5 +83,6 @@ std::string TempRoot::Write(const std::string &relative, const std::string &text
 
 void TempRoot::LinkModule(const std::string &name) {
     fs::path built = fs::path(VB_ROOT) / "Modules" / (name + ".so");
+    if (!fs::exists(built)) built = fs::path(VB_FIXTURE_ROOT) / "Modules" / (name + ".so");
     fs::create_symlink(built, fs::path(path_) / "Modules" / (name + ".so"));
 }

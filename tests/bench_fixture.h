@@ -35,7 +35,7 @@ public:
     const std::string &path() const { return path_; }
     // Writes a file below the root (folders made as needed) and returns its path.
     std::string Write(const std::string &relative, const std::string &text);
-    // Makes the built module NAME loadable from this root.
+    // Makes the built module NAME (a craft's or a test fixture's) loadable from this root.
     void LinkModule(const std::string &name);
 
 private:

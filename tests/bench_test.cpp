@@ -1,0 +1,135 @@
+// The stand-in simulator itself: what it does between frames, the scenario lines it
+// reads and writes for every vessel, when events take effect, and how it reports a
+// module that breaks the interface's rules or scenario data it cannot take.
+#include "bench_fixture.h"
+#include "vesselbench/error.h"
+
+namespace {
+
+class Bench : public ::testing::Test {
+protected:
+    Bench() {
+        root.LinkModule("Corvane");
+        root.LinkModule("Probe");
+        root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\n");
+        root.Write("Config/Probe.cfg", "ClassName = Probe\nModule = Probe\n");
+        sim.reset(new vbench::Simulation(root.path()));
+        sim->AddJournal(&journal);
+    }
+
+    void Load(const std::string &ships) { sim->LoadScenario(ScenarioOf(ships)); }
+
+    std::string Saved() { return sim->SaveScenarioText(); }
+
+    TempRoot root;
+    vbench::MemoryJournal journal;
+    std::unique_ptr<vbench::Simulation> sim;
+};
+
+TEST_F(Bench, BurnsPropellantOfEveryFiringThruster) {
+    Load("P:Probe\nEND\n");
+    sim->SetStep(0.5);
+    sim->SetGroupLevel("P", THGROUP_MAIN, 0.5);  // 500 N at 1000 m/s: 0.5 kg/s
+    sim->RunFrame();
+    EXPECT_DOUBLE_EQ(sim->vessel("P").tanks[0].mass, 99.75);
+    sim->Run(1000);
+    EXPECT_EQ(sim->vessel("P").tanks[0].mass, 0.0);
+}
+
+TEST_F(Bench, DefaultLinesRoundTrip) {
+    const std::string block =
+        "P:Probe\n  STATUS Orbiting Earth\n  RCSMODE 2\n  PRPLEVEL 0:0.250000\nEND\n";
+    Load(block);
+    EXPECT_EQ(sim->vessel("P").tanks[0].mass, 25.0);
+    EXPECT_EQ(sim->vessel("P").attitude_mode, 2);
+    EXPECT_EQ(Saved(), "BEGIN_SHIPS\n" + block + "END_SHIPS\n");
+}
+
+TEST_F(Bench, DockedPairLoadsDockedAgain) {
+    Load("A:Corvane\nEND\nB:Probe\nEND\n");
+    sim->Dock("B", 0, "A", 0);
+    std::string text = Saved();
+    EXPECT_NE(text.find("  DOCKINFO 0:0,B\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  DOCKINFO 0:0,A\n"), std::string::npos) << text;
+
+    vbench::Simulation again(root.path());
+    again.LoadScenario(vbench::ParseScenario("saved.scn", text));
+    EXPECT_EQ(again.vessel("A").ports[0].other, "B");
+    EXPECT_EQ(again.vessel("B").ports[0].other, "A");
+    EXPECT_EQ(again.SaveScenarioText(), text);
+}
+
+TEST_F(Bench, BadDefaultLinesNameTheirLine) {
+    struct Case {
+        const char *block, *message;
+    } cases[] = {
+        {"  RCSMODE 7\n", "test.scn:5: vessel P: RCSMODE takes 0, 1 or 2"},
+        {"  PRPLEVEL 3:0.5\n", "test.scn:5: vessel P: PRPLEVEL names tank 3, but the vessel has 1 tanks"},
+        {"  PRPLEVEL 0:1.5\n", "test.scn:5: vessel P: PRPLEVEL level \"1.5\" is not a fraction"},
+        {"  PRPLEVEL 0-1\n", "test.scn:5: vessel P: PRPLEVEL entry \"0-1\" is not TANK:LEVEL"},
+        {"  STATUS\n", "test.scn:5: vessel P: STATUS needs a text"},
+        {"  DOCKINFO 0:0,Nobody\n", "test.scn:5: vessel P: DOCKINFO names vessel Nobody"},
+        {"  DOCKINFO 2:0,A\n", "test.scn:5: vessel P: DOCKINFO names port 2, but the vessel has 1 docking ports"},
+        {"  DOCKINFO 0:5,A\n", "test.scn:5: vessel P: DOCKINFO names port 5 of A"},
+        {"  DOCKINFO 0:0,P\n", "test.scn:5: vessel P: DOCKINFO docks the vessel to itself"},
+    };
+    for (const Case &c : cases) {
+        vbench::Simulation fresh(root.path());
+        try {
+            fresh.LoadScenario(ScenarioOf("A:Corvane\nEND\nP:Probe\n" + std::string(c.block) + "END\n"));
+            ADD_FAILURE() << "no error for " << c.block;
+        } catch (const vbench::BenchError &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(Bench, UnknownLinesAreIgnoredWithAWarning) {
+    Load("P:Probe\n  FLUX 3\nEND\n");
+    ASSERT_EQ(sim->warnings().size(), 1u);
+    EXPECT_EQ(sim->warnings()[0], "test.scn:3: vessel P: the simulator does not know the line \"FLUX 3\" and ignores it");
+    EXPECT_EQ(Saved().find("FLUX"), std::string::npos);
+}
+
+TEST_F(Bench, EventsTakeEffectBeforeTheFirstFrameStartingAtOrAfterThem) {
+    Load("P:Probe\nEND\n");
+    sim->SetEvents(vbench::ParseEvents("ev", "0 P key P\n0.02 P key P\n0.03 P dt 0.5\n0.03 P key P\n"));
+    sim->Run(4);
+    std::vector<std::string> frames;
+    for (int f = 1; f <= 4; f++) {
+        std::string s;
+        for (const std::string &c : CallbacksIn(journal.records, f, "P")) s += c.substr(0, c.find(' ')) + " ";
+        frames.push_back(s);
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{
+                          "ovcConsumeBufferedKey ovcConsumeBufferedKey ovcTimestep ",  // press and release, then the step
+                          "ovcConsumeBufferedKey ovcConsumeBufferedKey ovcTimestep ",
+                          "ovcConsumeBufferedKey ovcConsumeBufferedKey ovcTimestep ",  // frame 3 starts at 0.04
+                          "ovcTimestep ",
+                      }));
+    EXPECT_DOUBLE_EQ(sim->sim_time(), 0.04 + 2 * 0.5);
+}
+
+TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
+    struct Case {
+        const char *misuse, *message;
+    } cases[] = {
+        {"thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
+        {"tank-as-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
+        {"animation", "vessel P: SetAnimState: animation sequence 7 was never registered"},
+        {"group", "vessel P: CreateThrusterGroup: asked to read 3 thruster handles from a null pointer"},
+        {"write", "vessel P: oapiWriteScenario_string: a file handle that is not the scenario being written"},
+    };
+    for (const Case &c : cases) {
+        vbench::Simulation fresh(root.path());
+        fresh.LoadScenario(ScenarioOf("P:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
+        try {
+            fresh.RunFrame();
+            ADD_FAILURE() << "no error for " << c.misuse;
+        } catch (const vbench::BenchError &e) {
+            EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Probe.so: " + c.message);
+        }
+    }
+}
+
+}  // namespace
