@@ -120,6 +120,13 @@ struct VesselState {
     std::vector<int> nav_freq;
     int xpdr = 0;
 
+    // A flame or lamp shows, and a particle stream runs, while its thruster's level is above 0.
+    bool shows(const Exhaust &x) const { return fires(x.thruster); }
+    bool runs(const ParticleStream &p) const { return fires(p.thruster); }
+    bool fires(int thruster) const {
+        return thruster >= 0 && thruster < (int)thrusters.size() && thrusters[thruster].level > 0;
+    }
+
     bool docked(int port) const {
         return port >= 0 && port < (int)ports.size() && !ports[port].other.empty();
     }
