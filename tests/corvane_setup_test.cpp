@@ -178,4 +178,23 @@ TEST_F(CorvaneSetUp, GroupsHoldTheThrustersOfTheirCreation) {
     for (const vbench::Tank &t : s.tanks) EXPECT_EQ(t.mass, t.max_mass);
 }
 
+// Every engine shows its four flames at the same nozzles; the hover engines' all hang on
+// the first of them. No lamp shows until the strobes light one.
+TEST_F(CorvaneSetUp, FlamesShowWithTheirEngines) {
+    for (int group : {THGROUP_MAIN, THGROUP_RETRO, THGROUP_HOVER}) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        Load("Corvane-1:Corvane\nEND\n");
+        sim->SetGroupLevel("Corvane-1", group, 1.0);
+        const vbench::VesselState &s = V("Corvane-1");
+        std::vector<std::string> shown;
+        for (const vbench::Exhaust &x : s.exhausts)
+            if (s.shows(x)) shown.push_back(vbench::json::Vector(x.pos) + " " + x.texture);
+        EXPECT_EQ(shown, (std::vector<std::string>{
+                             "[20.394142,-3.056613,-48.924095] KRV_Strobe_Red", "[20.394138,-3.05659,-32.351532] KRV_Strobe_Red",
+                             "[-20.394138,-3.05659,-32.351532] KRV_Strobe_Red", "[-20.394142,-3.056613,-48.924095] KRV_Strobe_Red"}))
+            << "group " << group;
+        for (const vbench::ParticleStream &p : s.streams) EXPECT_FALSE(s.runs(p));
+    }
+}
+
 }  // namespace
