@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Checks the 32-bit Windows build against the Linux build: each module DLL is a PE32
+# library for the 80386 that exports exactly the seven vessel callbacks and imports only
+# from the bench and the system; and the bench, run under Wine, writes the same journal
+# and the same saved scenario, byte for byte, as the Linux bench.
+#
+# usage: compare_with_linux.sh LINUX_BUILD WIN32_BUILD
+set -u
+if [ $# -ne 2 ]; then
+  echo "usage: $0 LINUX_BUILD WIN32_BUILD" >&2
+  exit 2
+fi
+linux=$(cd "$1" && pwd) || exit 2
+win=$(cd "$2" && pwd) || exit 2
+here=$(cd "$(dirname "$0")" && pwd)
+passed=0
+failed=0
+pass() { echo "ok: $1"; passed=$((passed + 1)); }
+fail() { echo "FAILED: $1"; failed=$((failed + 1)); }
+
+exports="ovcConsumeBufferedKey ovcExit ovcInit ovcLoadStateEx ovcSaveState ovcSetClassCaps ovcTimestep"
+imports="KERNEL32.dll msvcrt.dll vesselhost.dll"
+for module in Corvane Tessil; do
+  dll=$win/Modules/$module.dll
+  if [ ! -f "$dll" ]; then
+    fail "$dll is missing"
+    continue
+  fi
+  kind=$(file -b "$dll")
+  case "$kind" in
+    "PE32 executable (DLL)"*"Intel 80386"*) pass "$module.dll is a PE32 DLL for the 80386" ;;
+    *) fail "$module.dll is $kind" ;;
+  esac
+  table=$(i686-w64-mingw32-objdump -p "$dll")
+  names=$(printf '%s\n' "$table" | awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
+                                         on && NF == 0 { on = 0 }
+                                         on { print $NF }' | sort | tr '\n' ' ' | sed 's/ $//')
+  if [ "$names" = "$exports" ]; then pass "$module.dll exports exactly: $names"; else fail "$module.dll exports: $names"; fi
+  used=$(printf '%s\n' "$table" | awk '/DLL Name:/ { print $3 }' | sort | tr '\n' ' ' | sed 's/ $//')
+  if [ "$used" = "$imports" ]; then pass "$module.dll imports only: $used"; else fail "$module.dll imports: $used"; fi
+done
+
+# A Wine prefix of this run's own, headless and quiet.
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vesselbench-wine.XXXXXX")
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export TMPDIR=$WINEPREFIX/tmp
+mkdir -p "$TMPDIR"
+unset DISPLAY WAYLAND_DISPLAY
+out=$(mktemp -d "$TMPDIR/out.XXXXXX")
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+wineserver -p >/dev/null 2>&1
+wineboot --init </dev/null >/dev/null 2>&1
+
+# run_both NAME ARGS...: the same run on both builds, then the files compared.
+run_both() {
+  local name=$1
+  shift
+  "$linux/bin/vesselbench" run "$@" --journal "$out/$name-linux.jsonl" --save "$out/$name-linux.scn" \
+    </dev/null >"$out/$name-linux.out" 2>&1
+  local linux_rc=$?
+  wine "$win/bin/vesselbench.exe" run "$@" --journal "$out/$name-win32.jsonl" --save "$out/$name-win32.scn" \
+    </dev/null >"$out/$name-win32.out" 2>&1
+  local win_rc=$?
+  if [ $linux_rc -ne 0 ] || [ $win_rc -ne 0 ]; then
+    fail "$name: exit status $linux_rc on Linux, $win_rc under Wine"
+    sed 's/^/  linux: /' "$out/$name-linux.out" | tail -n 5
+    sed 's/^/  win32: /' "$out/$name-win32.out" | tail -n 5
+    return
+  fi
+  local what
+  for what in jsonl scn; do
+    if cmp -s "$out/$name-linux.$what" "$out/$name-win32.$what"; then
+      pass "$name: the .$what files are identical ($(wc -l <"$out/$name-linux.$what") lines)"
+    else
+      fail "$name: the .$what files differ"
+      diff "$out/$name-linux.$what" "$out/$name-win32.$what" | head -n 10
+    fi
+  done
+}
+
+run_both demo
+run_both docked docked.scn --frames 400 --events "$here/docked.events"
+
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
