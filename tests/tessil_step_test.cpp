@@ -1,0 +1,183 @@
+// The scout's frame (contrails by airspeed, tanks by docking state, strobes), its keys,
+// and its scenario block, which holds the simulator's own lines only.
+#include <cmath>
+
+#include "bench_fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char *const SCOUT = "Tessil-1:Tessil\nEND\n";
+
+class TessilStep : public BenchTest {};
+
+TEST_F(TessilStep, MakesItsCallsInOrder) {
+    Load(SCOUT);
+    sim->RunFrame();
+    EXPECT_EQ(Calls("ovcTimestep", 1, "Tessil-1"), (Texts{
+                  "GetAirspeed [] -> 0",
+                  R"(SetThrusterLevel ["thruster:4",0])",
+                  "DockingStatus [0] -> 0",
+                  R"(SetPropellantMass ["tank:1",100])",
+                  R"(SetPropellantMass ["tank:2",100])",
+                  R"(SetPropellantMass ["tank:3",10])",
+                  // strobes: all dark, then count 1 lights the white lamps
+                  R"(SetThrusterLevel ["thruster:1",0])",
+                  R"(SetThrusterLevel ["thruster:2",0])",
+                  R"(SetThrusterLevel ["thruster:3",0])",
+                  R"(SetThrusterLevel ["thruster:3",0.025])",
+              }));
+    EXPECT_EQ(CallbacksIn(journal.records, 1, "Tessil-1"), Texts{"ovcTimestep [0.02,0.02]"});
+}
+
+// The contrail dummy's level is set on every frame, from that frame's airspeed.
+TEST_F(TessilStep, ContrailsRunOnlyAbove100MetresPerSecond) {
+    Load(SCOUT);
+    struct Case {
+        double airspeed;
+        const char *level;
+    } cases[] = {{0, "0"}, {100.0000001, "1"}, {250, "1"}, {250, "1"}, {100.0, "0"}, {99.9, "0"}, {NAN, "0"}, {1e9, "1"}};
+    int frame = 0;
+    for (const Case &c : cases) {
+        sim->SetAirspeed("Tessil-1", c.airspeed);
+        sim->RunFrame();
+        frame++;
+        Texts calls = Calls("ovcTimestep", frame, "Tessil-1");
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[1], std::string("SetThrusterLevel [\"thruster:4\",") + c.level + "]") << c.airspeed << " m/s";
+        EXPECT_EQ(V("Tessil-1").thrusters[3].level, std::stod(c.level)) << c.airspeed << " m/s";
+    }
+}
+
+// Docked to a heavy ship, the scout's tanks are empty from the first frame on; the first
+// frame after undocking fills them again. The heavy ship rates its pitch and yaw
+// thrusters by the same connection. Main engine and pitch thrusters burn all along, so a
+// missed refill shows.
+TEST_F(TessilStep, TanksFollowTheDockingPort) {
+    Load("Tessil-1:Tessil\nEND\nCorvane-1:Corvane\nEND\n");
+    enum class Act { Fly, Dock, Undock };
+    struct Phase {
+        const char *what;
+        Act act;
+        const char *docked;
+        double main, rcs, strobe;  // scout tanks [kg]
+        double pitch_yaw;          // heavy ship's pitch and yaw rating [N]
+    } phases[] = {
+        {"free", Act::Fly, "0", 100, 100, 10, 70000},
+        {"docked", Act::Dock, "1", 0, 0, 0, 700000},
+        {"still docked", Act::Fly, "1", 0, 0, 0, 700000},
+        {"undocked", Act::Undock, "0", 100, 100, 10, 70000},
+        {"free again", Act::Fly, "0", 100, 100, 10, 70000},
+    };
+    sim->SetGroupLevel("Tessil-1", THGROUP_MAIN, 1.0);
+    sim->SetGroupLevel("Tessil-1", THGROUP_ATT_PITCHUP, 1.0);
+    int frame = 0;
+    for (const Phase &p : phases) {
+        if (p.act == Act::Dock) sim->Dock("Tessil-1", 0, "Corvane-1", 0);
+        if (p.act == Act::Undock) sim->Undock("Tessil-1", 0);
+        sim->RunFrame();
+        frame++;
+        const vbench::VesselState &s = V("Tessil-1");
+        EXPECT_EQ(s.tanks[0].mass, p.main) << p.what;
+        EXPECT_EQ(s.tanks[1].mass, p.rcs) << p.what;
+        EXPECT_EQ(s.tanks[2].mass, p.strobe) << p.what;
+        Texts calls = Calls("ovcTimestep", frame, "Tessil-1");
+        ASSERT_GE(calls.size(), 6u);
+        auto mass = [](int tank, double kg) {
+            return "SetPropellantMass [\"tank:" + std::to_string(tank) + "\"," + vbench::json::Number(kg) + "]";
+        };
+        EXPECT_EQ(Texts(calls.begin() + 2, calls.begin() + 6),
+                  (Texts{std::string("DockingStatus [0] -> ") + p.docked, mass(1, p.main), mass(2, p.rcs),
+                         mass(3, p.strobe)}))
+            << p.what;
+        const vbench::VesselState &heavy = V("Corvane-1");
+        for (int i = 11; i <= 18; i++) EXPECT_EQ(heavy.thrusters[i].max0, p.pitch_yaw) << p.what << ", thruster " << i + 1;
+    }
+}
+
+// G and K are taken and do nothing; everything else, and G or K with shift or control,
+// is left to the simulator. Alt is not looked at.
+TEST_F(TessilStep, KeyTable) {
+    const DWORD G = 0x22, K = 0x25, H = 0x23, DIVIDE = 0xB5;
+    const DWORD LSHIFT = 0x2A, RSHIFT = 0x36, LCONTROL = 0x1D, RCONTROL = 0x9D, LALT = 0x38, RALT = 0xB8;
+    struct Case {
+        const char *what;
+        DWORD key;
+        bool down;
+        std::vector<DWORD> held;
+        int result;
+        Texts calls;  // the simulator calls the key makes
+        int mode_after;
+    } cases[] = {
+        {"G", G, true, {}, 1, {}, 1},
+        {"K", K, true, {}, 1, {}, 1},
+        {"H", H, true, {}, 0, {}, 1},
+        {"divide alone", DIVIDE, true, {}, 0, {}, 1},
+        {"shift G", G, true, {LSHIFT}, 0, {}, 1},
+        {"right shift K", K, true, {RSHIFT}, 0, {}, 1},
+        {"control G", G, true, {LCONTROL}, 0, {}, 1},
+        {"right control K", K, true, {RCONTROL}, 0, {}, 1},
+        {"alt G", G, true, {LALT}, 1, {}, 1},
+        {"right alt K", K, true, {RALT}, 1, {}, 1},
+        {"G released", G, false, {}, 0, {}, 1},
+        {"K released", K, false, {}, 0, {}, 1},
+        {"control divide", DIVIDE, true, {LCONTROL}, 1, {"GetAttitudeMode [] -> 1", "SetAttitudeMode [0] -> true"}, 0},
+    };
+    for (const Case &c : cases) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        journal.records.clear();
+        sim->AddJournal(&journal);
+        Load(SCOUT);
+        Texts before = SavedBlock("Tessil-1");
+        EXPECT_EQ(sim->Key("Tessil-1", c.key, c.down, c.held), c.result) << c.what;
+        EXPECT_EQ(Calls("ovcConsumeBufferedKey", 0, "Tessil-1"), c.calls) << c.what;
+        EXPECT_EQ(V("Tessil-1").attitude_mode, c.mode_after) << c.what;
+        if (c.calls.empty()) {
+            EXPECT_EQ(SavedBlock("Tessil-1"), before) << c.what;
+        }
+    }
+}
+
+// Every line of the block goes to the simulator unchanged and in order, the heavy ship's
+// DOCK line included; the save holds the simulator's own lines and nothing else, and
+// reads back to the same save.
+TEST_F(TessilStep, ScenarioBlockIsTheSimulatorsOwn) {
+    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "RCSMODE 1", "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000",
+                                "NAVFREQ 0 0 0 0", "XPDR 0"};
+    struct Case {
+        Texts lines;
+        Texts saved;
+    } cases[] = {
+        {{}, DEFAULT_SAVE},
+        {{"STATUS Orbiting Earth", "DOCK 1 1.0", "RCSMODE 2", "PRPLEVEL 0:0.5 2:0.25", "NAVFREQ 1 2", "XPDR 7",
+          "Some words 1 2 3"},
+         {"STATUS Orbiting Earth", "RCSMODE 2", "PRPLEVEL 0:0.500000 1:1.000000 2:0.250000", "NAVFREQ 1 2 0 0",
+          "XPDR 7"}},
+    };
+    for (const Case &c : cases) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        journal.records.clear();
+        sim->AddJournal(&journal);
+        std::string block;
+        Texts expected;
+        for (const std::string &l : c.lines) {
+            block += "  " + l + "\n";
+            expected.push_back(R"(oapiReadScenario_nextline ["file"] -> [true,")" + l + "\"]");
+            expected.push_back(R"(ParseScenarioLineEx [")" + l + R"(","status"])");
+        }
+        expected.push_back(R"(oapiReadScenario_nextline ["file"] -> [false])");
+        Load("Tessil-1:Tessil\n" + block + "END\n");
+        EXPECT_EQ(Calls("ovcLoadStateEx", 0, "Tessil-1"), expected);
+
+        std::string text = sim->SaveScenarioText();
+        EXPECT_EQ(Calls("ovcSaveState", 0, "Tessil-1"), Texts{R"(SaveDefaultState ["file"])"});
+        EXPECT_EQ(SavedBlock("Tessil-1"), c.saved);
+
+        vbench::Simulation again(VB_ROOT);
+        again.LoadScenario(vbench::ParseScenario("saved.scn", text));
+        EXPECT_EQ(again.SaveScenarioText(), text);
+    }
+}
+
+}  // namespace
