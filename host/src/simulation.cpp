@@ -105,7 +105,8 @@ ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::
         std::string path = cfg.string();
         std::error_code ec;
         if (!std::filesystem::exists(cfg, ec))
-            throw BenchError(path, "unknown class " + class_name + ": no class configuration file");
+            // no file of its own: the scenario line that names the class is the place to fix
+            throw BenchError("unknown class " + class_name + ": there is no class configuration file " + path);
         std::string text = ReadFile(path);
         CheckText(path, text, 1024);
         std::string module;
@@ -318,8 +319,9 @@ void Simulation::RunFrame() {
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
         if (!v.object) continue;
+        // the arguments' text only for a journal: this is the loop that runs per vessel and frame
         RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
-                    json::Array({json::Number(simt_), json::Number(dt)}), [&] {
+                    impl_->journaling ? json::Array({json::Number(simt_), json::Number(dt)}) : std::string(), [&] {
                         v.module->ovcTimestep(v.object, simt_, dt);
                         return std::string();
                     });

@@ -29,6 +29,14 @@ std::string DefaultRoot() {
     return exe.parent_path().parent_path().string();
 }
 
+const char *ModuleSuffix() {
+#if defined(_WIN32)
+    return ".dll";
+#else
+    return ".so";
+#endif
+}
+
 std::string FindScenario(const std::string &root, const std::string &name) {
     std::error_code ec;
     if (fs::is_regular_file(name, ec)) return name;

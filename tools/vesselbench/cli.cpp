@@ -1,10 +1,12 @@
 // vesselbench: runs vessel modules of the flight simulator without the simulator.
+#include "cli.h"
+
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "cli.h"
 #include "commands.h"
 #include "vesselbench/error.h"
 
@@ -13,34 +15,70 @@ namespace {
 const char *USAGE =
     "usage: vesselbench COMMAND [ARGS...]\n"
     "\n"
-    "Loads vessel modules as the flight simulator does and drives them frame by frame.\n"
+    "Loads vessel modules as the flight simulator does, drives them frame by frame and\n"
+    "tells what they do.\n"
     "\n"
     "commands:\n"
-    "  run SCENARIO    run a scenario and show what its vessels do\n"
+    "  run [SCENARIO]   run a scenario and print a timeline of what its vessels do;\n"
+    "                   without SCENARIO, the built-in demo (a heavy ship and a scout)\n"
+    "  inspect CLASS    set up one vessel of a class and show what it is made of\n"
     "\n"
-    "Run 'vesselbench COMMAND --help' for a command's options.\n";
+    "Run 'vesselbench COMMAND --help' for a command's options. Errors are one line on\n"
+    "standard error; the exit status is 0 on success, 1 for a failed run, 2 for a\n"
+    "command line that vesselbench cannot follow.\n";
+
+// Every error is one line, whatever the text it carries.
+void PrintError(const std::string &message, const char *hint) {
+    std::string line = message;
+    for (char &c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "vesselbench: %s%s\n", line.c_str(), hint);
+}
 
 }  // namespace
 
 int VesselbenchMain(int argc, char **argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; i++) args.push_back(argv[i]);
+    int status;
     try {
-        if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-            std::fputs(USAGE, args.empty() ? stderr : stdout);
-            return args.empty() ? 2 : 0;
-        }
-        std::string command = args[0];
+        if (args.empty()) throw vbcli::UsageError{"no command given; 'vesselbench run' runs the demo"};
+        const std::string &command = args[0];
         std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (command == "run") return RunCommand(rest);
-        throw UsageError{"unknown command \"" + command + "\""};
-    } catch (const UsageError &e) {
-        std::fprintf(stderr, "vesselbench: %s (see vesselbench --help)\n", e.what.c_str());
+        if (command == "--help" || command == "-h" || command == "help") {
+            std::fputs(USAGE, stdout);
+            status = 0;
+        } else if (command == "run") {
+            status = vbcli::RunCommand(rest);
+        } else if (command == "inspect") {
+            status = vbcli::InspectCommand(rest);
+        } else {
+            throw vbcli::UsageError{"unknown command \"" + command + "\""};
+        }
+    } catch (const vbcli::UsageError &e) {
+        std::fflush(stdout);
+        PrintError(e.what, " (see vesselbench --help)");
         return 2;
     } catch (const vbench::BenchError &e) {
-        std::fprintf(stderr, "vesselbench: %s\n", e.what());
+        std::fflush(stdout);
+        PrintError(e.what(), "");
+        return 1;
+    } catch (const std::bad_alloc &) {
+        std::fflush(stdout);
+        PrintError("out of memory", "");
         return 1;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "vesselbench: %s\n", e.what());
+        std::fflush(stdout);
+        PrintError(e.what(), "");
+        return 1;
+    } catch (...) {
+        std::fflush(stdout);
+        PrintError("an unexpected error", "");
         return 1;
     }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError("cannot write to standard output", "");
+        return 1;
+    }
+    return status;
 }

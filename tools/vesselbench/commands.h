@@ -1,16 +1,21 @@
 // The sub-commands of vesselbench. Each returns the exit status; errors travel up as
-// exceptions to main, which prints them.
+// exceptions to VesselbenchMain, which prints them as one line.
 #ifndef VESSELBENCH_TOOL_COMMANDS_H
 #define VESSELBENCH_TOOL_COMMANDS_H
 
 #include <string>
 #include <vector>
 
-// A mistake in how the command was called: printed with a hint to --help.
+namespace vbcli {
+
+// A mistake in how the command was called: printed with a hint to --help, exit status 2.
 struct UsageError {
     std::string what;
 };
 
 int RunCommand(const std::vector<std::string> &args);
+int InspectCommand(const std::vector<std::string> &args);
+
+}  // namespace vbcli
 
 #endif

@@ -15,6 +15,9 @@ bool IsTerminal(std::FILE *f);
 class Progress : public vbench::SimObserver {
 public:
     explicit Progress(int total_frames);
+    ~Progress() override { Clear(); }  // also when a run stops with an error
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
     void FrameDone(const vbench::Simulation &sim) override;
     // Takes the line away before other text goes to the same terminal.
     void Clear();

@@ -1,5 +1,7 @@
-// vesselbench run: loads a scenario, runs it frame by frame with timed events, and
-// writes the call journal and the saved scenario where asked.
+// vesselbench run: loads a scenario (or the built-in demo), runs it frame by frame with
+// timed events while printing the timeline, and writes the call journal and the saved
+// scenario where asked. A saved scenario is loaded back into a fresh simulation before
+// it is written, so that a file that would not load is never left behind.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,32 +10,56 @@
 
 #include "bench_root.h"
 #include "commands.h"
+#include "demo.h"
+#include "progress.h"
+#include "timeline.h"
 #include "vesselbench/error.h"
 #include "vesselbench/events.h"
+#include "vesselbench/journal.h"
 #include "vesselbench/simulation.h"
+
+namespace vbcli {
 
 namespace {
 
+namespace fs = std::filesystem;
+namespace json = vbench::json;
+
 const char *RUN_USAGE =
-    "usage: vesselbench run SCENARIO [--frames N] [--dt SECONDS] [--events FILE]\n"
-    "                       [--journal FILE] [--save FILE] [--root DIR]\n"
+    "usage: vesselbench run [SCENARIO] [--frames N] [--dt SECONDS] [--events FILE]\n"
+    "                       [--journal FILE] [--save FILE] [--json] [--quiet] [--root DIR]\n"
     "\n"
-    "Loads every vessel of the scenario's BEGIN_SHIPS section and runs N frames of\n"
-    "constant step length, applying the timed events.\n"
+    "Loads every vessel of the scenario's BEGIN_SHIPS section, runs N frames of the\n"
+    "given step length, applies the timed events and prints one line per notable\n"
+    "change: time [s], vessel, what changed. SCENARIO is a file, or a name in the\n"
+    "root's Scenarios/ folder (with or without .scn).\n"
     "\n"
-    "  --frames N       frames to run (default 100)\n"
+    "Without SCENARIO it runs the built-in demo: a heavy ship and a scout for 18 s, with\n"
+    "the demo's own events, saved at the end to Scenarios/demo-saved.scn under the root\n"
+    "(run it again with 'vesselbench run demo-saved').\n"
+    "\n"
+    "  --frames N       frames to run (default 100; the demo: 18 s worth)\n"
     "  --dt SECONDS     step length (default 0.02)\n"
     "  --events FILE    timed events, one a line: TIME VESSEL ACTION ARGS...\n"
+    "                   (actions: key, press, release, airspeed, dock, undock, thrust, dt)\n"
     "  --journal FILE   write every call between simulator and modules as JSON Lines\n"
-    "  --save FILE      save the scenario after the last frame\n"
+    "  --save FILE      save the scenario after the last frame, once it loads back\n"
+    "  --json           print the timeline as JSON Lines, one object per line\n"
+    "  --quiet          print no timeline, only the summary at the end\n"
     "  --root DIR       the simulator folder with Config/, Modules/, Scenarios/\n"
-    "                   (default: the folder above vesselbench's bin/)\n";
+    "                   (default: the folder above vesselbench's bin/)\n"
+    "\n"
+    "Progress shows on standard error while a long run goes, if that is a terminal.\n";
+
+const int DEFAULT_FRAMES = 100;
+const double DEFAULT_DT = 0.02;
 
 struct RunOptions {
     std::string scenario;
-    int frames = 100;
-    double dt = 0.02;
+    int frames = -1;  // not given
+    double dt = DEFAULT_DT;
     std::string events, journal, save, root;
+    bool json = false, quiet = false;
 };
 
 std::string Value(const std::vector<std::string> &args, size_t &i) {
@@ -63,15 +89,34 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
             o.save = Value(args, i);
         } else if (a == "--root") {
             o.root = Value(args, i);
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option " + a};
+            throw UsageError{"unknown option " + a + " for run"};
         } else if (o.scenario.empty()) {
             o.scenario = a;
         } else {
-            throw UsageError{"more than one scenario: " + o.scenario + " and " + a};
+            throw UsageError{"run takes one scenario, not " + o.scenario + " and " + a};
         }
     }
     return o;
+}
+
+// Fails before the run, not after it, when an output file cannot be written there.
+void CheckOutputPath(const std::string &path) {
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
+    fs::path dir = p.parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec))
+        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
+}
+
+bool SameFile(const std::string &a, const std::string &b) {
+    std::error_code ec;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
 // A file written next to its final place and renamed there once complete.
@@ -85,18 +130,20 @@ public:
         if (f_) {
             std::fclose(f_);
             std::error_code ec;
-            std::filesystem::remove(tmp_, ec);
+            fs::remove(tmp_, ec);
         }
     }
+    TempOutput(const TempOutput &) = delete;
+    TempOutput &operator=(const TempOutput &) = delete;
     std::FILE *file() { return f_; }
     void Commit() {
         bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
         ok = std::fclose(f_) == 0 && ok;
         f_ = nullptr;
         std::error_code ec;
-        if (ok) std::filesystem::rename(tmp_, path_, ec);
+        if (ok) fs::rename(tmp_, path_, ec);
         if (!ok || ec) {
-            std::filesystem::remove(tmp_, ec);
+            fs::remove(tmp_, ec);
             throw vbench::BenchError(path_, "cannot be written");
         }
     }
@@ -105,6 +152,20 @@ private:
     std::string path_, tmp_;
     std::FILE *f_ = nullptr;
 };
+
+// The line at which two texts first differ, 0 if they are the same.
+int FirstDifference(const std::string &a, const std::string &b, std::string &line_a, std::string &line_b) {
+    size_t i = 0, j = 0;
+    for (int n = 1;; n++) {
+        if (i >= a.size() && j >= b.size()) return 0;
+        size_t ei = a.find('\n', i), ej = b.find('\n', j);
+        line_a = i < a.size() ? a.substr(i, ei == std::string::npos ? std::string::npos : ei - i) : "";
+        line_b = j < b.size() ? b.substr(j, ej == std::string::npos ? std::string::npos : ej - j) : "";
+        if (line_a != line_b || (i >= a.size()) != (j >= b.size())) return n;
+        i = ei == std::string::npos ? a.size() : ei + 1;
+        j = ej == std::string::npos ? b.size() : ej + 1;
+    }
+}
 
 }  // namespace
 
@@ -115,13 +176,25 @@ int RunCommand(const std::vector<std::string> &args) {
             return 0;
         }
     RunOptions o = ParseRunOptions(args);
-    if (o.scenario.empty()) throw UsageError{"run needs a scenario"};
     std::string root = o.root.empty() ? DefaultRoot() : o.root;
-    std::string scenario_path = FindScenario(root, o.scenario);
+    bool demo = o.scenario.empty();
 
-    vbench::Scenario scenario = vbench::ReadScenario(scenario_path);
+    vbench::Scenario scenario;
     std::vector<vbench::Event> events;
+    if (demo) {
+        scenario = vbench::ParseScenario(DEMO_SCENARIO_NAME, DemoScenarioText());
+        if (o.events.empty()) events = vbench::ParseEvents(DEMO_EVENTS_NAME, DemoEventsText());
+        if (o.frames < 0) o.frames = (int)std::ceil(DEMO_SECONDS / o.dt - 1e-9);
+        if (o.save.empty()) o.save = (fs::path(root) / "Scenarios" / DEMO_SAVE).string();
+    } else {
+        scenario = vbench::ReadScenario(FindScenario(root, o.scenario));
+    }
     if (!o.events.empty()) events = vbench::ReadEvents(o.events);
+    if (o.frames < 0) o.frames = DEFAULT_FRAMES;
+    if (!o.journal.empty()) CheckOutputPath(o.journal);
+    if (!o.save.empty()) CheckOutputPath(o.save);
+    if (!o.journal.empty() && !o.save.empty() && SameFile(o.journal, o.save))
+        throw UsageError{"--journal and --save name the same file, " + o.save};
 
     std::unique_ptr<TempOutput> journal_file;
     std::unique_ptr<vbench::FileJournal> journal;
@@ -130,21 +203,87 @@ int RunCommand(const std::vector<std::string> &args) {
         journal.reset(new vbench::FileJournal(journal_file->file()));
     }
 
+    Progress progress(o.frames);
+    Timeline timeline(stdout, o.json);
+    timeline.SetProgress(&progress);
+
     vbench::Simulation sim(root);
     if (journal) sim.AddJournal(journal.get());
+    if (!o.quiet) sim.AddObserver(&timeline);
+    sim.AddObserver(&progress);
     sim.SetStep(o.dt);
     sim.LoadScenario(scenario);
     sim.SetEvents(events);
+    timeline.Begin(sim);
     sim.Run(o.frames);
-    for (const vbench::Event *e : sim.PendingEvents())
-        sim.AddWarning(e->where() + ": event at " + std::to_string(e->time) + " s comes after the run's end and was not applied");
+    std::vector<const vbench::Event *> late = sim.PendingEvents();
+    if (!late.empty()) {
+        char when[160];
+        if (late.size() == 1)
+            std::snprintf(when, sizeof when, ": the event at %.10g s comes after the run's end (%.10g s) and was not applied",
+                          late[0]->time, sim.sim_time());
+        else
+            std::snprintf(when, sizeof when,
+                          ": this event and %zu more, at %.10g s to %.10g s, come after the run's end (%.10g s) and were not applied",
+                          late.size() - 1, late.front()->time, late.back()->time, sim.sim_time());
+        sim.AddWarning(late[0]->where() + when);
+    }
     std::string saved;
     if (!o.save.empty()) saved = sim.SaveScenarioText();
     sim.ExitAll();
+    progress.Clear();
+
+    // The saved text must load back before it is written.
+    struct LoadedVessel {
+        std::string name, class_name;
+    };
+    std::vector<LoadedVessel> loaded_back;
+    std::string again;
+    if (!o.save.empty()) {
+        vbench::Simulation fresh(root);
+        try {
+            fresh.LoadScenario(vbench::ParseScenario(o.save, saved));
+            again = fresh.SaveScenarioText();
+            fresh.ExitAll();
+        } catch (const vbench::BenchError &e) {
+            throw vbench::BenchError(std::string("the saved scenario does not load back, so it was not written: ") + e.what());
+        }
+        for (const vbench::VesselState *v : fresh.vessels()) loaded_back.push_back(LoadedVessel{v->name, v->class_name});
+    }
 
     if (journal_file) journal_file->Commit();
     if (!o.save.empty()) vbench::WriteFileAtomically(o.save, saved);
+
+    size_t nvessels = sim.vessels().size();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "%d frames, %.10g s simulated, %zu vessel%s", sim.frame(), sim.sim_time(),
+                  nvessels, nvessels == 1 ? "" : "s");
+    timeline.Summary(sim, "end", summary,
+                     ",\"frames\":" + json::Integer(sim.frame()) + ",\"vessels\":" + json::Integer((long long)nvessels));
+    if (journal_file)
+        timeline.Summary(sim, "journal", "journal written to " + o.journal, ",\"file\":" + json::String(o.journal));
+    if (!o.save.empty()) {
+        timeline.Summary(sim, "scenario", "scenario saved to " + o.save, ",\"file\":" + json::String(o.save));
+        std::string who;
+        std::vector<std::string> names;
+        for (const LoadedVessel &v : loaded_back) {
+            who += (who.empty() ? "" : ", ") + v.name + " (" + v.class_name + ")";
+            names.push_back("{\"name\":" + json::String(v.name) + ",\"class\":" + json::String(v.class_name) + "}");
+        }
+        std::string line_saved, line_again;
+        int differs = FirstDifference(saved, again, line_saved, line_again);
+        std::string verdict = differs == 0 ? "saving it again gives the same text"
+                                           : "saving it again differs from line " + std::to_string(differs) + ": \"" +
+                                                 line_again + "\" instead of \"" + line_saved + "\"";
+        timeline.Summary(sim, "verified",
+                         "loaded it back into a fresh simulation: " + (who.empty() ? std::string("no vessels") : who) +
+                             "; " + verdict,
+                         ",\"file\":" + json::String(o.save) + ",\"vessels\":" + json::Array(names) +
+                             ",\"same\":" + json::Bool(differs == 0));
+    }
+    std::fflush(stdout);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
-    std::printf("%d frames, %.6g s simulated, %zu vessels\n", sim.frame(), sim.sim_time(), sim.vessels().size());
     return 0;
 }
+
+}  // namespace vbcli

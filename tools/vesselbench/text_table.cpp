@@ -56,6 +56,10 @@ bool LooksNumeric(const std::string &s) {
 }  // namespace
 
 void TextTable::Print(std::FILE *out, int indent) const {
+    if (empty()) {
+        std::fprintf(out, "%*snone\n", indent, "");
+        return;
+    }
     std::vector<size_t> width;
     for (const auto &row : rows_)
         for (size_t i = 0; i < row.size(); i++) {

@@ -73,6 +73,7 @@ private:
     size_t name_width_ = 0;
     std::vector<std::unique_ptr<Tracked>> tracked_;  // in the simulation's vessel order
     std::vector<KeyResult> keys_;                    // key callbacks of the event being applied
+    std::vector<Line> told_;                         // lines of the look in progress
 };
 
 }  // namespace vbcli

@@ -1,0 +1,201 @@
+// Every way the files a user gives the bench can be wrong: vesselbench stops with exit
+// status 1 (2 for a command line it cannot follow) and one line on standard error that
+// names the file, the line where there is one, and what is wrong; it writes neither
+// journal nor saved scenario, and leaves no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli_process.h"
+
+namespace {
+
+typedef std::vector<std::pair<std::string, std::string>> Files;
+
+struct BadInput {
+    const char *name;
+    Files files;                    // written into the case's own simulator folder
+    std::vector<std::string> args;  // run: the folder, a journal and a saved scenario are added
+    const char *message;            // what standard error says
+    int status = 1;
+};
+
+std::string Ships(const std::string &body) { return "BEGIN_SHIPS\n" + body + "END_SHIPS\n"; }
+
+// A heavy ship and a scout, for events to act on.
+const std::pair<std::string, std::string> PAIR{"pair.scn", "BEGIN_SHIPS\nA:Corvane\nEND\nB:Tessil\nEND\nEND_SHIPS\n"};
+
+std::vector<std::string> RunPair(const std::string &events) { return {"run", "pair.scn", "--events", events}; }
+
+const std::string LONG_LINE = "  NOTE " + std::string(300, 'x');
+
+const BadInput CASES[] = {
+    // the scenario
+    {"ScenarioMissing", {}, {"run", "nowhere.scn"}, "vesselbench: nowhere.scn: no such file"},
+    {"ScenarioIsAFolder", {}, {"run", "Config"}, "Config: is a folder, not a file"},
+    {"NoShipsSection", {{"a.scn", "BEGIN_DESC\nno ships\nEND_DESC\n"}}, {"run", "a.scn"}, "a.scn: no BEGIN_SHIPS section"},
+    {"EmptyScenario", {{"a.scn", ""}}, {"run", "a.scn"}, "a.scn: no BEGIN_SHIPS section"},
+    {"ShipsWithoutEnd", {{"a.scn", "BEGIN_SHIPS\nA:Corvane\nEND\n"}}, {"run", "a.scn"}, "a.scn:1: BEGIN_SHIPS has no END_SHIPS"},
+    {"BlockWithoutEnd", {{"a.scn", Ships("A:Corvane\n  RCSMODE 1\n")}}, {"run", "a.scn"},
+     "a.scn:2: the block of vessel A has no END"},
+    {"BlockWithoutEndAtEndOfFile", {{"a.scn", "BEGIN_SHIPS\nA:Corvane\n  RCSMODE 1\n"}}, {"run", "a.scn"},
+     "a.scn:2: the block of vessel A has no END"},
+    {"VesselWithoutClass", {{"a.scn", Ships("Corvane-1\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:2: vessel line \"Corvane-1\" has no class (expected NAME:CLASS)"},
+    {"VesselWithEmptyClass", {{"a.scn", Ships("Corvane-1:\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:2: vessel line \"Corvane-1:\" has no class"},
+    {"TwoVesselsOfOneName", {{"a.scn", Ships("A:Corvane\nEND\nA:Tessil\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:4: a second vessel named A (the first is at line 2)"},
+    {"VesselNameWithComma", {{"a.scn", Ships("A,B:Corvane\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:2: vessel name \"A,B\" may not hold blanks, ':' or ','"},
+    {"UnknownClass", {{"a.scn", Ships("A:Corvane\nEND\nB:Frigate\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:4: unknown class Frigate: there is no class configuration file ./Config/Frigate.cfg"},
+    {"ClassWithPath", {{"a.scn", Ships("A:../Config/Corvane\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:2: class name \"../Config/Corvane\" is not a plain name"},
+    {"LineTooLong", {{"a.scn", Ships("A:Corvane\n" + LONG_LINE + "\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: line longer than 255 characters, the simulator's limit"},
+    {"BinaryScenario", {{"a.scn", std::string("BEGIN_SHIPS\nA:Corv\0ane\n", 24)}}, {"run", "a.scn"},
+     "a.scn:2: binary data (a NUL byte), not a text file"},
+    {"ControlCharacter", {{"a.scn", Ships("A:Corvane\n  RCSMODE \a1\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: binary data (control character 0x07), not a text file"},
+    {"NotUtf8", {{"a.scn", Ships("A:Corvane\n  STATUS Landed \xE9vry\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: bytes that are not UTF-8 text"},
+    {"BadDefaultLine", {{"a.scn", Ships("A:Corvane\n  STATUS Landed Earth\n  PRPLEVEL 0:full\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:4: vessel A: PRPLEVEL entry \"0:full\" is not TANK:LEVEL"},
+    {"DockedToNobody", {{"a.scn", Ships("A:Tessil\n  DOCKINFO 0:0,Z\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: vessel A: DOCKINFO names vessel Z, which the scenario does not hold"},
+
+    // the class configuration
+    {"ConfigWithoutModule", {{"Config/Bare.cfg", "ClassName = Bare\n"}, {"a.scn", Ships("A:Bare\nEND\n")}}, {"run", "a.scn"},
+     "./Config/Bare.cfg: no Module line: the simulator cannot tell which module to load"},
+    {"ModuleWithPath", {{"Config/Up.cfg", "ClassName = Up\nModule = ../Modules/Corvane\n"}, {"a.scn", Ships("A:Up\nEND\n")}},
+     {"run", "a.scn"}, "./Config/Up.cfg:2: module name \"../Modules/Corvane\" is not a plain name; modules load from Modules/ only"},
+    {"ModuleWithDots", {{"Config/Dots.cfg", "Module = ..Corvane\n"}, {"a.scn", Ships("A:Dots\nEND\n")}}, {"run", "a.scn"},
+     "./Config/Dots.cfg:1: module name \"..Corvane\" is not a plain name"},
+    {"ModuleWithBackslash", {{"Config/Win.cfg", "Module = Modules\\Corvane\n"}, {"a.scn", Ships("A:Win\nEND\n")}},
+     {"run", "a.scn"}, "./Config/Win.cfg:1: module name \"Modules\\Corvane\" is not a plain name"},
+    {"ModuleAbsolute", {{"Config/Abs.cfg", "Module = /usr/lib/Corvane\n"}, {"a.scn", Ships("A:Abs\nEND\n")}}, {"run", "a.scn"},
+     "./Config/Abs.cfg:1: module name \"/usr/lib/Corvane\" is not a plain name"},
+    {"BinaryConfig", {{"Config/Bin.cfg", std::string("ClassName = Bin\nModule = Cor\0vane\n", 34)}, {"a.scn", Ships("A:Bin\nEND\n")}},
+     {"run", "a.scn"}, "./Config/Bin.cfg:2: binary data (a NUL byte), not a text file"},
+    {"ConfigLineTooLong", {{"Config/Long.cfg", "ClassName = " + std::string(1100, 'L') + "\n"}, {"a.scn", Ships("A:Long\nEND\n")}},
+     {"run", "a.scn"}, "./Config/Long.cfg:1: line longer than 1024 characters"},
+
+    // the module
+    {"ModuleMissing", {{"Config/Gone.cfg", "ClassName = Gone\nModule = Gone\n"}, {"a.scn", Ships("A:Gone\nEND\n")}},
+     {"run", "a.scn"}, "./Config/Gone.cfg:2: module Gone: no file ./Modules/Gone.so"},
+    {"ModuleNotALibrary", {{"Config/Text.cfg", "Module = Text\n"}, {"Modules/Text.so", "not a library\n"}, {"a.scn", Ships("A:Text\nEND\n")}},
+     {"run", "a.scn"}, "./Modules/Text.so: not a loadable module: "},
+    {"ModuleLacksAnExport", {{"a.scn", Ships("A:Partial\nEND\n")}}, {"run", "a.scn"},
+     "./Modules/Partial.so: module lacks the export ovcConsumeBufferedKey"},
+
+    // the events
+    {"EventsMissing", {PAIR}, RunPair("nowhere.events"), "vesselbench: nowhere.events: no such file"},
+    {"EventUnknownVessel", {PAIR, {"e.ev", "# first\n1.0 C key K\n"}}, RunPair("e.ev"), "e.ev:2: no vessel named C in the scenario"},
+    {"EventUnknownAction", {PAIR, {"e.ev", "1.0 A jump 3\n"}}, RunPair("e.ev"),
+     "e.ev:1: unknown action \"jump\" (key, press, release, airspeed, dock, undock, thrust, dt)"},
+    {"EventUnknownKey", {PAIR, {"e.ev", "1.0 A key Q9\n"}}, RunPair("e.ev"), "e.ev:1: unknown key \"Q9\""},
+    {"EventUnknownModifier", {PAIR, {"e.ev", "1.0 A key hyper+K\n"}}, RunPair("e.ev"), "e.ev:1: unknown modifier \"hyper\""},
+    {"EventScanCodeTooBig", {PAIR, {"e.ev", "1.0 A press 0x1FF\n"}}, RunPair("e.ev"), "e.ev:1: unknown key \"0x1FF\""},
+    {"EventUnknownGroup", {PAIR, {"e.ev", "1.0 A thrust sideways 1\n"}}, RunPair("e.ev"),
+     "e.ev:1: unknown thruster group \"sideways\""},
+    {"EventThrustLevelTooHigh", {PAIR, {"e.ev", "1.0 A thrust main 1.5\n"}}, RunPair("e.ev"),
+     "e.ev:1: thrust level \"1.5\" is not a number from 0 to 1"},
+    {"EventUnknownPort", {PAIR, {"e.ev", "1.0 B dock 0 A 2\n"}}, RunPair("e.ev"), "e.ev:1: A has no docking port 2"},
+    {"EventPortNotANumber", {PAIR, {"e.ev", "1.0 B undock first\n"}}, RunPair("e.ev"), "e.ev:1: port \"first\" is not a port number"},
+    {"EventDockToUnknownVessel", {PAIR, {"e.ev", "1.0 B dock 0 Z 0\n"}}, RunPair("e.ev"), "e.ev:1: no vessel named Z in the scenario"},
+    {"EventUndockWhileFree", {PAIR, {"e.ev", "0.1 B undock 0\n"}}, RunPair("e.ev"), "e.ev:1: B port 0 is not docked"},
+    {"EventTimeNotANumber", {PAIR, {"e.ev", "soon A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"soon\" is not a number"},
+    {"EventTimeNan", {PAIR, {"e.ev", "nan A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"nan\" is not a number"},
+    {"EventTooShort", {PAIR, {"e.ev", "1.0 A\n"}}, RunPair("e.ev"), "e.ev:1: expected TIME VESSEL ACTION ARGS..."},
+    {"EventsBinary", {PAIR, {"e.ev", std::string("\x7f" "ELF\x01\x01\x01\0\0\0", 11)}}, RunPair("e.ev"),
+     "e.ev:1: binary data (control character 0x7F), not a text file"},
+
+    // the command line
+    {"FramesNotANumber", {PAIR}, {"run", "pair.scn", "--frames", "many"}, "--frames takes a whole number of 0 or more", 2},
+    {"UnknownOption", {PAIR}, {"run", "pair.scn", "--fast"}, "unknown option --fast for run (see vesselbench --help)", 2},
+    {"SaveIntoMissingFolder", {PAIR}, {"run", "pair.scn", "--save", "no/such/folder/x.scn"},
+     "no/such/folder/x.scn: cannot be written: there is no folder no/such/folder"},
+    {"JournalIsAFolder", {PAIR}, {"run", "pair.scn", "--journal", "Config"}, "Config: cannot be written: it is a folder"},
+    {"UnknownCommand", {}, {"fly"}, "vesselbench: unknown command \"fly\" (see vesselbench --help)", 2},
+    {"NoCommand", {}, {}, "vesselbench: no command given", 2},
+    {"InspectUnknownClass", {}, {"inspect", "Frigate"}, "unknown class Frigate: there is no class configuration file"},
+    {"InspectWithoutClass", {}, {"inspect"}, "inspect needs a vessel class", 2},
+    {"InspectLacksAnExport", {}, {"inspect", "Partial"}, "./Modules/Partial.so: module lacks the export ovcConsumeBufferedKey"},
+};
+
+void PrintTo(const BadInput &c, std::ostream *os) { *os << c.name; }
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+bool Mentions(const std::vector<std::string> &args, const char *option) {
+    for (const std::string &a : args)
+        if (a == option) return true;
+    return false;
+}
+
+TEST_P(BadInputTest, StopsWithOneLineThatSaysWhereAndWhat) {
+    const BadInput &c = GetParam();
+    TempDir dir;
+    MakeRoot(dir);
+    for (const auto &f : c.files) dir.Write(f.first, f.second);
+    std::vector<std::string> args = c.args;
+    if (!args.empty() && (args[0] == "run" || args[0] == "inspect")) {
+        args.insert(args.end(), {"--root", "."});
+        if (args[0] == "run" && !Mentions(args, "--journal")) args.insert(args.end(), {"--journal", "out.jsonl"});
+        if (args[0] == "run" && !Mentions(args, "--save")) args.insert(args.end(), {"--save", "out.scn"});
+    }
+
+    Outcome o = RunVesselbench(args, dir.path());
+
+    EXPECT_EQ(o.status, c.status);
+    std::vector<std::string> err = o.ErrLines();
+    ASSERT_EQ(err.size(), 1u) << o.err;
+    EXPECT_EQ(err[0].rfind("vesselbench: ", 0), 0u) << err[0];
+    EXPECT_NE(err[0].find(c.message), std::string::npos) << err[0];
+    EXPECT_FALSE(dir.Exists("out.jsonl"));
+    EXPECT_FALSE(dir.Exists("out.scn"));
+    EXPECT_TRUE(dir.FilesEndingIn(".tmp").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, BadInputTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<BadInput> &p) { return std::string(p.param.name); });
+
+// The simulator reads a scenario line into a buffer of 255 characters and its end: a
+// line of 255 characters loads, one more is refused.
+TEST(LineLengthTest, TheLongestLineTheSimulatorTakesLoads) {
+    TempDir dir;
+    MakeRoot(dir);
+    std::string note = "  NOTE ";
+    for (size_t length : {255u, 256u}) {
+        std::string line = note + std::string(length - note.size(), 'n');
+        dir.Write("a.scn", Ships("A:Tessil\n" + line + "\nEND\n"));
+        Outcome o = RunVesselbench({"run", "a.scn", "--root", ".", "--frames", "1", "--quiet"}, dir.path());
+        if (length == 255) {
+            EXPECT_EQ(o.status, 0) << o.err;
+            // the line reached the simulator, which does not know it
+            EXPECT_NE(o.err.find("a.scn:3: vessel A: the simulator does not know the line"), std::string::npos) << o.err;
+        } else {
+            EXPECT_EQ(o.status, 1);
+            EXPECT_NE(o.err.find("a.scn:3: line longer than 255 characters"), std::string::npos) << o.err;
+        }
+    }
+}
+
+TEST(UnreadableFileTest, AScenarioThatCannotBeReadIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Write("a.scn", Ships("A:Corvane\nEND\n"));
+    ASSERT_EQ(chmod((dir / "a.scn").c_str(), 0), 0);
+    Outcome o = RunVesselbench({"run", "a.scn", "--root", "."}, dir.path());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "vesselbench: a.scn: cannot be read\n");
+}
+
+}  // namespace

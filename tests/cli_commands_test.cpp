@@ -1,0 +1,298 @@
+// vesselbench as a user calls it: the built program run in a folder of the test's own,
+// its exit status, the lines that matter and the files it writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+
+namespace {
+
+bool HasLine(const std::vector<std::string> &lines, const std::string &line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The index of the first line holding text, or -1.
+int Find(const std::vector<std::string> &lines, const std::string &text) {
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i].find(text) != std::string::npos) return (int)i;
+    return -1;
+}
+
+// ==============================================================
+// Help
+// ==============================================================
+
+struct HelpCase {
+    std::vector<std::string> args;
+    const char *usage;  // the first line
+};
+
+void PrintTo(const HelpCase &c, std::ostream *os) {
+    for (const std::string &a : c.args) *os << a << ' ';
+}
+
+class HelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpTest, PrintsUsageOnStandardOutput) {
+    TempDir dir;
+    Outcome o = RunVesselbench(GetParam().args, dir.path());
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    ASSERT_FALSE(o.OutLines().empty());
+    EXPECT_EQ(o.OutLines()[0].rfind(GetParam().usage, 0), 0u) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(, HelpTest,
+                         ::testing::Values(HelpCase{{"--help"}, "usage: vesselbench COMMAND"},
+                                           HelpCase{{"run", "--help"}, "usage: vesselbench run [SCENARIO]"},
+                                           HelpCase{{"inspect", "--help"}, "usage: vesselbench inspect CLASS"},
+                                           HelpCase{{"run", "demo", "--frames", "x", "--help"}, "usage: vesselbench run"}));
+
+// ==============================================================
+// The demo
+// ==============================================================
+
+// The demo runs from any folder: its scenario and events are inside the program, and the
+// modules come from the root folder above the program's bin/.
+TEST(DemoTest, RunsFromAnyFolderAndTellsItsStory) {
+    TempDir cwd;
+    Outcome o = RunVesselbench({"run", "--save", "saved.scn"}, cwd.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    std::vector<std::string> out = o.OutLines();
+    const std::vector<std::string> story = {
+        "    0.000  Corvane-1  created: class Corvane, module Corvane",
+        "    0.000  Tessil-1   created: class Tessil, module Tessil",
+        "    0.020  Corvane-1  lamps lit: red blue",  // the strobes, on the first frame
+        "    0.020  Corvane-1  animation 1 (mesh groups 48 and 63) starts rising from 0",  // the rotors
+        "    0.020  Tessil-1   lamps lit: white",
+        "    0.500  Corvane-1  key K: press taken, release passed on",
+        "    0.520  Corvane-1  animation 0 (mesh groups 55 and 54) starts rising from 0",  // the dock mechanism
+        "    2.020  Corvane-1  contrails start (4 streams)",
+        "    3.000  Corvane-1  key shift+K: press passed on, release passed on",
+        "    5.520  Corvane-1  animation 0 stops at 1",  // open: 5 s of travel, and one frame to settle
+        "    6.000  Tessil-1   docked: port 0 to Corvane-1 port 0",
+        "    6.020  Corvane-1  8 thrusters (pitchup, pitchdown, yawleft, yawright) rated 700000 N, was 70000 N",
+        "    6.020  Tessil-1   tanks 1, 2 and 3 emptied",
+        "    7.000  Corvane-1  attitude mode rotation (1), was off (0)",
+        "    8.000  Corvane-1  main flames on (4)",
+        "   11.000  Tessil-1   undocked: port 0 from Corvane-1 port 0",
+        "   11.020  Tessil-1   tanks 1, 2 and 3 filled to capacity (100, 100, 10 kg)",
+        "   11.500  Tessil-1   main exhaust streams start (16 streams)",
+        "   12.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts falling from 1",
+        "   15.020  Corvane-1  contrails stop",
+        "   17.020  Corvane-1  animation 0 stops at 0",
+        "900 frames, 18 s simulated, 2 vessels",
+        "scenario saved to saved.scn",
+        "loaded it back into a fresh simulation: Corvane-1 (Corvane), Tessil-1 (Tessil); saving it again gives the same text",
+    };
+    int last = -1;
+    for (const std::string &line : story) {
+        int at = Find(out, line);
+        EXPECT_TRUE(at >= 0 && out[at] == line) << "missing: " << line << "\n" << o.out;
+        EXPECT_GT(at, last) << "out of order: " << line;
+        last = std::max(last, at);
+    }
+    // a strobe that keeps its interval is told on its first two flashes only
+    int flashes = 0;
+    for (const std::string &l : out) flashes += l.find("Corvane-1  lamps lit: red blue") != std::string::npos;
+    EXPECT_EQ(flashes, 2) << o.out;
+    EXPECT_TRUE(HasLine(out, "    1.240  Corvane-1  lamps lit: red blue, again after 61 frames; not told again while they keep this interval"))
+        << o.out;
+
+    std::string saved = cwd.Read("saved.scn");
+    EXPECT_NE(saved.find("Corvane-1:Corvane\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("  DOCK 0 0.0000\n"), std::string::npos) << saved;  // closed again
+    EXPECT_NE(saved.find("Tessil-1:Tessil\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("DOCKINFO"), std::string::npos) << saved;  // undocked again
+}
+
+// Without --save the demo saves into the root's Scenarios folder, from where it runs again by name.
+TEST(DemoTest, SavesIntoTheRootsScenariosAndRunsAgainFromThere) {
+    TempDir root;
+    MakeRoot(root);
+    Outcome o = RunVesselbench({"run", "--root", root.path(), "--quiet"}, root.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(HasLine(o.OutLines(), "scenario saved to " + root.path() + "/Scenarios/demo-saved.scn")) << o.out;
+    ASSERT_TRUE(root.Exists("Scenarios/demo-saved.scn"));
+
+    Outcome again = RunVesselbench({"run", "demo-saved", "--root", root.path(), "--frames", "1"}, root.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(HasLine(again.OutLines(), "1 frames, 0.02 s simulated, 2 vessels")) << again.out;
+}
+
+// ==============================================================
+// Running a scenario
+// ==============================================================
+
+class RunTest : public ::testing::Test {
+protected:
+    RunTest() {
+        MakeRoot(dir);
+        dir.Write("two.scn", "BEGIN_SHIPS\nCorvane-1:Corvane\n  RCSMODE 0\nEND\nTessil-1:Tessil\nEND\nEND_SHIPS\n");
+    }
+    Outcome Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "run");
+        args.insert(args.end(), {"--root", "."});
+        return RunVesselbench(args, dir.path());
+    }
+    TempDir dir;
+};
+
+// Keys by name, by scan code and with modifiers; press and release on their own; a step
+// length change; comments.
+TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
+    dir.Write("keys.events",
+              "# keys\n"
+              "0.1  Corvane-1  key 0x25            # K by scan code\n"
+              "0.2  Corvane-1  key ctrl+shift+DIVIDE\n"
+              "0.3  Tessil-1   press G\n"
+              "0.4  Tessil-1   release G\n"
+              "0.5  Corvane-1  key alt+K\n"
+              "0.6  Corvane-1  dt 0.01\n"
+              "5.0  Tessil-1   key G\n");
+    Outcome o = Run({"two.scn", "--events", "keys.events", "--frames", "40"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> out = o.OutLines();
+    for (const char *line : {
+             "    0.100  Corvane-1  key 0x25: press taken, release passed on",
+             "    0.200  Corvane-1  key ctrl+shift+DIVIDE: press passed on, release passed on",
+             "    0.300  Tessil-1   key G pressed: taken",
+             "    0.400  Tessil-1   key G released: passed on",
+             "    0.500  Corvane-1  key alt+K: press taken, release passed on",
+             "    0.600  Corvane-1  step length set to 0.01 s",
+             "40 frames, 0.7 s simulated, 2 vessels",
+         })
+        EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
+    // K, then alt+K, reversed the mechanism
+    EXPECT_GE(Find(out, "    0.520  Corvane-1  animation 0 turns back at 0.08"), 0) << o.out;
+    EXPECT_EQ(o.err, "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
+}
+
+TEST_F(RunTest, JsonGivesTheSameEventsOneObjectALine) {
+    dir.Write("k.events", "0.1 Corvane-1 key K\n2.0 Tessil-1 dock 0 Corvane-1 0\n");
+    Outcome text = Run({"two.scn", "--events", "k.events", "--frames", "300"});
+    Outcome json = Run({"two.scn", "--events", "k.events", "--frames", "300", "--json"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::vector<std::string> lines = json.OutLines();
+    EXPECT_EQ(lines.size(), text.OutLines().size());
+    for (const std::string &l : lines) {
+        EXPECT_TRUE(IsJson(l) && l[0] == '{') << l;
+        for (const char *key : {"\"time\":", "\"frame\":", "\"vessel\":", "\"kind\":", "\"text\":"})
+            EXPECT_NE(l.find(key), std::string::npos) << key << " in " << l;
+    }
+    int stop = Find(lines, "\"kind\":\"anim\",\"text\":\"animation 0 stops at 1\"");
+    ASSERT_GE(stop, 0) << json.out;
+    EXPECT_NE(lines[stop].find("\"time\":5.1"), std::string::npos) << lines[stop];
+    EXPECT_NE(lines[stop].find("\"seq\":0,\"change\":\"stop\",\"state\":1"), std::string::npos) << lines[stop];
+    int dock = Find(lines, "\"kind\":\"dock\"");
+    ASSERT_GE(dock, 0);
+    EXPECT_NE(lines[dock].find("\"port\":0,\"other\":\"Tessil-1\",\"other_port\":0"), std::string::npos) << lines[dock];
+}
+
+TEST_F(RunTest, JournalIsOneJsonObjectPerCall) {
+    Outcome o = Run({"two.scn", "--frames", "3", "--journal", "calls.jsonl", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(HasLine(o.OutLines(), "journal written to calls.jsonl")) << o.out;
+    std::string journal = dir.Read("calls.jsonl");
+    size_t lines = 0, start = 0;
+    for (size_t nl; (nl = journal.find('\n', start)) != std::string::npos; start = nl + 1, lines++)
+        EXPECT_TRUE(IsJson(journal.substr(start, nl - start))) << journal.substr(start, nl - start);
+    EXPECT_EQ(start, journal.size());  // nothing after the last line
+    EXPECT_GT(lines, 100u);
+    EXPECT_EQ(journal.rfind(R"({"frame":0,"vessel":"Corvane-1","dir":"callback","fn":"ovcInit","args":["Corvane-1",1],"ret":true})", 0),
+              0u);
+    EXPECT_NE(journal.find(R"({"frame":3,"vessel":"Tessil-1","dir":"callback","fn":"ovcExit","args":[]})"), std::string::npos);
+}
+
+TEST_F(RunTest, QuietPrintsOnlyTheSummary) {
+    Outcome o = Run({"two.scn", "--frames", "10", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "10 frames, 0.2 s simulated, 2 vessels\n");
+}
+
+// Standard error is not a terminal here: a long run shows no progress, so piped output
+// holds nothing but what was asked for.
+TEST_F(RunTest, PipedOutputStaysClean) {
+    std::string ships = "BEGIN_SHIPS\n";
+    for (int i = 0; i < 200; i++) ships += "C" + std::to_string(i) + ":Corvane\nEND\n";
+    dir.Write("many.scn", ships + "END_SHIPS\n");
+    Outcome o = Run({"many.scn", "--frames", "3000", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "3000 frames, 60 s simulated, 200 vessels\n");
+}
+
+// A scenario saved with --save loads again and saves to the same text; a mechanism
+// caught half open resumes from there.
+TEST_F(RunTest, SavedScenarioRunsAgain) {
+    dir.Write("k.events", "0 Corvane-1 key K\n");
+    Outcome first = Run({"two.scn", "--events", "k.events", "--frames", "50", "--save", "half.scn", "--quiet"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(dir.Read("half.scn").find("  DOCK 3 0.2000\n"), std::string::npos) << dir.Read("half.scn");
+    EXPECT_GE(Find(first.OutLines(), "saving it again gives the same text"), 0) << first.out;
+
+    Outcome second = Run({"half.scn", "--frames", "250"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(HasLine(second.OutLines(), "    0.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts rising from 0.2"))
+        << second.out;
+    EXPECT_TRUE(HasLine(second.OutLines(), "    4.020  Corvane-1  animation 0 stops at 1")) << second.out;
+}
+
+// ==============================================================
+// inspect
+// ==============================================================
+
+TEST(InspectTest, ShowsTheHeavyShipAndWhatFollowsFromIt) {
+    TempDir cwd;
+    Outcome o = RunVesselbench({"inspect", "Corvane"}, cwd.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> out = o.OutLines();
+    for (const char *line : {
+             "  size                   93.4 m",
+             "tanks (3)",
+             "thrusters (29)",
+             "  thruster:8      28  0  -78      0   1   0      770000  tank:1     400000  hover",
+             "thruster groups (15), at full level; torque about the origin",
+             "  group:3      2  hover      8 9 10 11            0  3080000          0               0          0          0",
+             "  group:4      3  pitchup        12 13            0        0          0       -13020000          0          0",
+             "lamps (12)",
+             "  blue       11  thruster:4           0   -2.683863  -31.492537      0  0  -1     1.5    1.5  KRV_Strobe_Blue",
+             "flames (12)",
+             "particle streams (4)",
+             "animations (2)",
+             "docking ports (1)",
+             "touchdown points (3)",
+             "  mass with full tanks               110800 kg (empty 100000 + tanks 10800)",
+             "  hover thrust / weight              3080000 N up / 1086948 N = 2.834",
+             "  main engine acceleration           586.6 m/s2 (59.8 g) with full tanks",
+             "  attitude groups, torque only       pitchup pitchdown yawleft yawright bankleft bankright",
+             "  attitude groups that also push     none",
+             "  translation groups, force only     up down right left forward back",
+             "  translation groups that also turn  none",
+         })
+        EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
+}
+
+TEST(InspectTest, JsonIsOneDocument) {
+    TempDir cwd;
+    Outcome o = RunVesselbench({"inspect", "Tessil", "--json"}, cwd.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.OutLines().size(), 1u);
+    EXPECT_TRUE(IsJson(o.out)) << o.out;
+    for (const char *member : {
+             R"("class":"Tessil")",
+             R"("size":8.8)",
+             R"("derived":{"gravity":9.81,"full_mass":1210,)",
+             R"("attitude_torque_only":["pitchup","pitchdown","yawleft","yawright","bankleft","bankright"])",
+             R"("colour":"red","thruster":"thruster:1")",
+         })
+        EXPECT_NE(o.out.find(member), std::string::npos) << member;
+}
+
+}  // namespace

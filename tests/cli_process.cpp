@@ -1,0 +1,226 @@
+#include "cli_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string Slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+std::vector<std::string> Outcome::OutLines() const { return Lines(out); }
+std::vector<std::string> Outcome::ErrLines() const { return Lines(err); }
+
+Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
+    TempDir capture;
+    std::string out_path = capture / "stdout", err_path = capture / "stderr";
+    std::vector<char *> argv;
+    std::string program = VESSELBENCH;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    Outcome o;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.status = WEXITSTATUS(status);
+    o.out = Slurp(out_path);
+    o.err = Slurp(err_path);
+    return o;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vesselbench-test.XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) std::abort();
+    path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string &relative, const std::string &content) const {
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << content;
+}
+
+void TempDir::Link(const std::string &relative, const std::string &target) const {
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    fs::create_symlink(target, p);
+}
+
+void TempDir::MakeFolder(const std::string &relative) const { fs::create_directories(fs::path(path_) / relative); }
+
+bool TempDir::Exists(const std::string &relative) const { return fs::exists(fs::path(path_) / relative); }
+
+std::string TempDir::Read(const std::string &relative) const { return Slurp(*this / relative); }
+
+std::vector<std::string> TempDir::FilesEndingIn(const std::string &suffix) const {
+    std::vector<std::string> found;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(path_)) {
+        std::string name = e.path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found.push_back(e.path().string());
+    }
+    return found;
+}
+
+void MakeRoot(const TempDir &dir) {
+    for (const char *folder : {"Config", "Modules"})
+        for (const fs::directory_entry &e : fs::directory_iterator(fs::path(VB_ROOT) / folder))
+            dir.Link(std::string(folder) + "/" + e.path().filename().string(), e.path().string());
+    dir.Link("Config/Partial.cfg", std::string(VB_FIXTURE_ROOT) + "/Config/Partial.cfg");
+    dir.Link("Modules/Partial.so", std::string(VB_FIXTURE_ROOT) + "/Modules/Partial.so");
+    dir.MakeFolder("Scenarios");
+}
+
+// ==============================================================
+// A JSON checker: enough to tell that a line is one well-formed value.
+// ==============================================================
+
+namespace {
+
+struct JsonReader {
+    const std::string &s;
+    size_t i = 0;
+
+    void Blank() {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) i++;
+    }
+    bool Literal(const char *word) {
+        size_t n = std::string(word).size();
+        if (s.compare(i, n, word) != 0) return false;
+        i += n;
+        return true;
+    }
+    bool String() {
+        if (i >= s.size() || s[i] != '"') return false;
+        for (i++; i < s.size(); i++) {
+            unsigned char c = (unsigned char)s[i];
+            if (c == '"') {
+                i++;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (++i >= s.size()) return false;
+                char e = s[i];
+                if (e == 'u') {
+                    for (int k = 0; k < 4; k++)
+                        if (++i >= s.size() || !std::isxdigit((unsigned char)s[i])) return false;
+                } else if (std::string("\"\\/bfnrt").find(e) == std::string::npos) {
+                    return false;
+                }
+            }
+        }
+        return false;
+    }
+    bool Digits() {
+        size_t start = i;
+        while (i < s.size() && std::isdigit((unsigned char)s[i])) i++;
+        return i > start;
+    }
+    bool Number() {
+        if (i < s.size() && s[i] == '-') i++;
+        if (i < s.size() && s[i] == '0')
+            i++;
+        else if (!Digits())
+            return false;
+        if (i < s.size() && s[i] == '.') {
+            i++;
+            if (!Digits()) return false;
+        }
+        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+            i++;
+            if (i < s.size() && (s[i] == '+' || s[i] == '-')) i++;
+            if (!Digits()) return false;
+        }
+        return true;
+    }
+    bool Value(int depth) {
+        if (depth > 64) return false;
+        Blank();
+        if (i >= s.size()) return false;
+        char c = s[i];
+        if (c == '{' || c == '[') {
+            char close = c == '{' ? '}' : ']';
+            i++;
+            Blank();
+            if (i < s.size() && s[i] == close) {
+                i++;
+                return true;
+            }
+            for (;;) {
+                if (c == '{') {
+                    Blank();
+                    if (!String()) return false;
+                    Blank();
+                    if (i >= s.size() || s[i++] != ':') return false;
+                }
+                if (!Value(depth + 1)) return false;
+                Blank();
+                if (i >= s.size()) return false;
+                if (s[i] == ',') {
+                    i++;
+                    continue;
+                }
+                if (s[i] != close) return false;
+                i++;
+                return true;
+            }
+        }
+        if (c == '"') return String();
+        if (c == 't') return Literal("true");
+        if (c == 'f') return Literal("false");
+        if (c == 'n') return Literal("null");
+        return Number();
+    }
+};
+
+}  // namespace
+
+bool IsJson(const std::string &text) {
+    JsonReader r{text};
+    if (!r.Value(0)) return false;
+    r.Blank();
+    return r.i == text.size();
+}
