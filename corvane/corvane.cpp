@@ -6,7 +6,7 @@
 // Ship parameters
 // ==============================================================
 
-const double SIZE = 93.4;             // mean radius [m]
+const double SHIP_SIZE = 93.4;             // mean radius [m]
 const double EMPTY_MASS = 100000.0;   // [kg]
 const double MAX_MAIN_FUEL = 10000.0; // main tank capacity [kg]
 const double MAX_RCS_FUEL = 700.0;    // attitude tank capacity [kg]
@@ -202,7 +202,7 @@ void Corvane::SetClassCaps(FILEHANDLE) {
     };
 
     // physical parameters
-    SetSize(SIZE);
+    SetSize(SHIP_SIZE);
     SetEmptyMass(EMPTY_MASS);
     SetCW(0.09, 0.09, 2, 1.4);
     SetWingAspect(0.7);

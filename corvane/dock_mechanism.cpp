@@ -3,13 +3,13 @@
 
 namespace {
 
-const double PI = 3.14159265358979;
+const double HALF_TURN = 3.14159265358979;  // pi [rad], to the digits the craft were drawn with
 const double DOCK_RATE = 0.2;  // dock mechanism state per second: full travel in 5 s
 
 struct AnimPart {
     UINT group;         // mesh group
     VECTOR3 ref;        // rotation axis passes through here, parallel to z
-    double turn;        // rotation angle over the full state range, in units of pi
+    double turn;        // rotation over the full state range, in half turns
 };
 
 const AnimPart ANIM_PARTS[4] = {
@@ -37,7 +37,7 @@ void CompleteAnimComps() {
         c.state1 = 1.0;
         c.trans.P.rotparam.ref = part.ref;
         c.trans.P.rotparam.axis = _V(0, 0, 1);
-        c.trans.P.rotparam.angle = (float)(part.turn * PI);
+        c.trans.P.rotparam.angle = (float)(part.turn * HALF_TURN);
         c.trans.nmesh = 0;
         c.trans.ngrp = 0;
         c.trans.transform = MESHGROUP_TRANSFORM::ROTATE;

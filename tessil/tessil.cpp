@@ -10,7 +10,7 @@ namespace {
 // Ship parameters
 // ==============================================================
 
-const double SIZE = 8.8;              // mean radius [m]
+const double SHIP_SIZE = 8.8;              // mean radius [m]
 const double EMPTY_MASS = 1000.0;     // [kg]
 const double CW_Z_POS = 0.09;         // drag coefficient, moving nose first
 const double CW_Z_NEG = 0.09;         // drag coefficient, moving tail first
@@ -154,7 +154,7 @@ const THGROUP_TYPE TRANSLATION_GROUPS[NSETS][2] = {
 
 // Strobe textures in registration order, then the simulator's own flame texture. No lamp
 // of the scout is blue.
-enum Texture { RED, GREEN, WHITE, BLUE, DEFAULT };
+enum Texture { RED, GREEN, WHITE, BLUE, DEFAULT_FLAME };
 const int NSTROBE_TEXTURES = 4;
 
 // A flame or lamp, drawn from pos along dir and scaled by its thruster's level. The
@@ -187,28 +187,28 @@ const FlameRow LAMPS[] = {
 
 // The main engine's eight nozzles, on th_main.
 const FlameRow MAIN_FLAMES[] = {
-    {0,  7.0,  0.5,   {{ 3.872887,  0.89856,   -6.367877}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{ 3.28564,   0.898561,  -6.09523 }}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{ 4.376241,  0.89856,   -6.682479}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{ 4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{-3.872887,  0.89856,   -6.367877}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{-3.28564,   0.898561,  -6.09523 }}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{-4.376241,  0.89856,   -6.682479}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
-    {0,  7.0,  0.5,   {{-4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},
+    {0,  7.0,  0.5,   {{ 3.872887,  0.89856,   -6.367877}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{ 3.28564,   0.898561,  -6.09523 }}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{ 4.376241,  0.89856,   -6.682479}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{ 4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{-3.872887,  0.89856,   -6.367877}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{-3.28564,   0.898561,  -6.09523 }}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{-4.376241,  0.89856,   -6.682479}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
+    {0,  7.0,  0.5,   {{-4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},
 };
 
 // The retro nozzles face forward, on th_retro.
 const FlameRow RETRO_FLAMES[] = {
-    {0,  3.0,  0.2,   {{ 3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT},
-    {0,  3.0,  0.2,   {{-3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT},
+    {0,  3.0,  0.2,   {{ 3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT_FLAME},
+    {0,  3.0,  0.2,   {{-3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT_FLAME},
 };
 
 // Every hover flame hangs on th_hover[0]: the hover group shows them all, the other three
 // hover engines alone show none.
 const FlameRow HOVER_FLAMES[] = {
-    {0,  5.0,  0.3,   {{ 0.0,      -2.094543,   3.852302}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},
-    {0,  5.0,  0.3,   {{ 3.658249, -2.094513,  -3.948465}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},
-    {0,  5.0,  0.3,   {{-3.829137, -2.094501,  -3.948465}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},
+    {0,  5.0,  0.3,   {{ 0.0,      -2.094543,   3.852302}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},
+    {0,  5.0,  0.3,   {{ 3.658249, -2.094513,  -3.948465}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},
+    {0,  5.0,  0.3,   {{-3.829137, -2.094501,  -3.948465}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},
 };
 
 // One flame per rotation thruster. Pitch and bank flames show at the far end or side of
@@ -216,20 +216,20 @@ const FlameRow HOVER_FLAMES[] = {
 // ends, against it.
 const FlameRow ROTATION_FLAMES[NSETS][4] = {
     {
-    {0,  0.6,  0.1,   {{ 0.0,       1.530337,  -5.489656}}, {{ 0.0,  1.0,  0.0}}, DEFAULT},  // pitch up, nose
-    {1,  0.6,  0.1,   {{ 0.0,      -0.845536,   8.167048}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},  // pitch up, tail
-    {2,  0.6,  0.1,   {{ 0.0,       0.337799,  -4.992766}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},  // pitch down, nose
-    {3,  0.6,  0.1,   {{ 0.0,      -0.178455,   8.53607 }}, {{ 0.0,  1.0,  0.0}}, DEFAULT},  // pitch down, tail
+    {0,  0.6,  0.1,   {{ 0.0,       1.530337,  -5.489656}}, {{ 0.0,  1.0,  0.0}}, DEFAULT_FLAME},  // pitch up, nose
+    {1,  0.6,  0.1,   {{ 0.0,      -0.845536,   8.167048}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},  // pitch up, tail
+    {2,  0.6,  0.1,   {{ 0.0,       0.337799,  -4.992766}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},  // pitch down, nose
+    {3,  0.6,  0.1,   {{ 0.0,      -0.178455,   8.53607 }}, {{ 0.0,  1.0,  0.0}}, DEFAULT_FLAME},  // pitch down, tail
     }, {
-    {0,  0.6,  0.1,   {{ 0.596192, -0.462311,   8.307268}}, {{ 1.0,  0.0,  0.0}}, DEFAULT},  // yaw left, nose
-    {1,  0.6,  0.1,   {{-8.861147, -1.696503,  -6.800755}}, {{-1.0,  0.0,  0.0}}, DEFAULT},  // yaw left, tail
-    {2,  0.6,  0.1,   {{-0.596192, -0.462311,   8.307268}}, {{-1.0,  0.0,  0.0}}, DEFAULT},  // yaw right, nose
-    {3,  0.6,  0.1,   {{ 8.861147, -1.696503,  -6.800755}}, {{ 1.0,  0.0,  0.0}}, DEFAULT},  // yaw right, tail
+    {0,  0.6,  0.1,   {{ 0.596192, -0.462311,   8.307268}}, {{ 1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // yaw left, nose
+    {1,  0.6,  0.1,   {{-8.861147, -1.696503,  -6.800755}}, {{-1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // yaw left, tail
+    {2,  0.6,  0.1,   {{-0.596192, -0.462311,   8.307268}}, {{-1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // yaw right, nose
+    {3,  0.6,  0.1,   {{ 8.861147, -1.696503,  -6.800755}}, {{ 1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // yaw right, tail
     }, {
-    {0,  1.03, 0.134, {{-8.861147, -1.696503,  -6.800755}}, {{ 0.0,  1.0,  0.0}}, DEFAULT},  // bank left, starboard
-    {1,  1.03, 0.134, {{ 8.861147, -1.696503,  -6.800755}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},  // bank left, port
-    {2,  1.03, 0.134, {{ 8.861147, -1.696503,  -6.800755}}, {{ 0.0,  1.0,  0.0}}, DEFAULT},  // bank right, port
-    {3,  1.03, 0.134, {{-8.861147, -1.696503,  -6.800755}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},  // bank right, starboard
+    {0,  1.03, 0.134, {{-8.861147, -1.696503,  -6.800755}}, {{ 0.0,  1.0,  0.0}}, DEFAULT_FLAME},  // bank left, starboard
+    {1,  1.03, 0.134, {{ 8.861147, -1.696503,  -6.800755}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},  // bank left, port
+    {2,  1.03, 0.134, {{ 8.861147, -1.696503,  -6.800755}}, {{ 0.0,  1.0,  0.0}}, DEFAULT_FLAME},  // bank right, port
+    {3,  1.03, 0.134, {{-8.861147, -1.696503,  -6.800755}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},  // bank right, starboard
     },
 };
 
@@ -238,20 +238,20 @@ const FlameRow ROTATION_FLAMES[NSETS][4] = {
 // nozzles and the outer main nozzles for back and forward. Back comes before forward.
 const FlameRow TRANSLATION_FLAMES[NSETS][4] = {
     {
-    {0,  0.6,  0.1,   {{ 0.0,       0.337799,  -4.992766}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},  // up
-    {0,  0.6,  0.1,   {{ 0.0,      -0.845536,   8.167048}}, {{ 0.0, -1.0,  0.0}}, DEFAULT},  // up
-    {1,  0.6,  0.1,   {{ 0.0,       1.530337,  -5.489656}}, {{ 0.0,  1.0,  0.0}}, DEFAULT},  // down
-    {1,  0.6,  0.1,   {{ 0.0,      -0.178455,   8.53607 }}, {{ 0.0,  1.0,  0.0}}, DEFAULT},  // down
+    {0,  0.6,  0.1,   {{ 0.0,       0.337799,  -4.992766}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},  // up
+    {0,  0.6,  0.1,   {{ 0.0,      -0.845536,   8.167048}}, {{ 0.0, -1.0,  0.0}}, DEFAULT_FLAME},  // up
+    {1,  0.6,  0.1,   {{ 0.0,       1.530337,  -5.489656}}, {{ 0.0,  1.0,  0.0}}, DEFAULT_FLAME},  // down
+    {1,  0.6,  0.1,   {{ 0.0,      -0.178455,   8.53607 }}, {{ 0.0,  1.0,  0.0}}, DEFAULT_FLAME},  // down
     }, {
-    {0,  0.6,  0.1,   {{-8.861147, -1.696503,  -6.800755}}, {{-1.0,  0.0,  0.0}}, DEFAULT},  // right
-    {0,  0.6,  0.1,   {{-0.596192, -0.462311,   8.307268}}, {{-1.0,  0.0,  0.0}}, DEFAULT},  // right
-    {1,  0.6,  0.1,   {{ 0.596192, -0.462311,   8.307268}}, {{ 1.0,  0.0,  0.0}}, DEFAULT},  // left
-    {1,  0.6,  0.1,   {{ 8.861147, -1.696503,  -6.800755}}, {{ 1.0,  0.0,  0.0}}, DEFAULT},  // left
+    {0,  0.6,  0.1,   {{-8.861147, -1.696503,  -6.800755}}, {{-1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // right
+    {0,  0.6,  0.1,   {{-0.596192, -0.462311,   8.307268}}, {{-1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // right
+    {1,  0.6,  0.1,   {{ 0.596192, -0.462311,   8.307268}}, {{ 1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // left
+    {1,  0.6,  0.1,   {{ 8.861147, -1.696503,  -6.800755}}, {{ 1.0,  0.0,  0.0}}, DEFAULT_FLAME},  // left
     }, {
-    {1,  0.6,  0.078, {{ 3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT},  // back
-    {1,  0.6,  0.078, {{-3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT},  // back
-    {0,  0.6,  0.078, {{ 4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},  // forward
-    {0,  0.6,  0.078, {{-4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT},  // forward
+    {1,  0.6,  0.078, {{ 3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT_FLAME},  // back
+    {1,  0.6,  0.078, {{-3.924687,  0.67138,    2.13477 }}, {{ 0.0,  0.0,  1.0}}, DEFAULT_FLAME},  // back
+    {0,  0.6,  0.078, {{ 4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},  // forward
+    {0,  0.6,  0.078, {{-4.77473,   0.898577,  -7.080965}}, {{ 0.0,  0.0, -1.0}}, DEFAULT_FLAME},  // forward
     },
 };
 
@@ -385,7 +385,7 @@ void Tessil::SetClassCaps(FILEHANDLE) {
     for (int i = 0; i < NSPEC; i++) FillStreamSpec(spec[i], i);
 
     // physical parameters
-    SetSize(SIZE);
+    SetSize(SHIP_SIZE);
     SetEmptyMass(EMPTY_MASS);
     SetCW(CW_Z_POS, CW_Z_NEG, CW_X, CW_Y);
     SetWingAspect(WING_ASPECT);
@@ -411,9 +411,9 @@ void Tessil::SetClassCaps(FILEHANDLE) {
     // strobe textures; blue is registered though no lamp of the scout shows it
     char tex_name[NSTROBE_TEXTURES][20] = {"KRV_Strobe_Red", "KRV_Strobe_Green", "KRV_Strobe_White",
                                            "KRV_Strobe_Blue"};
-    SURFHANDLE tex[DEFAULT + 1];
+    SURFHANDLE tex[DEFAULT_FLAME + 1];
     for (int i = 0; i < NSTROBE_TEXTURES; i++) tex[i] = oapiRegisterExhaustTexture(tex_name[i]);
-    tex[DEFAULT] = 0;
+    tex[DEFAULT_FLAME] = 0;
 
     auto thruster = [&](const ThrusterRow &r) {
         return CreateThruster(r.pos, r.dir, r.maxth, tank[r.tank], ISP, ISP_REF, P_REF);

@@ -2,8 +2,9 @@
 
 namespace {
 
-const double PI = 3.14159265358979;
-const double RAD = PI / 180.0;  // degrees to radians, fixed when the module loads
+// Names of our own: the simulator's SDK defines PI and RAD globally.
+const double HALF_TURN = 3.14159265358979;         // pi [rad], to the digits the table was made with
+const double DEG_TO_RAD = HALF_TURN / 180.0;       // fixed when the module loads
 
 const int NLIFT = 9;
 const double AOA_DEG[NLIFT] = {-180, -60, -30, -1, 15, 20, 25, 60, 180};
@@ -20,7 +21,7 @@ bool slope_filled = false;
 double LiftCoeff(double aoa) {
     if (!aoa_filled) {
         aoa_filled = true;
-        for (int i = 0; i < NLIFT; i++) aoa_rad[i] = AOA_DEG[i] * RAD;
+        for (int i = 0; i < NLIFT; i++) aoa_rad[i] = AOA_DEG[i] * DEG_TO_RAD;
     }
     if (!slope_filled) {
         slope_filled = true;
