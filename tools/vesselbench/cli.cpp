@@ -10,6 +10,11 @@
 #include "commands.h"
 #include "vesselbench/error.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 const char *USAGE =
@@ -38,6 +43,11 @@ void PrintError(const std::string &message, const char *hint) {
 }  // namespace
 
 int VesselbenchMain(int argc, char **argv) {
+#if defined(_WIN32)
+    // Lines end in \n on every platform, so that output compares and pipes alike.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     std::vector<std::string> args;
     for (int i = 1; i < argc; i++) args.push_back(argv[i]);
     int status;
