@@ -45,13 +45,11 @@ struct PendingDock {
 };
 
 struct Vessel {
-    Simulation *sim = nullptr;
     VesselState state;
     ModuleLibrary *module = nullptr;
     VESSEL *object = nullptr;  // what ovcInit returned
     void *handle = nullptr;    // OBJHANDLE
     void *status_handle = nullptr;
-    bool constructed = false;
     std::vector<PendingDock> pending_docks;
     struct BlockReader *reading = nullptr;  // while its scenario block is being loaded
 };

@@ -81,7 +81,7 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     im.depth--;
     if (im.journaling) im.pending[at].ret = ret;
     im.current = prev;
-    SetActiveSimulation(prev_sim ? prev_sim : &sim);
+    SetActiveSimulation(prev_sim);
     if (im.depth == 0) {
         for (const CallRecord &r : im.pending)
             for (JournalSink *j : journals) j->Write(r);
@@ -148,7 +148,6 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
 
     std::unique_ptr<Vessel> owned(new Vessel);
     Vessel &v = *owned;
-    v.sim = this;
     v.module = &module;
     v.state.name = name;
     v.state.class_name = class_name;
@@ -215,10 +214,10 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         impl_->Drop(file);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
-    connect_docked(scenario_);
+    connect_docked();
 }
 
-void Simulation::connect_docked(const Scenario &) {
+void Simulation::connect_docked() {
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
         for (const PendingDock &d : v.pending_docks) {

@@ -168,7 +168,6 @@ VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : hVessel_(hVessel), flightmodel_(
     Vessel *v = Self(im, hVessel, "VESSEL");
     if (!v) return;
     RECORD(im, v, "VESSEL", "", json::String(v->state.name), json::Integer(fmodel));
-    v->constructed = true;
 }
 
 VESSEL::~VESSEL() {
@@ -176,7 +175,6 @@ VESSEL::~VESSEL() {
     Vessel *v = Self(im, hVessel_, "~VESSEL");
     if (!v) return;
     RECORD0(im, v, "~VESSEL", "");
-    v->constructed = false;
 }
 
 // ==============================================================
@@ -197,7 +195,6 @@ void VESSEL::SetSize(double size) const {
     SELF("SetSize");
     RECORD(im, v, "SetSize", "", json::Number(size));
     v->state.size = size;
-    v->state.size_set = true;
 }
 
 void VESSEL::SetEmptyMass(double m) const {

@@ -94,7 +94,7 @@ private:
     Vessel &create(const std::string &name, const std::string &class_name);
     void apply_due_events();
     void burn_propellant(double dt);
-    void connect_docked(const Scenario &scenario);
+    void connect_docked();
 
     std::string root_;
     std::unique_ptr<Impl> impl_;
@@ -113,8 +113,6 @@ private:
     double dt_ = 0.02;
     bool exited_ = false;
     char keyboard_[256] = {};  // keys held down between events
-
-    friend struct Vessel;
 };
 
 }  // namespace vbench

@@ -87,7 +87,6 @@ struct VesselState {
     std::string module;
 
     // airframe
-    bool size_set = false;
     double size = 0;
     double empty_mass = 0;
     double cw[4] = {0, 0, 0, 0};  // +z, -z, x, y
