@@ -1,11 +1,23 @@
 #include "bench_fixture.h"
 
-#include <atomic>
+#include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include <stdlib.h>
+
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
 
 std::string CallText(const vbench::CallRecord &r) {
     std::string t = r.fn + " " + r.args;
@@ -55,34 +67,51 @@ std::vector<std::string> BenchTest::SavedBlock(const std::string &vessel) {
     return {};
 }
 
-TempRoot::TempRoot() {
-    std::random_device rd;
-    for (;;) {
-        fs::path p = fs::temp_directory_path() / ("vbench-test-" + std::to_string(rd()));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) {
-            path_ = p.string();
-            break;
-        }
-    }
-    fs::create_directories(fs::path(path_) / "Config");
-    fs::create_directories(fs::path(path_) / "Modules");
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vesselbench-test.XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) std::abort();
+    path_ = buf.data();
 }
 
-TempRoot::~TempRoot() {
+TempDir::~TempDir() {
     std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
 }
 
-std::string TempRoot::Write(const std::string &relative, const std::string &text) {
+void TempDir::Write(const std::string &relative, const std::string &content) const {
     fs::path p = fs::path(path_) / relative;
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    std::ofstream out(p, std::ios::binary);
+    out << content;
 }
 
-void TempRoot::LinkModule(const std::string &name) {
+void TempDir::Link(const std::string &relative, const std::string &target) const {
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    fs::create_symlink(target, p);
+}
+
+void TempDir::MakeFolder(const std::string &relative) const { fs::create_directories(fs::path(path_) / relative); }
+
+bool TempDir::Exists(const std::string &relative) const { return fs::exists(fs::path(path_) / relative); }
+
+std::string TempDir::Read(const std::string &relative) const { return Slurp(*this / relative); }
+
+std::vector<std::string> TempDir::FilesEndingIn(const std::string &suffix) const {
+    std::vector<std::string> found;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(path_)) {
+        std::string name = e.path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found.push_back(e.path().string());
+    }
+    return found;
+}
+
+void LinkModule(const TempDir &dir, const std::string &name) {
     fs::path built = fs::path(VB_ROOT) / "Modules" / (name + ".so");
     if (!fs::exists(built)) built = fs::path(VB_FIXTURE_ROOT) / "Modules" / (name + ".so");
-    fs::create_symlink(built, fs::path(path_) / "Modules" / (name + ".so"));
+    dir.Link("Modules/" + name + ".so", built.string());
 }

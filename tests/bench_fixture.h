@@ -27,20 +27,31 @@ std::vector<std::string> CallbacksIn(const std::vector<vbench::CallRecord> &reco
 
 vbench::Scenario ScenarioOf(const std::string &ships);
 
-// A simulator folder of a test's own, removed afterwards: Config/ and Modules/ start empty.
-class TempRoot {
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
 public:
-    TempRoot();
-    ~TempRoot();
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
     const std::string &path() const { return path_; }
-    // Writes a file below the root (folders made as needed) and returns its path.
-    std::string Write(const std::string &relative, const std::string &text);
-    // Makes the built module NAME (a craft's or a test fixture's) loadable from this root.
-    void LinkModule(const std::string &name);
+    std::string operator/(const std::string &relative) const { return path_ + "/" + relative; }
+    // Writes a file (folders made as needed); the content is taken byte for byte.
+    void Write(const std::string &relative, const std::string &content) const;
+    void Link(const std::string &relative, const std::string &target) const;
+    void MakeFolder(const std::string &relative) const;
+    bool Exists(const std::string &relative) const;
+    std::string Read(const std::string &relative) const;
+    // Files left anywhere below the folder whose name ends in suffix.
+    std::vector<std::string> FilesEndingIn(const std::string &suffix) const;
 
 private:
     std::string path_;
 };
+
+// Links the built module NAME (a craft's or a test fixture's) into dir's Modules/.
+void LinkModule(const TempDir &dir, const std::string &name);
 
 class BenchTest : public ::testing::Test {
 protected:

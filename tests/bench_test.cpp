@@ -9,8 +9,8 @@ namespace {
 class Bench : public ::testing::Test {
 protected:
     Bench() {
-        root.LinkModule("Corvane");
-        root.LinkModule("Probe");
+        LinkModule(root, "Corvane");
+        LinkModule(root, "Probe");
         root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\n");
         root.Write("Config/Probe.cfg", "ClassName = Probe\nModule = Probe\n");
         sim.reset(new vbench::Simulation(root.path()));
@@ -21,7 +21,7 @@ protected:
 
     std::string Saved() { return sim->SaveScenarioText(); }
 
-    TempRoot root;
+    TempDir root;
     vbench::MemoryJournal journal;
     std::unique_ptr<vbench::Simulation> sim;
 };

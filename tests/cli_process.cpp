@@ -61,49 +61,6 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
     return o;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vesselbench-test.XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) std::abort();
-    path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-void TempDir::Write(const std::string &relative, const std::string &content) const {
-    fs::path p = fs::path(path_) / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << content;
-}
-
-void TempDir::Link(const std::string &relative, const std::string &target) const {
-    fs::path p = fs::path(path_) / relative;
-    fs::create_directories(p.parent_path());
-    fs::create_symlink(target, p);
-}
-
-void TempDir::MakeFolder(const std::string &relative) const { fs::create_directories(fs::path(path_) / relative); }
-
-bool TempDir::Exists(const std::string &relative) const { return fs::exists(fs::path(path_) / relative); }
-
-std::string TempDir::Read(const std::string &relative) const { return Slurp(*this / relative); }
-
-std::vector<std::string> TempDir::FilesEndingIn(const std::string &suffix) const {
-    std::vector<std::string> found;
-    for (const fs::directory_entry &e : fs::recursive_directory_iterator(path_)) {
-        std::string name = e.path().filename().string();
-        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            found.push_back(e.path().string());
-    }
-    return found;
-}
-
 void MakeRoot(const TempDir &dir) {
     for (const char *folder : {"Config", "Modules"})
         for (const fs::directory_entry &e : fs::directory_iterator(fs::path(VB_ROOT) / folder))

@@ -53,8 +53,8 @@ TEST_F(Lifecycle, ExitDestroysTheVessel) {
 
 // Whatever the configuration file says, the ship is defined by the module alone.
 TEST_F(Lifecycle, ConfigurationFileIsNotRead) {
-    TempRoot root;
-    root.LinkModule("Corvane");
+    TempDir root;
+    LinkModule(root, "Corvane");
     root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\nSize = 5\nMass = 1\nMaxMainThrust = 0\n");
     vbench::MemoryJournal j;
     vbench::Simulation other(root.path());

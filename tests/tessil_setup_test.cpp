@@ -218,8 +218,8 @@ TEST_F(TessilSetUp, EveryScoutMakesEveryCallInOrder) {
 
 // Whatever the configuration file says, the scout is defined by the module alone.
 TEST_F(TessilSetUp, ConfigurationFileIsNotRead) {
-    TempRoot root;
-    root.LinkModule("Tessil");
+    TempDir root;
+    LinkModule(root, "Tessil");
     root.Write("Config/Tessil.cfg",
                "ClassName = Tessil\nModule = Tessil\nSize = 50\nEmptyMass = 1\nMaxMainFuel = 0\nCW = 9 9 9 9\n");
     vbench::MemoryJournal j;
