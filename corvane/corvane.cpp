@@ -36,14 +36,43 @@ const double ROTOR_WRAP = 1.0;        // rotor state after which it restarts at 
 // Tables, in creation order
 // ==============================================================
 
-const VECTOR3 ORIGIN = {{0.0, 0.0, 0.0}};
-const VECTOR3 FORE = {{0.0, 0.0, 1.0}};
-const VECTOR3 AFT = {{0.0, 0.0, -1.0}};
+const VECTOR3 AFT = {{0.0, 0.0, -1.0}};  // every flame and lamp points aft
 
 enum Colour { RED, GREEN, WHITE, BLUE };  // strobe textures, in registration order
 
-// Lamp dummies: thrust direction of th_strobe[0..3]
-const VECTOR3 STROBE_DIR[4] = {FORE, AFT, FORE, AFT};
+enum Feed { MAIN_TANK, RCS_TANK, STROBE_TANK };  // the tanks, in creation order
+
+struct ThrusterRow {
+    VECTOR3 pos;
+    VECTOR3 dir;
+    double maxth;
+    Feed tank;
+};
+
+// Lamp dummies th_strobe[0..3], then the contrail dummy: they only carry lamps and streams.
+const ThrusterRow LAMP_DUMMIES[4] = {
+    // position              direction             rating            tank
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0,  1.0}}, STROBE_THRUST,    STROBE_TANK},  // white
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0, -1.0}}, STROBE_THRUST,    STROBE_TANK},  // green
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0,  1.0}}, STROBE_THRUST,    STROBE_TANK},  // red
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0, -1.0}}, STROBE_THRUST,    STROBE_TANK},  // blue
+};
+const ThrusterRow CONTRAIL_DUMMY =
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0,  1.0}}, CONTRAIL_THRUST,  STROBE_TANK};
+
+// Main and retro engines act through the origin.
+const ThrusterRow MAIN_ENGINE =
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0,  1.0}}, MAX_MAIN_THRUST,  MAIN_TANK};
+const ThrusterRow RETRO_ENGINE =
+    {{{  0.0, 0.0,   0.0}}, {{0.0, 0.0, -1.0}}, MAX_RETRO_THRUST, MAIN_TANK};
+
+// Placed symmetrically, so that a hover burn lifts without turning the ship.
+const ThrusterRow HOVER_ENGINES[4] = {
+    {{{ 28.0, 0.0, -78.0}}, {{0.0, 1.0,  0.0}}, MAX_HOVER_THRUST, MAIN_TANK},  // starboard rear
+    {{{ 28.0, 0.0,  78.0}}, {{0.0, 1.0,  0.0}}, MAX_HOVER_THRUST, MAIN_TANK},  // starboard front
+    {{{-28.0, 0.0, -78.0}}, {{0.0, 1.0,  0.0}}, MAX_HOVER_THRUST, MAIN_TANK},  // port rear
+    {{{-28.0, 0.0,  78.0}}, {{0.0, 1.0,  0.0}}, MAX_HOVER_THRUST, MAIN_TANK},  // port front
+};
 
 struct Lamp {
     int slot;  // th_strobe index
@@ -83,19 +112,10 @@ const VECTOR3 NOZZLES[4] = {
     {{-20.394142, -3.056613, -48.924095}},
 };
 
-const VECTOR3 HOVER_POS[4] = {
-    {{ 28.0, 0.0, -78.0}},  // starboard rear
-    {{ 28.0, 0.0,  78.0}},  // starboard front
-    {{-28.0, 0.0, -78.0}},  // port rear
-    {{-28.0, 0.0,  78.0}},  // port front
-};
-const VECTOR3 UP = {{0.0, 1.0, 0.0}};
 
 struct RcsThruster {
     int slot;  // th_rcs index
-    VECTOR3 pos;
-    VECTOR3 dir;
-    double maxth;
+    ThrusterRow row;
 };
 
 struct RcsGroup {
@@ -110,25 +130,25 @@ const int RCS_STAGES = 6;
 const int RCS_STAGE_SIZE[RCS_STAGES] = {4, 4, 4, 2, 2, 2};  // pitch, yaw, bank, up/down, right/left, fwd/back
 
 const RcsThruster RCS_THRUSTERS[18] = {
-    // slot  position               direction            rating
-    { 8, {{  0.0, 0.0,  93.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST},  // pitch up, nose
-    { 9, {{  0.0, 0.0, -93.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST},  // pitch up, tail
-    {10, {{  0.0, 0.0,  93.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST},  // pitch down, nose
-    {11, {{  0.0, 0.0, -93.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST},  // pitch down, tail
-    { 4, {{  0.0, 0.0,  93.0}}, {{-1.0,  0.0,  0.0}}, MAX_RCS_THRUST},  // yaw left, nose
-    { 5, {{  0.0, 0.0, -93.0}}, {{ 1.0,  0.0,  0.0}}, MAX_RCS_THRUST},  // yaw left, tail
-    { 6, {{  0.0, 0.0,  93.0}}, {{ 1.0,  0.0,  0.0}}, MAX_RCS_THRUST},  // yaw right, nose
-    { 7, {{  0.0, 0.0, -93.0}}, {{-1.0,  0.0,  0.0}}, MAX_RCS_THRUST},  // yaw right, tail
-    { 0, {{ 93.0, 0.0,   0.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST},  // bank left, starboard
-    { 1, {{-93.0, 0.0,   0.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST},  // bank left, port
-    { 2, {{-93.0, 0.0,   0.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST},  // bank right, port
-    { 3, {{ 93.0, 0.0,   0.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST},  // bank right, starboard
-    {12, {{  0.0, 0.0,   0.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST},  // translation up
-    {13, {{  0.0, 0.0,   0.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST},  // translation down
-    {12, {{  0.0, 0.0,   0.0}}, {{ 1.0,  0.0,  0.0}}, MAX_RCS_THRUST},  // translation right
-    {13, {{  0.0, 0.0,   0.0}}, {{-1.0,  0.0,  0.0}}, MAX_RCS_THRUST},  // translation left
-    {12, {{  0.0, 0.0,   0.0}}, {{ 0.0,  0.0,  1.0}}, MAX_FB_THRUST },  // translation forward
-    {13, {{  0.0, 0.0,   0.0}}, {{ 0.0,  0.0, -1.0}}, MAX_FB_THRUST },  // translation back
+    // slot  position               direction            rating          tank
+    { 8, {{{  0.0, 0.0,  93.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // pitch up, nose
+    { 9, {{{  0.0, 0.0, -93.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // pitch up, tail
+    {10, {{{  0.0, 0.0,  93.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // pitch down, nose
+    {11, {{{  0.0, 0.0, -93.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // pitch down, tail
+    { 4, {{{  0.0, 0.0,  93.0}}, {{-1.0,  0.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // yaw left, nose
+    { 5, {{{  0.0, 0.0, -93.0}}, {{ 1.0,  0.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // yaw left, tail
+    { 6, {{{  0.0, 0.0,  93.0}}, {{ 1.0,  0.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // yaw right, nose
+    { 7, {{{  0.0, 0.0, -93.0}}, {{-1.0,  0.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // yaw right, tail
+    { 0, {{{ 93.0, 0.0,   0.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // bank left, starboard
+    { 1, {{{-93.0, 0.0,   0.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // bank left, port
+    { 2, {{{-93.0, 0.0,   0.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // bank right, port
+    { 3, {{{ 93.0, 0.0,   0.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // bank right, starboard
+    {12, {{{  0.0, 0.0,   0.0}}, {{ 0.0,  1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // translation up
+    {13, {{{  0.0, 0.0,   0.0}}, {{ 0.0, -1.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // translation down
+    {12, {{{  0.0, 0.0,   0.0}}, {{ 1.0,  0.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // translation right
+    {13, {{{  0.0, 0.0,   0.0}}, {{-1.0,  0.0,  0.0}}, MAX_RCS_THRUST, RCS_TANK}},  // translation left
+    {12, {{{  0.0, 0.0,   0.0}}, {{ 0.0,  0.0,  1.0}}, MAX_FB_THRUST,  RCS_TANK}},  // translation forward
+    {13, {{{  0.0, 0.0,   0.0}}, {{ 0.0,  0.0, -1.0}}, MAX_FB_THRUST,  RCS_TANK}},  // translation back
 };
 
 const RcsGroup RCS_GROUPS[2 * RCS_STAGES] = {
@@ -231,10 +251,14 @@ void Corvane::SetClassCaps(FILEHANDLE) {
     SURFHANDLE tex[4];
     for (int i = 0; i < 4; i++) tex[i] = oapiRegisterExhaustTexture(tex_name[i]);
 
+    const PROPELLANT_HANDLE tank[] = {ph_main, ph_rcs, ph_strobe};
+    auto thruster = [&](const ThrusterRow &r) {
+        return CreateThruster(r.pos, r.dir, r.maxth, tank[r.tank], ISP, ISP_REF, P_REF);
+    };
+
     // lamp and contrail dummies
-    for (int i = 0; i < 4; i++)
-        th_strobe[i] = CreateThruster(ORIGIN, STROBE_DIR[i], STROBE_THRUST, ph_strobe, ISP, ISP_REF, P_REF);
-    th_contrail = CreateThruster(ORIGIN, FORE, CONTRAIL_THRUST, ph_strobe, ISP, ISP_REF, P_REF);
+    for (int i = 0; i < 4; i++) th_strobe[i] = thruster(LAMP_DUMMIES[i]);
+    th_contrail = thruster(CONTRAIL_DUMMY);
 
     for (const Lamp &lamp : LAMPS)
         AddExhaust(th_strobe[lamp.slot], LAMP_SIZE, LAMP_SIZE, lamp.pos, AFT, tex[lamp.colour]);
@@ -242,20 +266,19 @@ void Corvane::SetClassCaps(FILEHANDLE) {
         AddExhaustStream(th_contrail, pos, &contrail);
 
     // main engine
-    th_main = CreateThruster(ORIGIN, FORE, MAX_MAIN_THRUST, ph_main, ISP, ISP_REF, P_REF);
+    th_main = thruster(MAIN_ENGINE);
     thg_main = CreateThrusterGroup(&th_main, 1, THGROUP_MAIN);
     for (const VECTOR3 &pos : NOZZLES)
         AddExhaust(th_main, FLAME_SIZE, FLAME_SIZE, pos, AFT, tex[RED]);
 
     // retro engine
-    th_retro = CreateThruster(ORIGIN, AFT, MAX_RETRO_THRUST, ph_main, ISP, ISP_REF, P_REF);
+    th_retro = thruster(RETRO_ENGINE);
     thg_retro = CreateThrusterGroup(&th_retro, 1, THGROUP_RETRO);
     for (const VECTOR3 &pos : NOZZLES)
         AddExhaust(th_retro, FLAME_SIZE, FLAME_SIZE, pos, AFT, tex[RED]);
 
     // hover engines: every flame hangs on the first
-    for (int i = 0; i < 4; i++)
-        th_hover[i] = CreateThruster(HOVER_POS[i], UP, MAX_HOVER_THRUST, ph_main, ISP, ISP_REF, P_REF);
+    for (int i = 0; i < 4; i++) th_hover[i] = thruster(HOVER_ENGINES[i]);
     thg_hover = CreateThrusterGroup(th_hover, 4, THGROUP_HOVER);
     for (const VECTOR3 &pos : NOZZLES)
         AddExhaust(th_hover[0], FLAME_SIZE, FLAME_SIZE, pos, AFT, tex[RED]);
@@ -265,7 +288,7 @@ void Corvane::SetClassCaps(FILEHANDLE) {
     const RcsGroup *grp = RCS_GROUPS;
     for (int stage = 0; stage < RCS_STAGES; stage++) {
         for (int i = 0; i < RCS_STAGE_SIZE[stage]; i++, th++)
-            th_rcs[th->slot] = CreateThruster(th->pos, th->dir, th->maxth, ph_rcs, ISP, ISP_REF, P_REF);
+            th_rcs[th->slot] = thruster(th->row);
         for (int i = 0; i < 2; i++, grp++)
             CreateThrusterGroup(th_rcs + grp->slot, grp->count, grp->type);
     }
