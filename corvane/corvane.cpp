@@ -6,7 +6,7 @@
 // Ship parameters
 // ==============================================================
 
-const double SHIP_SIZE = 93.4;             // mean radius [m]
+const double SHIP_SIZE = 93.4;        // mean radius [m]
 const double EMPTY_MASS = 100000.0;   // [kg]
 const double MAX_MAIN_FUEL = 10000.0; // main tank capacity [kg]
 const double MAX_RCS_FUEL = 700.0;    // attitude tank capacity [kg]

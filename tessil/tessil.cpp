@@ -10,7 +10,7 @@ namespace {
 // Ship parameters
 // ==============================================================
 
-const double SHIP_SIZE = 8.8;              // mean radius [m]
+const double SHIP_SIZE = 8.8;         // mean radius [m]
 const double EMPTY_MASS = 1000.0;     // [kg]
 const double CW_Z_POS = 0.09;         // drag coefficient, moving nose first
 const double CW_Z_NEG = 0.09;         // drag coefficient, moving tail first
