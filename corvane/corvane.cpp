@@ -1,6 +1,7 @@
 #include "corvane.h"
 
 #include "lift_model.h"
+#include "thruster_row.h"
 
 // ==============================================================
 // Ship parameters
@@ -40,14 +41,10 @@ const VECTOR3 AFT = {{0.0, 0.0, -1.0}};  // every flame and lamp points aft
 
 enum Colour { RED, GREEN, WHITE, BLUE };  // strobe textures, in registration order
 
-enum Feed { MAIN_TANK, RCS_TANK, STROBE_TANK };  // the tanks, in creation order
-
-struct ThrusterRow {
-    VECTOR3 pos;
-    VECTOR3 dir;
-    double maxth;
-    Feed tank;
-};
+using vessel_common::MAIN_TANK;
+using vessel_common::RCS_TANK;
+using vessel_common::STROBE_TANK;
+using vessel_common::ThrusterRow;
 
 // Lamp dummies th_strobe[0..3], then the contrail dummy: they only carry lamps and streams.
 const ThrusterRow LAMP_DUMMIES[4] = {

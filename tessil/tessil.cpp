@@ -3,6 +3,7 @@
 #include "lift_model.h"
 #include "module_exports.h"
 #include "strobe_sequencer.h"
+#include "thruster_row.h"
 
 namespace {
 
@@ -68,14 +69,10 @@ const VECTOR3 DOCK_ROT = {{0.0, 0.0, 1.0}};   // and lines up with the scout's n
 // Thrusters, in creation order
 // ==============================================================
 
-enum Feed { MAIN_TANK, RCS_TANK, STROBE_TANK };  // the tanks, in creation order
-
-struct ThrusterRow {
-    VECTOR3 pos;
-    VECTOR3 dir;
-    double maxth;
-    Feed tank;
-};
+using vessel_common::MAIN_TANK;
+using vessel_common::RCS_TANK;
+using vessel_common::STROBE_TANK;
+using vessel_common::ThrusterRow;
 
 // Lamp dummies th_strobe[0..2], then the contrail dummy. They only carry lamps and streams.
 const ThrusterRow LAMP_DUMMIES[3] = {

@@ -8,16 +8,12 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Slurp(const std::string &path) {
+std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
-
-}  // namespace
 
 std::string CallText(const vbench::CallRecord &r) {
     std::string t = r.fn + " " + r.args;
@@ -98,7 +94,7 @@ void TempDir::MakeFolder(const std::string &relative) const { fs::create_directo
 
 bool TempDir::Exists(const std::string &relative) const { return fs::exists(fs::path(path_) / relative); }
 
-std::string TempDir::Read(const std::string &relative) const { return Slurp(*this / relative); }
+std::string TempDir::Read(const std::string &relative) const { return ReadBytes(*this / relative); }
 
 std::vector<std::string> TempDir::FilesEndingIn(const std::string &suffix) const {
     std::vector<std::string> found;

@@ -27,6 +27,9 @@ std::vector<std::string> CallbacksIn(const std::vector<vbench::CallRecord> &reco
 
 vbench::Scenario ScenarioOf(const std::string &ships);
 
+// A file's bytes; empty when it cannot be read.
+std::string ReadBytes(const std::string &path);
+
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
 public:

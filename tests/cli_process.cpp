@@ -21,13 +21,6 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
-std::string Slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 std::vector<std::string> Outcome::OutLines() const { return Lines(out); }
@@ -56,8 +49,8 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
     }
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.status = WEXITSTATUS(status);
-    o.out = Slurp(out_path);
-    o.err = Slurp(err_path);
+    o.out = ReadBytes(out_path);
+    o.err = ReadBytes(err_path);
     return o;
 }
 
