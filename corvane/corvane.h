@@ -15,7 +15,7 @@ const int DOCK_OPENING = 3;
 
 class Corvane : public VESSEL {
 public:
-    Corvane(OBJHANDLE hVessel, int flightmodel);
+    Corvane(OBJHANDLE hVessel, int fmodel);
     ~Corvane();
 
     void SetClassCaps(FILEHANDLE cfg);

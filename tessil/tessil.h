@@ -9,7 +9,7 @@
 
 class Tessil : public VESSEL {
 public:
-    Tessil(OBJHANDLE hVessel, int flightmodel);
+    Tessil(OBJHANDLE hVessel, int fmodel);
     ~Tessil();
 
     void SetClassCaps(FILEHANDLE cfg);

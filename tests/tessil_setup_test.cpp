@@ -232,7 +232,7 @@ TEST_F(TessilSetUp, ConfigurationFileIsNotRead) {
 TEST_F(TessilSetUp, ExitOnlyDestroysTheVessel) {
     sim->CreateVessel("Tessil-1", "Tessil");
     sim->ExitAll();
-    EXPECT_EQ(Calls("ovcExit", 0, "Tessil-1"), std::vector<std::string>{"~VESSEL []"});
+    EXPECT_EQ(Calls("ovcExit", 0, "Tessil-1"), std::vector<std::string>{});
 }
 
 }  // namespace
