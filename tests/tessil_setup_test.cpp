@@ -211,7 +211,8 @@ class TessilSetUp : public BenchTest {};
 TEST_F(TessilSetUp, EveryScoutMakesEveryCallInOrder) {
     Load("Tessil-1:Tessil\nEND\nTessil-2:Tessil\nEND\n");
     for (const char *name : {"Tessil-1", "Tessil-2"}) {
-        EXPECT_EQ(Calls("ovcInit", 0, name), std::vector<std::string>{"VESSEL [\"" + std::string(name) + "\",1]"});
+        EXPECT_EQ(Calls("ovcInit", 0, name), (std::vector<std::string>{"VESSEL [\"" + std::string(name) + "\",1]",
+                                                                        "VESSEL2 [\"" + std::string(name) + "\",1]"}));
         EXPECT_EQ(Calls("ovcSetClassCaps", 0, name), SET_UP) << name;
     }
 }
