@@ -138,6 +138,24 @@ TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
               std::string::npos);
 }
 
+// The timeline tells the animations that the interface draws: the current releases draw
+// only those of CreateAnimation, the older ones only the legacy sequences.
+TEST(TimelineTest, TellsTheAnimationsTheInterfaceDraws) {
+    struct Case {
+        const char *interface;
+        bool told;
+    } cases[] = {{"current", true}, {"legacy", false}};
+    for (const Case &c : cases) {
+        TempDir dir;
+        MakeRoot(dir);
+        dir.Write("p.scn", "BEGIN_SHIPS\nP:Probe\n  ANIMATE\nEND\nEND_SHIPS\n");
+        Outcome o = RunVesselbench({"run", "p.scn", "--frames", "5", "--interface", c.interface, "--root", "."}, dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(HasLine(o.OutLines(), "    0.040  P  animation 0 (mesh groups 7) starts rising from 0.1"), c.told)
+            << c.interface << "\n" << o.out;
+    }
+}
+
 // Without --save the demo saves into the root's Scenarios folder, from where it runs again by name.
 TEST(DemoTest, SavesIntoTheRootsScenariosAndRunsAgainFromThere) {
     TempDir root;
