@@ -55,7 +55,7 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
 }
 
 void MakeRoot(const TempDir &dir) {
-    for (const char *folder : {"Config", "Modules"})
+    for (const char *folder : {"Config", "Modules", "Meshes", "Textures"})
         for (const fs::directory_entry &e : fs::directory_iterator(fs::path(VB_ROOT) / folder))
             dir.Link(std::string(folder) + "/" + e.path().filename().string(), e.path().string());
     dir.Link("Config/Partial.cfg", std::string(VB_FIXTURE_ROOT) + "/Config/Partial.cfg");
