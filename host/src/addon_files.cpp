@@ -36,6 +36,7 @@ std::string BelowRoot(const std::string &root, const char *folder, const std::st
 }
 
 std::string Groups(size_t n) {
+    if (n == 0) return "no groups";
     return n == 1 ? "only group 0" : std::to_string(n) + " groups (0 to " + std::to_string(n - 1) + ")";
 }
 

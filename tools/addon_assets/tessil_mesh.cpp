@@ -18,6 +18,8 @@ const double GROUND_Y = -1.959379;                    // every touchdown point
 const Vec DOCK_PORT = {0.0, GROUND_Y, 3.852302};       // the front touchdown point too
 const Vec TOUCHDOWN_REAR = {3.658249, GROUND_Y, -3.948465};  // and its mirror image
 
+const Vec RETRO_NOZZLE = {3.924687, 0.67138, 2.13477};  // and its mirror image
+
 const Vec LAMPS[8] = {
     {-6.674876,  0.435464, -8.61049 },  // red, port fin
     { 6.454257,  0.435482, -8.61049 },  // green, starboard fin
@@ -35,8 +37,9 @@ const Vec LAMPS[8] = {
 
 const std::vector<Section> FUSELAGE = {
     // z        half width  top    bottom   bottom flat
-    {-8.2,      0.9,        1.3,    0.1},
-    {-5.5,      1.3,        1.55,  -0.2},
+    {-8.2,      0.9,        1.3,    0.5},
+    {-5.489656, 1.3,        1.530337, 0.4},       // the pitch thrusters' flames come out of
+    {-4.992766, 1.35,       1.56,   0.337799},    // the top and the bottom here
     {-1.395146, 1.6,        1.6,   -0.176598, 0.7},
     { 3.852302, 1.5,        1.7,   -0.6,      0.7},
     { 7.304908, 0.9,        1.0,   -0.631197, 0.75},
@@ -44,6 +47,7 @@ const std::vector<Section> FUSELAGE = {
 };
 
 const double WING_THICKNESS = 0.25;
+const double POD_FRONT = 2.45;
 const double FIN_X = 6.65, FIN_THICKNESS = 0.2, FIN_BACK = -8.65;
 const double LAMP_HALF = 0.12;
 
@@ -71,7 +75,7 @@ Solid Wing() {
 // retro nozzle is in its front face.
 Solid EnginePod() {
     const Vec c[8] = {
-        {2.9, -0.8,  2.45}, {5.2, -0.8,  2.45}, {5.2, 1.35,  2.45}, {2.9, 1.35,  2.45},
+        {2.9, -0.8, POD_FRONT}, {5.2, -0.8, POD_FRONT}, {5.2, 1.35, POD_FRONT}, {2.9, 1.35, POD_FRONT},
         {2.9, -0.8, -5.95}, {5.2, -0.8, -7.3},  {5.2, 1.35, -7.3},  {2.9, 1.35, -5.95},
     };
     return Block(c);
@@ -110,6 +114,8 @@ Mesh TessilMesh() {
         {"dock_port_collar",      ENGINE, Post(DOCK_PORT.x, DOCK_PORT.z, 0.6, DOCK_PORT.y, -0.4, 10)},
         {"gear_leg_port",         ENGINE, RearLeg(rear_port)},
         {"gear_leg_starboard",    ENGINE, RearLeg(TOUCHDOWN_REAR)},
+        {"retro_nozzle_starboard", ENGINE, Cylinder(RETRO_NOZZLE.x, RETRO_NOZZLE.y, 0.18, RETRO_NOZZLE.z, POD_FRONT, 8)},
+        {"retro_nozzle_port",     ENGINE, Cylinder(-RETRO_NOZZLE.x, RETRO_NOZZLE.y, 0.18, RETRO_NOZZLE.z, POD_FRONT, 8)},
         {"rcs_nose",              ENGINE, Box({-0.6, -0.7, 7.9}, {0.6, -0.25, 8.4})},
         {"rcs_wingtip_starboard", ENGINE, Around({8.861147, -1.696503, -6.800755}, 0.15)},
         {"rcs_wingtip_port",      ENGINE, Around({-8.861147, -1.696503, -6.800755}, 0.15)},
