@@ -1,5 +1,7 @@
 // What the bench tells about the files a vessel makes the simulator load from its root
 // folder, and how the mesh reader takes files that are not what the simulator can load.
+#include <cstdint>
+
 #include "bench_fixture.h"
 #include "vesselbench/error.h"
 #include "vesselbench/mesh_file.h"
@@ -169,5 +171,64 @@ TEST(MeshFile, TakesOptionalLinesTextureCoordinatesAndBlankLines) {
     EXPECT_EQ(m.groups[0].positions.size(), 3u);
     EXPECT_EQ(m.textures, std::vector<std::string>{"hull"});
 }
+
+}  // namespace
+
+namespace {
+
+// The lamp textures: uncompressed 32-bit DirectDraw Surfaces with alpha, a spot of the
+// lamp's colour that is brightest and opaque at the centre and clear at the edge.
+struct Lamp {
+    const char *name;
+    int channel;  // the brightest one: 0 blue, 1 green, 2 red; -1 all alike (white)
+};
+
+const Lamp LAMP_TEXTURES[] = {
+    {"KRV_Strobe_Red", 2}, {"KRV_Strobe_Green", 1}, {"KRV_Strobe_White", -1}, {"KRV_Strobe_Blue", 0}};
+
+std::uint32_t U32(const std::string &b, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = (v << 8) | (unsigned char)b[at + i];
+    return v;
+}
+
+class LampTexture : public ::testing::TestWithParam<Lamp> {};
+
+TEST_P(LampTexture, IsASoftSpotOfItsColourAsAnUncompressedSurface) {
+    std::string b = ReadBytes(std::string(VB_ROOT) + "/Textures/" + GetParam().name + ".dds");
+    ASSERT_GE(b.size(), 128u);
+    EXPECT_EQ(b.substr(0, 4), "DDS ");
+    EXPECT_EQ(U32(b, 4), 124u);           // header size
+    EXPECT_EQ(U32(b, 8), 0x100Fu);        // caps, height, width, pitch, pixel format
+    const std::uint32_t h = U32(b, 12), w = U32(b, 16);
+    EXPECT_EQ(U32(b, 20), w * 4);         // pitch
+    EXPECT_EQ(U32(b, 76), 32u);           // pixel format size
+    EXPECT_EQ(U32(b, 80), 0x41u);         // RGB with alpha
+    EXPECT_EQ(U32(b, 88), 32u);           // bits per pixel
+    EXPECT_EQ(U32(b, 92), 0x00FF0000u);
+    EXPECT_EQ(U32(b, 96), 0x0000FF00u);
+    EXPECT_EQ(U32(b, 100), 0x000000FFu);
+    EXPECT_EQ(U32(b, 104), 0xFF000000u);
+    EXPECT_EQ(U32(b, 108), 0x1000u);      // texture
+    ASSERT_EQ(b.size(), 128u + w * h * 4);
+    auto px = [&](std::uint32_t x, std::uint32_t y, int c) { return (unsigned char)b[128 + (y * w + x) * 4 + c]; };
+    EXPECT_EQ(px(w / 2, h / 2, 3), 255) << "opaque at the centre";
+    EXPECT_EQ(px(0, 0, 3), 0) << "clear at the corner";
+    EXPECT_EQ(px(0, h / 2, 3), 0) << "clear at the edge";
+    EXPECT_GT(px(w / 2, h / 4, 3), 0);
+    EXPECT_LT(px(w / 2, h / 4, 3), 255);
+    EXPECT_EQ(px(0, 0, 0) + px(0, 0, 1) + px(0, 0, 2), 0) << "on black";
+    int c = GetParam().channel;
+    for (int k = 0; k < 3; k++) {
+        if (c < 0) {
+            EXPECT_EQ(px(w / 2, h / 2, k), 255);
+        } else if (k != c) {
+            EXPECT_LT(px(w / 2, h / 2, k), px(w / 2, h / 2, c));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lamps, LampTexture, ::testing::ValuesIn(LAMP_TEXTURES),
+                         [](const ::testing::TestParamInfo<Lamp> &i) { return std::string(i.param.name); });
 
 }  // namespace
