@@ -166,3 +166,29 @@ TEST_F(BenchTest, HeavyShipsAnimatedGroupsLieAtTheirReferencePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Docked, the scout hangs in the heavy ship's bay by the port under its nose: the ports
+// face each other and share the forward direction, so the scout's frame is the ship's,
+// moved. No part of the one may then reach into a part of the other.
+TEST_F(BenchTest, DockedScoutFitsInTheBayUnderTheClosedDoors) {
+    sim->LoadScenario(std::string(VB_ROOT) + "/Scenarios/docked.scn");
+    const vbench::VesselState &ship = V("Corvane-1"), &scout = V("Tessil-1");
+    ASSERT_TRUE(ship.docked(0));
+    const vbench::DockPort &a = ship.ports[0], &b = scout.ports[0];
+    ASSERT_DOUBLE_EQ(a.dir.y, -b.dir.y);
+    ASSERT_DOUBLE_EQ(a.rot.z, b.rot.z);
+    const VECTOR3 shift = Sub(a.pos, b.pos);
+    const double CLEARANCE = 0.001;  // [m]; the two ports touch
+    for (const vbench::MeshGroup &s : scout.meshes.at(0).groups)
+        for (const vbench::MeshGroup &c : ship.meshes.at(0).groups) {
+            bool apart = false;
+            for (int k = 0; k < 3; k++)
+                apart = apart || s.lo.data[k] + shift.data[k] >= c.hi.data[k] - CLEARANCE ||
+                        s.hi.data[k] + shift.data[k] <= c.lo.data[k] + CLEARANCE;
+            EXPECT_TRUE(apart) << "the scout's " << s.label << " reaches into the ship's " << c.label;
+        }
+}
+
+}  // namespace

@@ -52,7 +52,7 @@ const double BAY_FLOOR = -3.183863;                 // the port's collar stands 
 const double DOOR_THICKNESS = 0.4;
 const double DUCT_OUTER = 5.5, DUCT_INNER = 4.8, DUCT_FRONT = -31.0, DUCT_BACK = -50.0;
 const double BLADE_ROOT = 1.0, BLADE_TIP = 4.0;    // clear of the duct wherever the hub sits
-const double LAMP_HALF = 0.4;                      // lamp housings, cubes about the lamp
+const double LAMP_HALF = 0.3;                      // lamp housings, cubes about the lamp
 
 const std::vector<Section> FORWARD_HULL = {
     // z      half width  top     bottom   bottom flat

@@ -71,12 +71,12 @@ Solid Wing() {
     return Plate(outline, WING_THICKNESS);
 }
 
-// The starboard engine pod; its tail follows the line of the four nozzles, and the
-// retro nozzle is in its front face.
+// The starboard engine pod, narrower on top and towards its front; its tail follows the
+// line of the four nozzles, and the retro nozzle is in its front face.
 Solid EnginePod() {
     const Vec c[8] = {
-        {2.9, -0.8, POD_FRONT}, {5.2, -0.8, POD_FRONT}, {5.2, 1.35, POD_FRONT}, {2.9, 1.35, POD_FRONT},
-        {2.9, -0.8, -5.95}, {5.2, -0.8, -7.3},  {5.2, 1.35, -7.3},  {2.9, 1.35, -5.95},
+        {3.2, -0.5, POD_FRONT}, {4.9, -0.5, POD_FRONT}, {4.4, 1.2,  POD_FRONT}, {3.6, 1.2,  POD_FRONT},
+        {2.9, -0.8, -5.95},     {5.2, -0.8, -7.3},      {4.7, 1.35, -7.01},     {3.4, 1.35, -6.24},
     };
     return Block(c);
 }
