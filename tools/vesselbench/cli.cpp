@@ -62,6 +62,8 @@ int VesselbenchMain(int argc, char **argv) {
             status = vbcli::RunCommand(rest);
         } else if (command == "inspect") {
             status = vbcli::InspectCommand(rest);
+        } else if (command == "draw") {
+            status = vbcli::DrawCommand(rest);
         } else {
             throw vbcli::UsageError{"unknown command \"" + command + "\""};
         }

@@ -104,16 +104,6 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
     return o;
 }
 
-// Fails before the run, not after it, when an output file cannot be written there.
-void CheckOutputPath(const std::string &path) {
-    std::error_code ec;
-    fs::path p(path);
-    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
-    fs::path dir = p.parent_path();
-    if (!dir.empty() && !fs::is_directory(dir, ec))
-        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
-}
-
 bool SameFile(const std::string &a, const std::string &b) {
     std::error_code ec;
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
@@ -168,6 +158,15 @@ int FirstDifference(const std::string &a, const std::string &b, std::string &lin
 }
 
 }  // namespace
+
+void CheckOutputPath(const std::string &path) {
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
+    fs::path dir = p.parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec))
+        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
+}
 
 int RunCommand(const std::vector<std::string> &args) {
     for (const std::string &a : args)
