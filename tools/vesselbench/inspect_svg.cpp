@@ -186,8 +186,13 @@ private:
         Thrusters();
         Streams();
         Lamps();
+        for (const PendingLabel &l : pending_) Label(l.u, l.v, l.text);
+        pending_.clear();
         svg_.Close("g");
     }
+
+    // Keeps labels off a part drawn at (u, v).
+    void Occupy(double u, double v, double r) { labels_.Reserve({u - r, v - r, u + r, v + r}); }
 
     // which way the view's axes point, in its lower left corner
     void AxisKey(double x, double y) {
@@ -200,11 +205,16 @@ private:
         labels_.Reserve({x - 4, y - len - 16, x + len + 20, y + 4});
     }
 
+    // A label beside a part, once every part of the view is drawn.
+    void LabelLater(double u, double v, const std::string &text, bool first = false) {
+        pending_.insert(first ? pending_.begin() : pending_.end(), PendingLabel{u, v, text});
+    }
+
     void Label(double x, double y, const std::string &text) {
-        // to the right, the left, above, below: the first place that is free
-        const double dx[] = {8, -8, 0, 0}, dy[] = {4, 4, -9, 16};
-        const char *anchor[] = {"start", "end", "middle", "middle"};
-        for (int i = 0; i < 4; i++) {
+        // right, left, above, below, then further out: the first place that is free
+        const double dx[] = {8, -8, 0, 0, 8, -8, 8, -8, 16, -16}, dy[] = {4, 4, -9, 16, -8, -8, 16, 16, 4, 4};
+        const char *anchor[] = {"start", "end", "middle", "middle", "start", "end", "start", "end", "start", "end"};
+        for (int i = 0; i < 10; i++) {
             LabelSpace::Area a = LabelSpace::Box(x + dx[i], y + dy[i], text, anchor[i]);
             if (labels_.Take(a, bounds_)) {
                 svg_.Text(x + dx[i], y + dy[i], text, anchor[i], "font-size=\"11\" fill=\"" + std::string(INK) + "\"");
@@ -236,7 +246,8 @@ private:
             svg_.Line(u - 4, v - 4, u + 4, v + 4, "stroke=\"#6b5d10\" stroke-width=\"1.6\"");
             svg_.Line(u - 4, v + 4, u + 4, v - 4, "stroke=\"#6b5d10\" stroke-width=\"1.6\"");
             svg_.Close("g");
-            Label(u, v, std::to_string(i + 1));
+            Occupy(u, v, 4);
+            LabelLater(u, v, std::to_string(i + 1));
         }
     }
 
@@ -249,6 +260,7 @@ private:
         double flat = std::sqrt(du * du + dv * dv);
         std::string stroke = std::string("stroke=\"") + colour + "\" stroke-width=\"" + Px(width) + "\"";
         if (flat < END_ON) {
+            Occupy(u, v, 5);
             svg_.Circle(u, v, 5, "fill=\"none\" " + stroke);
             if (dir.data[view_->toward] > 0) {
                 svg_.Circle(u, v, 1.6, std::string("fill=\"") + colour + "\"");
@@ -261,6 +273,7 @@ private:
         double l = len * flat, eu = du / flat, ev = dv / flat;
         double tu = u + eu * l, tv = v + ev * l;
         double bu = tu - eu * ARROW_HEAD, bv = tv - ev * ARROW_HEAD;
+        for (double k = 0; k <= 1.0001; k += 0.25) Occupy(u + (tu - u) * k, v + (tv - v) * k, 3);
         svg_.Line(u, v, bu, bv, stroke + " stroke-linecap=\"round\"");
         double hw = ARROW_HEAD / 2;
         svg_.Raw("<polygon points=\"" + Px(tu) + "," + Px(tv) + " " + Px(bu - ev * hw) + "," + Px(bv + eu * hw) + " " +
@@ -278,7 +291,8 @@ private:
             svg_.Circle(u, v, PORT_RADIUS, "fill=\"none\" stroke=\"" + std::string(INK) + "\" stroke-width=\"1.8\"");
             Arrow(u, v, d.dir, PORT_ARROW, INK, 1.4);
             svg_.Close("g");
-            Label(u, v, "port " + std::to_string(p));
+            Occupy(u, v, PORT_RADIUS);
+            LabelLater(u, v, "port " + std::to_string(p), true);
         }
     }
 
@@ -306,6 +320,7 @@ private:
             else
                 svg_.Rect(u - 3, v - 3, 6, 6, "fill=\"none\" stroke=\"#5c5c5c\" stroke-width=\"1\"");
             svg_.Close("g");
+            Occupy(u, v, 5);
         }
     }
 
@@ -316,6 +331,7 @@ private:
             svg_.Circle(U(l.exhaust.pos), V(l.exhaust.pos), LAMP_RADIUS,
                         std::string("fill=\"") + LampFill(l.label) + "\" stroke=\"" + INK + "\" stroke-width=\"1\"");
             svg_.Close("g");
+            Occupy(U(l.exhaust.pos), V(l.exhaust.pos), LAMP_RADIUS + 1);
         }
     }
 
@@ -442,7 +458,8 @@ private:
         svg_.Raw("<polyline " + Class("lift-curve") + " points=\"" + points +
                  "\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n");
         LabelSpace labels;
-        LabelSpace::Area bounds{x0, y0, x0 + CHART_WIDTH, y0 + LIFT_HEIGHT};
+        LabelSpace::Area bounds{x0 - 8, y0, x0 + CHART_WIDTH + 8, y0 + LIFT_HEIGHT};
+        for (const LiftSample &l : m_.lift_curve) labels.Reserve({X(l.aoa_deg) - 1, Y(l.cl) - 2, X(l.aoa_deg) + 1, Y(l.cl) + 2});
         std::string listed;
         for (const LiftSample &c : m_.lift_corners) {
             std::string text = Approx(c.aoa_deg, 6) + "\xC2\xB0, " + Approx(c.cl, 4);
@@ -457,12 +474,12 @@ private:
         for (const LiftSample &c : m_.lift_corners) {
             std::string text = Approx(c.aoa_deg, 6) + "\xC2\xB0";
             double x = X(c.aoa_deg), y = Y(c.cl);
-            const double dy[] = {-9, 17, -22, 30};
-            for (double d : dy) {
-                const char *anchor = c.aoa_deg <= -180 ? "start" : c.aoa_deg >= 180 ? "end" : "middle";
-                LabelSpace::Area a = LabelSpace::Box(x, y + d, text, anchor);
+            const double dx[] = {0, 0, -7, 7, 0, 0, 0, 0}, dy[] = {-9, 17, 4, 4, -22, 30, -35, 43};
+            for (int i = 0; i < 8; i++) {
+                const char *anchor = dx[i] < 0 ? "end" : dx[i] > 0 ? "start" : c.aoa_deg <= -180 ? "start" : c.aoa_deg >= 180 ? "end" : "middle";
+                LabelSpace::Area a = LabelSpace::Box(x + dx[i], y + dy[i], text, anchor);
                 if (labels.Take(a, bounds)) {
-                    svg_.Text(x, y + d, text, anchor, "font-size=\"11\" fill=\"#1f4e9c\"");
+                    svg_.Text(x + dx[i], y + dy[i], text, anchor, "font-size=\"11\" fill=\"#1f4e9c\"");
                     break;
                 }
             }
@@ -527,6 +544,11 @@ private:
     double ox_ = 0, oy_ = 0;  // where the vessel's origin is in the view being drawn
     LabelSpace::Area bounds_{};
     LabelSpace labels_;
+    struct PendingLabel {
+        double u, v;
+        std::string text;
+    };
+    std::vector<PendingLabel> pending_;
 };
 
 }  // namespace
