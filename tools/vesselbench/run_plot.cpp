@@ -218,7 +218,7 @@ private:
                 svg_.Line(x, top - 4, x, bottom, "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\"");
                 svg_.Close("g");
                 std::string label = (dock ? "docked to " + now[p] : "undocked") + " at " + Approx(t.samples[k].time, 4) + " s";
-                for (double dy : {-6.0, -20.0}) {
+                for (double dy : {-6.0, -22.0}) {
                     LabelSpace::Area a = LabelSpace::Box(x + 4, top + dy, label, "start");
                     a.x1 = a.x0 + label.size() * SVG_CHAR_WIDTH * 0.92 + 2;
                     if (labels.Take(a, bounds)) {
