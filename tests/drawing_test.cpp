@@ -249,6 +249,19 @@ TEST(StrobeDrawingTest, ShowsWhichColoursAreLitOnEachFrameOfTheCycle) {
     EXPECT_EQ(Occurrences(o.out, "<g class=\"strobe-lit "), 5);
 }
 
+// A vessel with every part at one point or on one line still gets a page of views.
+TEST(DegenerateDrawingTest, AllPartsOnALineMakeAPageOfOrdinarySize) {
+    TempDir dir;
+    Outcome o = RunVesselbench({"draw", "Probe", "--root", VB_FIXTURE_ROOT, "--out", "probe.svg"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    Picture picture;
+    ExpectReadable(dir, "probe.svg", &picture);
+    EXPECT_LT(picture.height, 1500);
+    std::string svg = dir.Read("probe.svg");
+    EXPECT_NE(svg.find("no lift function registered"), std::string::npos);
+    EXPECT_NE(svg.find("no lamps"), std::string::npos);
+}
+
 TEST(PlotTest, TheDemoRunTellsItsStoryPerVessel) {
     TempDir dir;
     Outcome o = RunVesselbench({"run", "--plot", "demo.svg", "--save", "demo.scn", "--quiet"}, dir.path());

@@ -21,6 +21,7 @@ const double VIEW_PAD = 58;         // room around the parts for arrows and labe
 const double VIEW_GAP = 24;
 const double VIEW_MAX_HEIGHT = 420;  // of the plan view's parts
 const double SECTION_GAP = 34;
+const double VIEW_MIN_WIDTH = 200;  // room for the view's title
 
 // parts, [px]
 const double ARROW_PX_PER_DECADE = 8;  // arrow length = 8 px per decade of rating above 10 N
@@ -97,7 +98,15 @@ struct Extent {
     void Add(const VECTOR3 &p) {
         for (int i = 0; i < 3; i++) lo[i] = std::min(lo[i], p.data[i]), hi[i] = std::max(hi[i], p.data[i]);
     }
-    double Span(int i) const { return std::max(hi[i] - lo[i], 1e-3); }
+    double Span(int i) const { return hi[i] - lo[i]; }
+    // No axis thinner than a twentieth of the longest, nor all of them a point.
+    void Widen() {
+        double longest = std::max({Span(0), Span(1), Span(2), 1.0});
+        for (int i = 0; i < 3; i++) {
+            double missing = longest / 20 - Span(i);
+            if (missing > 0) lo[i] -= missing / 2, hi[i] += missing / 2;
+        }
+    }
 };
 
 class Drawing {
@@ -148,13 +157,14 @@ private:
 
     double Views(double top) {
         Extent e = Parts();
+        e.Widen();
         // plan at the left; side above front at the right; all to one scale
         double room = PAGE_WIDTH - 2 * MARGIN - VIEW_GAP - 4 * VIEW_PAD;
-        scale_ = std::min(room / (e.Span(0) + e.Span(2)), VIEW_MAX_HEIGHT / e.Span(2));
+        scale_ = std::min({room / (e.Span(0) + e.Span(2)), VIEW_MAX_HEIGHT / e.Span(2), VIEW_MAX_HEIGHT / 2 / e.Span(1)});
         double title = 18;
-        double plan_w = e.Span(0) * scale_ + 2 * VIEW_PAD, plan_h = e.Span(2) * scale_ + 2 * VIEW_PAD;
-        double side_w = e.Span(2) * scale_ + 2 * VIEW_PAD, side_h = e.Span(1) * scale_ + 2 * VIEW_PAD;
-        double front_w = e.Span(0) * scale_ + 2 * VIEW_PAD, front_h = side_h;
+        double plan_w = std::max(VIEW_MIN_WIDTH, e.Span(0) * scale_ + 2 * VIEW_PAD), plan_h = e.Span(2) * scale_ + 2 * VIEW_PAD;
+        double side_w = std::max(VIEW_MIN_WIDTH, e.Span(2) * scale_ + 2 * VIEW_PAD), side_h = e.Span(1) * scale_ + 2 * VIEW_PAD;
+        double front_w = plan_w, front_h = side_h;
         double right_x = MARGIN + plan_w + VIEW_GAP;
         View(VIEWS[0], e, MARGIN, top + title, plan_w, plan_h);
         View(VIEWS[1], e, right_x, top + title, side_w, side_h);
@@ -170,7 +180,7 @@ private:
     void View(const ViewSpec &v, const Extent &e, double x, double y, double w, double h) {
         view_ = &v;
         double lo_u = v.sign > 0 ? e.lo[v.across] : -e.hi[v.across];
-        ox_ = x + VIEW_PAD - lo_u * scale_;
+        ox_ = x + (w - e.Span(v.across) * scale_) / 2 - lo_u * scale_;
         oy_ = y + VIEW_PAD + e.hi[v.up] * scale_;
         bounds_ = {x, y, x + w, y + h};
         labels_ = LabelSpace();
