@@ -110,4 +110,14 @@ void LinkModule(const TempDir &dir, const std::string &name) {
     fs::path built = fs::path(VB_ROOT) / "Modules" / (name + ".so");
     if (!fs::exists(built)) built = fs::path(VB_FIXTURE_ROOT) / "Modules" / (name + ".so");
     dir.Link("Modules/" + name + ".so", built.string());
+    LinkAddonFiles(dir, name);
+}
+
+void LinkAddonFiles(const TempDir &dir, const std::string &mesh) {
+    fs::path built = fs::path(VB_ROOT) / "Meshes" / (mesh + ".msh");
+    if (fs::exists(built) && !dir.Exists("Meshes/" + mesh + ".msh")) dir.Link("Meshes/" + mesh + ".msh", built.string());
+    for (const fs::directory_entry &e : fs::directory_iterator(fs::path(VB_ROOT) / "Textures")) {
+        std::string rel = "Textures/" + e.path().filename().string();
+        if (!dir.Exists(rel)) dir.Link(rel, e.path().string());
+    }
 }

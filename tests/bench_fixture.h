@@ -53,8 +53,11 @@ private:
     std::string path_;
 };
 
-// Links the built module NAME (a craft's or a test fixture's) into dir's Modules/.
+// Links the built module NAME (a craft's or a test fixture's) into dir's Modules/, with
+// the files its set-up makes the simulator load (LinkAddonFiles).
 void LinkModule(const TempDir &dir, const std::string &name);
+// Links the build's mesh NAME, if there is one, and its lamp textures into dir.
+void LinkAddonFiles(const TempDir &dir, const std::string &mesh);
 
 class BenchTest : public ::testing::Test {
 protected:

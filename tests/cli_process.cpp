@@ -26,13 +26,11 @@ std::vector<std::string> Lines(const std::string &text) {
 std::vector<std::string> Outcome::OutLines() const { return Lines(out); }
 std::vector<std::string> Outcome::ErrLines() const { return Lines(err); }
 
-Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
+Outcome RunProgram(const std::vector<std::string> &command, const std::string &cwd) {
     TempDir capture;
     std::string out_path = capture / "stdout", err_path = capture / "stderr";
     std::vector<char *> argv;
-    std::string program = VESSELBENCH;
-    argv.push_back(const_cast<char *>(program.c_str()));
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : command) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     Outcome o;
     pid_t pid = fork();
@@ -44,7 +42,7 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
@@ -54,8 +52,14 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
     return o;
 }
 
+Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
+    std::vector<std::string> command{VESSELBENCH};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProgram(command, cwd);
+}
+
 void MakeRoot(const TempDir &dir) {
-    for (const char *folder : {"Config", "Modules"})
+    for (const char *folder : {"Config", "Modules", "Meshes", "Textures"})
         for (const fs::directory_entry &e : fs::directory_iterator(fs::path(VB_ROOT) / folder))
             dir.Link(std::string(folder) + "/" + e.path().filename().string(), e.path().string());
     dir.Link("Config/Partial.cfg", std::string(VB_FIXTURE_ROOT) + "/Config/Partial.cfg");

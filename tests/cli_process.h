@@ -15,6 +15,9 @@ struct Outcome {
     std::vector<std::string> ErrLines() const;
 };
 
+// Runs a program (found on PATH) with its arguments in the folder cwd, standard input empty.
+Outcome RunProgram(const std::vector<std::string> &command, const std::string &cwd);
+
 // Runs build/bin/vesselbench with args in the folder cwd, standard input empty.
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd);
 

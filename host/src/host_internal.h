@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,14 @@ struct Simulation::Impl {
     std::vector<HandleEntry> handles;
     std::vector<std::string> textures;
     std::vector<std::string> meshes;
+    std::vector<Mesh> mesh_data;  // what each mesh handle stands for, by the same index
     std::map<std::string, void *> texture_handles;  // one handle per name
     std::map<std::string, void *> mesh_handles;
 
     Vessel *current = nullptr;     // the vessel whose callback is running
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
     std::vector<std::string> warnings;
+    std::set<std::string> warned;  // each warning about the root's files is told once
     bool journaling = false;
     std::vector<CallRecord> pending;  // records of the callback in progress
     int depth = 0;
@@ -106,11 +109,22 @@ struct Simulation::Impl {
 
     // A module broke the interface's rules in the call fn.
     void Fault(const char *fn, const std::string &what);
+    // Something the simulator would do silently and the player would only see; told once.
+    void Warn(const std::string &w) {
+        if (warned.insert(w).second) warnings.push_back(w);
+    }
     // Scenario data that the simulator cannot take.
     void InputError(const BenchError &e) {
         if (!error) error.reset(new BenchError(e));
     }
 };
+
+// The files below the root folder that vessels make the simulator load. Problems are
+// added to warnings; a mesh that cannot be loaded comes back with loaded false.
+Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings);
+void CheckTextureInRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings);
+// Every mesh group that an animation component names must be in the vessel's mesh.
+void CheckAnimatedGroups(const VesselState &v, std::vector<std::string> &warnings);
 
 // The simulation whose modules are being called; set around every callback.
 Simulation *ActiveSimulation();

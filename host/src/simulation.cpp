@@ -218,6 +218,11 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw;
     }
     impl_->Drop(cfg_handle);
+    std::vector<std::string> unmoved;
+    CheckAnimatedGroups(v.state, unmoved);
+    for (const std::string &w : unmoved) impl_->Warn(w);
+    for (const std::string &w : impl_->warnings) AddWarning(w);
+    impl_->warnings.clear();
     for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
     return v;
 }

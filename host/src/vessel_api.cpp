@@ -416,11 +416,13 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, 
 
 UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
     SELF_OR("AddMesh", 0);
+    // A null mesh, from a mesh file that could not be loaded, is taken: the vessel is
+    // invisible, as in the simulator.
     Mesh m;
-    const HandleEntry *e = im->Lookup(hMesh, HandleKind::Mesh);
+    const HandleEntry *e = hMesh ? im->Lookup(hMesh, HandleKind::Mesh) : nullptr;
     if (e)
-        m.name = im->meshes[e->index];
-    else
+        m = im->mesh_data[e->index];
+    else if (hMesh)
         im->Fault("AddMesh", "a mesh handle the simulator did not give out");
     if (ofs) {
         m.has_offset = true;
@@ -712,6 +714,9 @@ SURFHANDLE oapiRegisterExhaustTexture(char *name) {
     std::string n(name, strnlen(name, 256));
     void *&h = im->texture_handles[n];
     if (!h) {
+        std::vector<std::string> warnings;
+        CheckTextureInRoot(ActiveSimulation()->root(), n, warnings);
+        for (const std::string &w : warnings) im->Warn(w);
         im->textures.push_back(n);
         h = im->MakeHandle(HandleKind::Texture, nullptr, (int)im->textures.size() - 1);
     }
@@ -728,12 +733,22 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
         RECORD(im, nullptr, "oapiLoadMeshGlobal", json::Null(), json::Null());
         return nullptr;
     }
+    // The simulator's mesh store loads a file once; one that cannot be loaded stays null.
     std::string n(fname, strnlen(fname, 256));
-    void *&h = im->mesh_handles[n];
-    if (!h) {
-        im->meshes.push_back(n);
-        h = im->MakeHandle(HandleKind::Mesh, nullptr, (int)im->meshes.size() - 1);
+    auto known = im->mesh_handles.find(n);
+    if (known == im->mesh_handles.end()) {
+        std::vector<std::string> warnings;
+        Mesh m = LoadMeshFromRoot(ActiveSimulation()->root(), n, warnings);
+        for (const std::string &w : warnings) im->Warn(w);
+        void *made = nullptr;
+        if (m.loaded) {
+            im->meshes.push_back(n);
+            im->mesh_data.push_back(m);
+            made = im->MakeHandle(HandleKind::Mesh, nullptr, (int)im->meshes.size() - 1);
+        }
+        known = im->mesh_handles.emplace(n, made).first;
     }
+    void *h = known->second;
     RECORD(im, nullptr, "oapiLoadMeshGlobal", HandleText(im, h, HandleKind::Mesh), json::String(n));
     return h;
 }

@@ -20,6 +20,10 @@ vbench::Interface InterfaceOption(const std::string &value);
 
 int RunCommand(const std::vector<std::string> &args);
 int InspectCommand(const std::vector<std::string> &args);
+int DrawCommand(const std::vector<std::string> &args);
+
+// Fails before the work, not after it, when an output file cannot be written there.
+void CheckOutputPath(const std::string &path);
 
 }  // namespace vbcli
 

@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "demo.h"
 #include "progress.h"
+#include "run_plot.h"
 #include "timeline.h"
 #include "vesselbench/error.h"
 #include "vesselbench/events.h"
@@ -27,8 +28,8 @@ namespace json = vbench::json;
 
 const char *RUN_USAGE =
     "usage: vesselbench run [SCENARIO] [--frames N] [--dt SECONDS] [--events FILE]\n"
-    "                       [--journal FILE] [--save FILE] [--interface legacy|current]\n"
-    "                       [--json] [--quiet] [--root DIR]\n"
+    "                       [--journal FILE] [--save FILE] [--plot FILE.svg]\n"
+    "                       [--interface legacy|current] [--json] [--quiet] [--root DIR]\n"
     "\n"
     "Loads every vessel of the scenario's BEGIN_SHIPS section, runs N frames of the\n"
     "given step length, applies the timed events and prints one line per notable\n"
@@ -49,6 +50,8 @@ const char *RUN_USAGE =
     "                   drive the modules as the older releases do, through the seven\n"
     "                   ovc exports (the default), or as the current releases do, through\n"
     "                   ovcInit, ovcExit and the VESSEL2 members (clbkPreStep, ...)\n"
+    "  --plot FILE      draw the run per vessel over time as SVG: animations, re-rated\n"
+    "                   thrusters, tanks, airspeed, docking and lamp flashes\n"
     "  --json           print the timeline as JSON Lines, one object per line\n"
     "  --quiet          print no timeline, only the summary at the end\n"
     "  --root DIR       the simulator folder with Config/, Modules/, Scenarios/\n"
@@ -63,7 +66,7 @@ struct RunOptions {
     std::string scenario;
     int frames = -1;  // not given
     double dt = DEFAULT_DT;
-    std::string events, journal, save, root;
+    std::string events, journal, save, plot, root;
     bool json = false, quiet = false;
     vbench::Interface interface = vbench::Interface::Legacy;
 };
@@ -93,6 +96,8 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
             o.journal = Value(args, i);
         } else if (a == "--save") {
             o.save = Value(args, i);
+        } else if (a == "--plot") {
+            o.plot = Value(args, i);
         } else if (a == "--root") {
             o.root = Value(args, i);
         } else if (a == "--interface") {
@@ -110,16 +115,6 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
         }
     }
     return o;
-}
-
-// Fails before the run, not after it, when an output file cannot be written there.
-void CheckOutputPath(const std::string &path) {
-    std::error_code ec;
-    fs::path p(path);
-    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
-    fs::path dir = p.parent_path();
-    if (!dir.empty() && !fs::is_directory(dir, ec))
-        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
 }
 
 bool SameFile(const std::string &a, const std::string &b) {
@@ -184,6 +179,15 @@ vbench::Interface InterfaceOption(const std::string &value) {
     return i;
 }
 
+void CheckOutputPath(const std::string &path) {
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
+    fs::path dir = p.parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec))
+        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
+}
+
 int RunCommand(const std::vector<std::string> &args) {
     for (const std::string &a : args)
         if (a == "--help" || a == "-h") {
@@ -208,8 +212,14 @@ int RunCommand(const std::vector<std::string> &args) {
     if (o.frames < 0) o.frames = DEFAULT_FRAMES;
     if (!o.journal.empty()) CheckOutputPath(o.journal);
     if (!o.save.empty()) CheckOutputPath(o.save);
-    if (!o.journal.empty() && !o.save.empty() && SameFile(o.journal, o.save))
-        throw UsageError{"--journal and --save name the same file, " + o.save};
+    if (!o.plot.empty()) CheckOutputPath(o.plot);
+    const std::pair<const char *, const std::string *> outputs[] = {
+        {"--journal", &o.journal}, {"--save", &o.save}, {"--plot", &o.plot}};
+    for (size_t i = 0; i < 3; i++)
+        for (size_t j = i + 1; j < 3; j++)
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() && SameFile(*outputs[i].second, *outputs[j].second))
+                throw UsageError{std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " +
+                                 *outputs[j].second};
 
     std::unique_ptr<TempOutput> journal_file;
     std::unique_ptr<vbench::FileJournal> journal;
@@ -227,10 +237,13 @@ int RunCommand(const std::vector<std::string> &args) {
     if (journal) sim.AddJournal(journal.get());
     if (!o.quiet) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);
+    RunPlot plot;
+    if (!o.plot.empty()) sim.AddObserver(&plot);
     sim.SetStep(o.dt);
     sim.LoadScenario(scenario);
     sim.SetEvents(events);
     timeline.Begin(sim);
+    plot.Begin(sim);
     sim.Run(o.frames);
     std::vector<const vbench::Event *> late = sim.PendingEvents();
     if (!late.empty()) {
@@ -270,6 +283,7 @@ int RunCommand(const std::vector<std::string> &args) {
 
     if (journal_file) journal_file->Commit();
     if (!o.save.empty()) vbench::WriteFileAtomically(o.save, saved);
+    if (!o.plot.empty()) vbench::WriteFileAtomically(o.plot, plot.Svg());
 
     size_t nvessels = sim.vessels().size();
     char summary[160];
@@ -298,6 +312,7 @@ int RunCommand(const std::vector<std::string> &args) {
                          ",\"file\":" + json::String(o.save) + ",\"vessels\":" + json::Array(names) +
                              ",\"same\":" + json::Bool(differs == 0));
     }
+    if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + o.plot, ",\"file\":" + json::String(o.plot));
     std::fflush(stdout);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;

@@ -95,10 +95,25 @@ struct DockPort {
     int other_port = NO_INDEX;
 };
 
+// A mesh group as the simulator numbers it, with its bounding box.
+struct MeshGroup {
+    std::string label;  // empty when the file gives none
+    int file_group = 0; // its number among all groups of the file, empty ones included
+    int material = 0, texture = 0;
+    int vertices = 0, triangles = 0;
+    VECTOR3 lo{}, hi{};
+};
+
+// A mesh attached to the vessel. A mesh that could not be loaded (a null handle) has no
+// name and no groups: the vessel shows nothing of it.
 struct Mesh {
     std::string name;
     bool has_offset = false;
     VECTOR3 offset{};
+    bool loaded = false;
+    std::string file;  // what it was read from
+    std::vector<MeshGroup> groups;
+    VECTOR3 lo{}, hi{};  // around every group
 };
 
 struct VesselState {

@@ -1,0 +1,43 @@
+// Mesh files in the simulator's text format (.msh): groups of vertices and triangles,
+// then the materials and textures they use. What oapiLoadMeshGlobal reads.
+#ifndef VESSELBENCH_MESH_FILE_H
+#define VESSELBENCH_MESH_FILE_H
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "state.h"
+
+namespace vbench {
+
+struct MeshFileGroup {
+    int line = 0;  // its GEOM line
+    std::string label;
+    int material = 0;  // 1-based, 0 none
+    int texture = 0;   // 1-based, 0 none
+    bool normals = true;
+    std::vector<VECTOR3> positions;
+    std::vector<VECTOR3> vertex_normals;  // empty with NONORMAL
+    std::vector<std::array<int, 3>> triangles;
+};
+
+struct MeshFile {
+    std::string path;
+    std::vector<MeshFileGroup> groups;  // as in the file, empty ones too
+    std::vector<std::string> materials;
+    std::vector<std::string> textures;
+};
+
+// Reads and checks a whole mesh file; throws BenchError naming the file and line.
+MeshFile ReadMeshFile(const std::string &path);
+MeshFile ParseMeshFile(const std::string &path, const std::string &text);
+
+// The mesh as the simulator holds it: a group with no vertices or no triangles is
+// dropped, and every later group moves down one number. Each dropped group is told in
+// dropped, as a message naming the file and line.
+std::vector<MeshGroup> LoadedGroups(const MeshFile &file, std::vector<std::string> &dropped);
+
+}  // namespace vbench
+
+#endif

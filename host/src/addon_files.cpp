@@ -1,0 +1,113 @@
+// The files a vessel's set-up makes the simulator load from its root folder (meshes and
+// exhaust textures), and whether the animations find the mesh groups they move. What
+// the simulator would only show as an invisible vessel or a part that never moves, the
+// bench tells as a warning.
+#include <filesystem>
+#include <cmath>
+#include <fstream>
+
+#include "host_internal.h"
+#include "vesselbench/error.h"
+#include "vesselbench/mesh_file.h"
+#include "vesselbench/scenario.h"
+
+namespace vbench {
+
+namespace {
+
+// A name below a root folder: plain names joined by '/' or '\', as the simulator allows
+// meshes in subfolders; nothing that climbs out of the folder.
+bool IsNameBelowRoot(const std::string &name) {
+    size_t start = 0;
+    for (;;) {
+        size_t sep = name.find_first_of("/\\", start);
+        std::string part = name.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+        if (!IsPlainName(part)) return false;
+        if (sep == std::string::npos) return true;
+        start = sep + 1;
+    }
+}
+
+std::string BelowRoot(const std::string &root, const char *folder, const std::string &name, const char *ext) {
+    std::string rel = name;
+    for (char &c : rel)
+        if (c == '\\') c = '/';
+    return (std::filesystem::path(root) / folder / (rel + ext)).string();
+}
+
+std::string Groups(size_t n) {
+    if (n == 0) return "no groups";
+    return n == 1 ? "only group 0" : std::to_string(n) + " groups (0 to " + std::to_string(n - 1) + ")";
+}
+
+}  // namespace
+
+Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings) {
+    Mesh m;
+    if (!IsNameBelowRoot(name)) {
+        warnings.push_back("mesh name \"" + name + "\" is not a file name below Meshes/: Mesh not found, the handle is null");
+        return m;
+    }
+    std::string path = BelowRoot(root, "Meshes", name, ".msh");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        warnings.push_back(path + ": Mesh not found: oapiLoadMeshGlobal(\"" + name +
+                           "\") gives a null handle, and a vessel with this mesh is invisible");
+        return m;
+    }
+    try {
+        MeshFile file = ReadMeshFile(path);
+        m.groups = LoadedGroups(file, warnings);
+    } catch (const BenchError &e) {
+        warnings.push_back(std::string(e.what()) + "; the simulator cannot load this mesh: oapiLoadMeshGlobal(\"" + name +
+                           "\") gives a null handle");
+        return m;
+    }
+    m.name = name;
+    m.file = path;
+    m.loaded = true;
+    for (size_t i = 0; i < m.groups.size(); i++) {
+        const MeshGroup &g = m.groups[i];
+        for (int k = 0; k < 3; k++) {
+            m.lo.data[k] = i == 0 ? g.lo.data[k] : std::fmin(m.lo.data[k], g.lo.data[k]);
+            m.hi.data[k] = i == 0 ? g.hi.data[k] : std::fmax(m.hi.data[k], g.hi.data[k]);
+        }
+    }
+    return m;
+}
+
+void CheckTextureInRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings) {
+    if (!IsNameBelowRoot(name)) {
+        warnings.push_back("texture name \"" + name + "\" is not a file name below Textures/: the simulator finds no texture");
+        return;
+    }
+    std::string path = BelowRoot(root, "Textures", name, ".dds");
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    if (!in) {
+        warnings.push_back(path + ": texture not found: flames and lamps with texture \"" + name + "\" have none");
+    } else if (!in.read(magic, 4) || std::string(magic, 4) != "DDS ") {
+        warnings.push_back(path + ": not a DirectDraw Surface (it does not start with \"DDS \"): flames and lamps with texture \"" +
+                           name + "\" have none");
+    }
+}
+
+void CheckAnimatedGroups(const VesselState &v, std::vector<std::string> &warnings) {
+    for (size_t a = 0; a < v.anims.size(); a++)
+        for (const AnimComponent &c : v.anims[a].components) {
+            std::string what = "class " + v.class_name + ": animation " + std::to_string(a);
+            if (c.nmesh < 0 || c.nmesh >= (int)v.meshes.size()) {
+                warnings.push_back(what + " moves groups of mesh " + std::to_string(c.nmesh) + ", but the vessel has " +
+                                   std::to_string(v.meshes.size()) + " meshes: nothing moves");
+                continue;
+            }
+            const Mesh &m = v.meshes[c.nmesh];
+            if (!m.loaded) continue;  // told when the mesh failed to load
+            for (UINT g : c.groups)
+                if (g >= m.groups.size())
+                    warnings.push_back(what + " moves group " + std::to_string(g) + " of mesh " + std::to_string(c.nmesh) +
+                                       " (" + m.name + "), which has " + Groups(m.groups.size()) + ": nothing moves");
+        }
+}
+
+}  // namespace vbench

@@ -1,0 +1,235 @@
+// The simulator's mesh files: read, checked line by line, and summed up per group.
+#include "vesselbench/mesh_file.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "vesselbench/error.h"
+#include "vesselbench/scenario.h"
+
+namespace vbench {
+
+namespace {
+
+const int MESH_LINE_MAX = 255;
+const long MAX_GROUPS = 65536;
+const long MAX_GROUP_VERTICES = 65536;  // triangle indices are 16 bits
+const long MAX_GROUP_TRIANGLES = 1 << 20;
+const long MAX_NAMES = 65536;           // materials, textures
+
+std::vector<std::string> Words(const std::string &line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') i++;
+        if (i > start) w.push_back(line.substr(start, i - start));
+    }
+    return w;
+}
+
+bool Integer(const std::string &s, long &v) {
+    std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool Real(const std::string &s, double &v) {
+    const char *b = s.data(), *e = b + s.size();
+    if (b != e && *b == '+') b++;
+    std::from_chars_result r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+}
+
+// The file's lines and where the reader stands; every message names the line.
+class Reader {
+public:
+    Reader(const std::string &path, const std::string &text) : path_(path) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t nl = text.find('\n', start);
+            if (nl == std::string::npos) nl = text.size();
+            std::string l = text.substr(start, nl - start);
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines_.push_back(l);
+            start = nl + 1;
+        }
+    }
+
+    // The next line that is not blank, split into words; false at the end of the file.
+    bool Next(std::vector<std::string> &words) {
+        while (at_ < lines_.size()) {
+            words = Words(lines_[at_++]);
+            if (!words.empty()) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> Need(const std::string &what) {
+        std::vector<std::string> w;
+        if (!Next(w)) throw BenchError(path_, (int)lines_.size(), "the file ends where " + what + " should follow");
+        return w;
+    }
+    const std::string &Text() const { return lines_[at_ - 1]; }
+    int Line() const { return (int)at_; }
+    [[noreturn]] void Fail(const std::string &what) const { throw BenchError(path_, Line(), what); }
+
+    long Count(const std::string &word, long max, const std::string &what) const {
+        long n = 0;
+        if (!Integer(word, n) || n < 0) Fail(what + " \"" + word + "\" is not a count");
+        if (n > max) Fail(what + " " + word + " is more than the simulator takes (" + std::to_string(max) + ")");
+        return n;
+    }
+    // "KEYWORD n" alone on a line.
+    long Counted(const char *keyword, long max) {
+        std::vector<std::string> w = Need(std::string("the line ") + keyword);
+        if (w[0] != keyword || w.size() != 2) Fail(std::string("expected \"") + keyword + " n\", found \"" + Text() + "\"");
+        return Count(w[1], max, keyword);
+    }
+    void Reals(const std::vector<std::string> &w, size_t from, double *out, size_t n, const char *what) const {
+        for (size_t i = 0; i < n; i++)
+            if (!Real(w[from + i], out[i])) Fail(std::string(what) + ": \"" + w[from + i] + "\" is not a number");
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> lines_;
+    size_t at_ = 0;
+};
+
+void ReadGroup(Reader &r, MeshFileGroup &g) {
+    for (;;) {
+        std::vector<std::string> w = r.Need("a group's GEOM line");
+        const std::string &k = w[0];
+        if (k == "GEOM") {
+            if (w.size() != 3) r.Fail("expected \"GEOM vertices triangles\", found \"" + r.Text() + "\"");
+            g.line = r.Line();
+            long nv = r.Count(w[1], MAX_GROUP_VERTICES, "vertex count");
+            long nt = r.Count(w[2], MAX_GROUP_TRIANGLES, "triangle count");
+            size_t plain = g.normals ? 6 : 3;
+            for (long i = 0; i < nv; i++) {
+                std::vector<std::string> v = r.Need("vertex " + std::to_string(i + 1) + " of " + std::to_string(nv));
+                if (v.size() != plain && v.size() != plain + 2)
+                    r.Fail("a vertex has " + std::to_string(plain) + " numbers (" + (g.normals ? "x y z nx ny nz" : "x y z") +
+                           "), or 2 more for u v; found \"" + r.Text() + "\"");
+                double n[8];
+                r.Reals(v, 0, n, v.size(), "vertex");
+                g.positions.push_back(_V(n[0], n[1], n[2]));
+                if (g.normals) g.vertex_normals.push_back(_V(n[3], n[4], n[5]));
+            }
+            for (long i = 0; i < nt; i++) {
+                std::vector<std::string> t = r.Need("triangle " + std::to_string(i + 1) + " of " + std::to_string(nt));
+                if (t.size() != 3) r.Fail("a triangle is three vertex indices; found \"" + r.Text() + "\"");
+                std::array<int, 3> tri{};
+                for (int k3 = 0; k3 < 3; k3++) {
+                    long idx = 0;
+                    if (!Integer(t[k3], idx) || idx < 0 || idx >= nv)
+                        r.Fail("vertex index \"" + t[k3] + "\" is not one of the group's " + std::to_string(nv) +
+                               " vertices (0 to " + std::to_string(nv - 1) + ")");
+                    tri[k3] = (int)idx;
+                }
+                g.triangles.push_back(tri);
+            }
+            return;
+        }
+        if (k == "LABEL") {
+            std::string t = r.Text();
+            size_t at = t.find("LABEL") + 5;
+            while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) at++;
+            g.label = t.substr(at);
+            while (!g.label.empty() && (g.label.back() == ' ' || g.label.back() == '\t')) g.label.pop_back();
+        } else if (k == "MATERIAL" || k == "TEXTURE") {
+            if (w.size() != 2) r.Fail("expected \"" + k + " n\", found \"" + r.Text() + "\"");
+            (k == "MATERIAL" ? g.material : g.texture) = (int)r.Count(w[1], MAX_NAMES, k == "MATERIAL" ? "material" : "texture");
+        } else if (k == "NONORMAL") {
+            g.normals = false;
+        } else if (k == "FLAG" || k == "ZBIAS" || k == "TEXWRAP") {
+            // drawing hints the bench has no use for
+        } else {
+            r.Fail("\"" + k + "\" is no line of a mesh group (LABEL, MATERIAL, TEXTURE, FLAG, NONORMAL, ZBIAS, GEOM)");
+        }
+    }
+}
+
+void ReadColour(Reader &r, const std::string &material, const char *which, bool power) {
+    std::vector<std::string> w = r.Need(std::string("the ") + which + " colour of material " + material);
+    size_t n = power ? 5 : 4;
+    if (w.size() != 4 && w.size() != n)
+        r.Fail(std::string("material ") + material + ": the " + which + " colour is r g b a" + (power ? " [power]" : "") +
+               "; found \"" + r.Text() + "\"");
+    double c[5];
+    r.Reals(w, 0, c, w.size(), "colour");
+}
+
+}  // namespace
+
+MeshFile ParseMeshFile(const std::string &path, const std::string &text) {
+    CheckText(path, text, MESH_LINE_MAX);
+    Reader r(path, text);
+    MeshFile m;
+    m.path = path;
+    std::vector<std::string> w;
+    if (!r.Next(w) || w.size() != 1 || w[0] != "MSHX1") throw BenchError(path, 1, "not a mesh file: the first line is not MSHX1");
+    long ngroups = r.Counted("GROUPS", MAX_GROUPS);
+    m.groups.resize((size_t)ngroups);
+    for (MeshFileGroup &g : m.groups) ReadGroup(r, g);
+
+    if (r.Next(w)) {
+        if (w[0] != "MATERIALS" || w.size() != 2) r.Fail("expected \"MATERIALS n\" after the groups, found \"" + r.Text() + "\"");
+        long nmat = r.Count(w[1], MAX_NAMES, "MATERIALS");
+        for (long i = 0; i < nmat; i++) m.materials.push_back(r.Need("a material name")[0]);
+        for (const std::string &name : m.materials) {
+            std::vector<std::string> head = r.Need("the line MATERIAL " + name);
+            if (head.size() != 2 || head[0] != "MATERIAL" || head[1] != name)
+                r.Fail("expected \"MATERIAL " + name + "\", found \"" + r.Text() + "\"");
+            ReadColour(r, name, "diffuse", false);
+            ReadColour(r, name, "ambient", false);
+            ReadColour(r, name, "specular", true);
+            ReadColour(r, name, "emissive", false);
+        }
+        long ntex = r.Counted("TEXTURES", MAX_NAMES);
+        for (long i = 0; i < ntex; i++) m.textures.push_back(r.Need("a texture name")[0]);
+        if (r.Next(w)) r.Fail("\"" + r.Text() + "\" after the textures, where the file should end");
+    }
+    for (size_t i = 0; i < m.groups.size(); i++) {
+        const MeshFileGroup &g = m.groups[i];
+        if (g.material > (int)m.materials.size())
+            throw BenchError(path, g.line, "group " + std::to_string(i) + " uses material " + std::to_string(g.material) +
+                                               "; the file has " + std::to_string(m.materials.size()));
+        if (g.texture > (int)m.textures.size())
+            throw BenchError(path, g.line, "group " + std::to_string(i) + " uses texture " + std::to_string(g.texture) +
+                                               "; the file has " + std::to_string(m.textures.size()));
+    }
+    return m;
+}
+
+MeshFile ReadMeshFile(const std::string &path) { return ParseMeshFile(path, ReadFile(path)); }
+
+std::vector<MeshGroup> LoadedGroups(const MeshFile &file, std::vector<std::string> &dropped) {
+    std::vector<MeshGroup> out;
+    for (size_t i = 0; i < file.groups.size(); i++) {
+        const MeshFileGroup &g = file.groups[i];
+        if (g.positions.empty() || g.triangles.empty()) {
+            dropped.push_back(file.path + ":" + std::to_string(g.line) + ": group " + std::to_string(i) +
+                              (g.label.empty() ? "" : " (" + g.label + ")") +
+                              " has no triangles: the simulator drops it, and every later group moves down one number");
+            continue;
+        }
+        MeshGroup s;
+        s.label = g.label;
+        s.file_group = (int)i;
+        s.material = g.material;
+        s.texture = g.texture;
+        s.vertices = (int)g.positions.size();
+        s.triangles = (int)g.triangles.size();
+        s.lo = s.hi = g.positions[0];
+        for (const VECTOR3 &p : g.positions)
+            for (int k = 0; k < 3; k++) {
+                s.lo.data[k] = std::fmin(s.lo.data[k], p.data[k]);
+                s.hi.data[k] = std::fmax(s.hi.data[k], p.data[k]);
+            }
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace vbench

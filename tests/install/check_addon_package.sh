@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The add-on as a player gets it: cpack's zip of a build tree, unpacked into an empty
+# folder, holds exactly the add-on's files in the simulator's layout (and so does
+# `cmake --install`), and every scenario of the zip runs there without a warning.
+#
+#   check_addon_package.sh BUILD [--copy FILE]... BENCH [ARGS]...
+#
+# BENCH ARGS is the command that runs a scenario, with ROOT standing for the unpacked
+# folder; --copy puts a file into that folder first (a stand-in Orbiter.exe, say):
+#   check_addon_package.sh build build/bin/vesselbench
+#   check_addon_package.sh build-orbiter-x86 --copy build-orbiter-x86/Orbiter.exe wine ROOT/Orbiter.exe
+# Exit status 77 (skipped) when the only warnings are about default scenario lines of the
+# simulator that the bench does not read yet.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+shift
+copies=()
+while [ "${1:-}" = "--copy" ]; do
+  copies+=("$(cd "$(dirname "$2")" && pwd)/$(basename "$2")")
+  shift 2
+done
+[ $# -gt 0 ] || { echo "usage: $0 BUILD [--copy FILE]... BENCH [ARGS]..." >&2; exit 2; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+edition=$(sed -n 's/^VB_ADDON_EDITION:STRING=//p' "$build/CMakeCache.txt")
+if [ -e "$build/Modules/Corvane.dll" ]; then ext=dll; else ext=so; fi
+expected="Config/Corvane.cfg
+Config/Tessil.cfg
+Doc/Corvane-Tessil-LICENSE.txt
+Doc/Corvane-Tessil.md
+Meshes/Corvane.msh
+Meshes/Tessil.msh
+Modules/Corvane.$ext
+Modules/Tessil.$ext
+Scenarios/Corvane and Tessil/Corvane in orbit with Tessil docked.scn
+Scenarios/Corvane and Tessil/Corvane landed at Habana.scn
+Scenarios/Corvane and Tessil/Tessil in orbit near Corvane.scn
+Textures/KRV_Strobe_Blue.dds
+Textures/KRV_Strobe_Green.dds
+Textures/KRV_Strobe_Red.dds
+Textures/KRV_Strobe_White.dds"
+files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+
+# cmake --install lays out the same files as the zip.
+cmake --install "$build" --prefix "$tmp/installed" >/dev/null
+[ "$(files_below "$tmp/installed")" = "$expected" ] ||
+  fail "cmake --install put other files: $(diff <(echo "$expected") <(files_below "$tmp/installed") || true)"
+
+(cd "$build" && cpack -G ZIP -B "$tmp/packages" >/dev/null)
+zips=("$tmp"/packages/*.zip)
+[ ${#zips[@]} -eq 1 ] || fail "cpack made ${#zips[@]} zip files"
+zip_name=$(basename "${zips[0]}")
+[[ $zip_name =~ ^Corvane-Tessil-[0-9]+(\.[0-9]+)*-$edition\.zip$ ]] || fail "the zip is named $zip_name"
+
+mkdir "$tmp/root"
+(cd "$tmp/root" && cmake -E tar xf "${zips[0]}")
+[ "$(files_below "$tmp/root")" = "$expected" ] ||
+  fail "$zip_name holds other files: $(diff <(echo "$expected") <(files_below "$tmp/root") || true)"
+echo "$zip_name: the add-on's $(echo "$expected" | wc -l) files, laid out as the simulator's folder"
+
+for f in "${copies[@]}"; do cp "$f" "$tmp/root/"; done
+bench=()
+for a in "$@"; do
+  if [[ $a != *ROOT* && $a == */* && -e $a ]]; then a=$(cd "$(dirname "$a")" && pwd)/$(basename "$a"); fi
+  bench+=("${a//ROOT/$tmp/root}")
+done
+
+# Default lines the simulator writes for every vessel (a bench that does not read them
+# yet warns about them).
+simulator_lines='the simulator does not know the line "(STATUS|BASE|POS|HEADING|ALT|RPOS|RVEL|ELEMENTS|AROT|VROT|FUEL|PRPLEVEL|THLEVEL|DOCKINFO|IDS|NAVFREQ|XPDR|RCSMODE|AFCMODE|ATTACHED|FLIGHTDATA)[ "]'
+pending=0
+while IFS= read -r -d '' scn; do
+  name=$(basename "$scn")
+  set +e
+  (cd "$tmp" && "${bench[@]}" run "$scn" --root "$tmp/root" --frames 50 --quiet --save "$tmp/saved.scn") \
+    >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  set -e
+  [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
+  others=$(grep -Ev "$simulator_lines" "$tmp/err" || true)
+  [ -z "$others" ] || fail "$name: $others"
+  n=$(grep -Ec "$simulator_lines" "$tmp/err" || true)
+  if [ "$n" -gt 0 ]; then
+    pending=$((pending + n))
+    echo "$name: runs; $n warnings about the simulator's own vessel lines"
+  else
+    echo "$name: runs without a warning"
+  fi
+done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0)
+
+if [ $pending -gt 0 ]; then
+  echo "SKIPPED: every scenario runs, but the bench does not read $pending of the simulator's default vessel lines yet"
+  exit 77
+fi
+echo "every scenario of $zip_name runs without a warning"
