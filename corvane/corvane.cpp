@@ -189,7 +189,7 @@ const vessel_common::KeyRow<Corvane> Corvane::KEYS[1] = {
 // Construction
 // ==============================================================
 
-Corvane::Corvane(OBJHANDLE hVessel, int flightmodel) : VESSEL(hVessel, flightmodel) {
+Corvane::Corvane(OBJHANDLE hVessel, int fmodel) : CurrentShell(hVessel, fmodel) {
     dock_status = DOCK_CLOSED;
     dock_proc = 0.0;
     rotor_proc = 0.0;

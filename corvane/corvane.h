@@ -4,6 +4,7 @@
 #define CORVANE_CORVANE_H
 
 #include "Orbitersdk.h"
+#include "current_shell.h"
 #include "key_dispatch.h"
 #include "strobe_sequencer.h"
 
@@ -13,9 +14,10 @@ const int DOCK_OPEN = 1;
 const int DOCK_CLOSING = 2;
 const int DOCK_OPENING = 3;
 
-class Corvane : public VESSEL {
+// final: deleted through its own class, since VESSEL2 has no virtual destructor
+class Corvane final : public vessel_common::CurrentShell<Corvane> {
 public:
-    Corvane(OBJHANDLE hVessel, int flightmodel);
+    Corvane(OBJHANDLE hVessel, int fmodel);
     ~Corvane();
 
     void SetClassCaps(FILEHANDLE cfg);

@@ -368,7 +368,7 @@ const vessel_common::KeyRow<Tessil> Tessil::KEYS[2] = {
 // Construction
 // ==============================================================
 
-Tessil::Tessil(OBJHANDLE hVessel, int flightmodel) : VESSEL(hVessel, flightmodel) {}
+Tessil::Tessil(OBJHANDLE hVessel, int fmodel) : CurrentShell(hVessel, fmodel) {}
 
 Tessil::~Tessil() {}
 

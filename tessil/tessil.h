@@ -5,11 +5,13 @@
 #define TESSIL_TESSIL_H
 
 #include "Orbitersdk.h"
+#include "current_shell.h"
 #include "key_dispatch.h"
 
-class Tessil : public VESSEL {
+// final: deleted through its own class, since VESSEL2 has no virtual destructor
+class Tessil final : public vessel_common::CurrentShell<Tessil> {
 public:
-    Tessil(OBJHANDLE hVessel, int flightmodel);
+    Tessil(OBJHANDLE hVessel, int fmodel);
     ~Tessil();
 
     void SetClassCaps(FILEHANDLE cfg);

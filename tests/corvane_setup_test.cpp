@@ -7,6 +7,7 @@ namespace {
 
 const char *const CONSTRUCTION[] = {
     R"(VESSEL ["Corvane-1",1])",
+    R"(VESSEL2 ["Corvane-1",1])",
     R"(RegisterAnimSequence [0] -> 0)",
     R"(AddAnimComp [0,{"grp":[55],"ngrp":1,"state0":0,"state1":1,"trans":{"ref":[-10.959433,4.865375,-38.4478],"axis":[0,0,1],"angle":1.5707963705062866,"nmesh":0,"ngrp":0,"transform":1}}] -> true)",
     R"(AddAnimComp [0,{"grp":[54],"ngrp":1,"state0":0,"state1":1,"trans":{"ref":[10.959433,4.865375,-38.4478],"axis":[0,0,1],"angle":-1.5707963705062866,"nmesh":0,"ngrp":0,"transform":1}}] -> true)",

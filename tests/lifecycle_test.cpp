@@ -48,7 +48,7 @@ TEST_F(Lifecycle, ExitIgnoresANullVessel) {
 TEST_F(Lifecycle, ExitDestroysTheVessel) {
     sim->CreateVessel("Corvane-1", "Corvane");
     sim->ExitAll();
-    EXPECT_EQ(Calls("ovcExit", 0, "Corvane-1"), std::vector<std::string>{"~VESSEL []"});
+    EXPECT_EQ(Calls("ovcExit", 0, "Corvane-1"), std::vector<std::string>{});
 }
 
 // Whatever the configuration file says, the ship is defined by the module alone.

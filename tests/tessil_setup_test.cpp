@@ -211,7 +211,8 @@ class TessilSetUp : public BenchTest {};
 TEST_F(TessilSetUp, EveryScoutMakesEveryCallInOrder) {
     Load("Tessil-1:Tessil\nEND\nTessil-2:Tessil\nEND\n");
     for (const char *name : {"Tessil-1", "Tessil-2"}) {
-        EXPECT_EQ(Calls("ovcInit", 0, name), std::vector<std::string>{"VESSEL [\"" + std::string(name) + "\",1]"});
+        EXPECT_EQ(Calls("ovcInit", 0, name), (std::vector<std::string>{"VESSEL [\"" + std::string(name) + "\",1]",
+                                                                        "VESSEL2 [\"" + std::string(name) + "\",1]"}));
         EXPECT_EQ(Calls("ovcSetClassCaps", 0, name), SET_UP) << name;
     }
 }
@@ -232,7 +233,7 @@ TEST_F(TessilSetUp, ConfigurationFileIsNotRead) {
 TEST_F(TessilSetUp, ExitOnlyDestroysTheVessel) {
     sim->CreateVessel("Tessil-1", "Tessil");
     sim->ExitAll();
-    EXPECT_EQ(Calls("ovcExit", 0, "Tessil-1"), std::vector<std::string>{"~VESSEL []"});
+    EXPECT_EQ(Calls("ovcExit", 0, "Tessil-1"), std::vector<std::string>{});
 }
 
 }  // namespace

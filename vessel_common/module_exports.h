@@ -1,6 +1,9 @@
-// The seven callbacks through which the simulator drives a vessel module. A module
+// The seven callbacks through which the older releases drive a vessel module. A module
 // instantiates them once for its ship class with VESSEL_MODULE_EXPORTS(Ship); the ship
-// class provides SetClassCaps, LoadState, SaveState, Timestep and a key table KEYS.
+// class derives from CurrentShell<Ship> and provides SetClassCaps, LoadState,
+// SaveState, Timestep and a key table KEYS. The current releases call only ovcInit and
+// ovcExit, and reach the rest through the shell's VESSEL2 members; the exports hand
+// their events to the same shell, which lets one interface own each kind of event.
 // No exception leaves a callback: the simulator calls them from C.
 #ifndef VESSEL_COMMON_MODULE_EXPORTS_H
 #define VESSEL_COMMON_MODULE_EXPORTS_H
@@ -8,6 +11,7 @@
 #include <new>
 
 #include "Orbitersdk.h"
+#include "current_shell.h"
 #include "key_dispatch.h"
 
 namespace vessel_common {
@@ -28,35 +32,35 @@ struct ModuleExports {
 
     static void SetClassCaps(VESSEL *vessel, FILEHANDLE cfg) {
         try {
-            static_cast<Ship *>(vessel)->SetClassCaps(cfg);
+            static_cast<Ship *>(vessel)->DeliverSetClassCaps(ROUTE_LEGACY, cfg);
         } catch (...) {
         }
     }
 
     static void LoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status) {
         try {
-            static_cast<Ship *>(vessel)->LoadState(scn, status);
+            static_cast<Ship *>(vessel)->DeliverLoadState(ROUTE_LEGACY, scn, status);
         } catch (...) {
         }
     }
 
     static void SaveState(VESSEL *vessel, FILEHANDLE scn) {
         try {
-            static_cast<Ship *>(vessel)->SaveState(scn);
+            static_cast<Ship *>(vessel)->DeliverSaveState(ROUTE_LEGACY, scn);
         } catch (...) {
         }
     }
 
     static void Timestep(VESSEL *vessel, double simt, double simdt) {
         try {
-            static_cast<Ship *>(vessel)->Timestep(simt, simdt);
+            static_cast<Ship *>(vessel)->DeliverStep(ROUTE_LEGACY, simt, simdt);
         } catch (...) {
         }
     }
 
     static int ConsumeBufferedKey(VESSEL *vessel, DWORD key, bool down, char *kstate) {
         try {
-            return DispatchKey(*static_cast<Ship *>(vessel), key, down, kstate, Ship::KEYS);
+            return static_cast<Ship *>(vessel)->DeliverKey(ROUTE_LEGACY, key, down, kstate);
         } catch (...) {
             return 0;
         }

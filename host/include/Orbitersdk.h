@@ -121,12 +121,54 @@ struct ANIMCOMP {
     MESHGROUP_TRANSFORM trans;
 };
 
-// The simulator's view of one vessel. The module's ship class derives from it; the
-// object itself only remembers which simulator vessel it stands for.
+typedef void *ANIMATIONCOMPONENT_HANDLE;
+typedef void *VISHANDLE;  // a visual of a vessel, passed through only
+
+// A drawing context and the HUD's paint record, passed through to a module only. HDC is
+// declared as the Windows headers declare it, so that both may meet in one file.
+typedef struct HDC__ *HDC;
+struct HUDPAINTSPEC;
+
+// A transformation of mesh groups for the animation interface (CreateAnimation). The
+// simulator keeps the pointer it is given, so the object must outlive the animation.
+class MGROUP_TRANSFORM {
+public:
+    MGROUP_TRANSFORM() : mesh(0), grp(0), ngrp(0) {}
+    MGROUP_TRANSFORM(UINT _mesh, UINT *_grp, UINT _ngrp) : mesh(_mesh), grp(_grp), ngrp(_ngrp) {}
+    enum TYPE { NULLTRANSFORM, ROTATE, TRANSLATE, SCALE };
+    virtual TYPE Type() const { return NULLTRANSFORM; }
+
+    UINT mesh;
+    UINT *grp;
+    UINT ngrp;
+};
+
+// Turns the groups through angle [rad] about axis through ref, across the component's
+// state range.
+class MGROUP_ROTATE : public MGROUP_TRANSFORM {
+public:
+    MGROUP_ROTATE(UINT _mesh, UINT *_grp, UINT _ngrp, const VECTOR3 &_ref, const VECTOR3 &_axis, float _angle)
+        : MGROUP_TRANSFORM(_mesh, _grp, _ngrp), ref(_ref), axis(_axis), angle(_angle) {}
+    TYPE Type() const { return ROTATE; }
+
+    VECTOR3 ref;
+    VECTOR3 axis;
+    float angle;
+};
+
+// The simulator's own vessel object; modules only hold a pointer to it.
+class Vessel;
+
+// The simulator's view of one vessel. The module's ship class derives from it (or from
+// VESSEL2). It has no virtual member, so its layout is the same for every compiler: the
+// simulator's vessel, the flight model, and the interface version.
 class OAPIFUNC VESSEL {
 public:
     VESSEL(OBJHANDLE hVessel, int fmodel = 1);
-    ~VESSEL();
+
+    // 0 for VESSEL, 1 for VESSEL2: the current releases call a module's VESSEL2 members
+    // only for an object of version 1 or more.
+    int Version() const { return version; }
 
     // Airframe and physical parameters
     void SetSize(double size) const;
@@ -166,10 +208,17 @@ public:
     double GetAirspeed() const;
     UINT DockingStatus(UINT port) const;
 
-    // Animations
+    // Animations: the legacy sequences, which the current releases keep but do not draw
     UINT RegisterAnimSequence(double defmeshstate) const;
     bool AddAnimComp(UINT seq, ANIMCOMP *comp);
     bool SetAnimState(UINT seq, double state);
+
+    // Animations: the interface that the current releases draw
+    UINT CreateAnimation(double initial_state) const;
+    ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(UINT anim, double state0, double state1,
+                                                    MGROUP_TRANSFORM *trans,
+                                                    ANIMATIONCOMPONENT_HANDLE parent = NULL) const;
+    bool SetAnimation(UINT anim, double state) const;
 
     // Scenario state
     void ParseScenarioLineEx(char *line, void *status) const;
@@ -179,9 +228,49 @@ public:
     int GetAttitudeMode() const;
     bool SetAttitudeMode(int mode) const;
 
-private:
-    OBJHANDLE hVessel_;
-    int flightmodel_;
+protected:
+    Vessel *vessel;
+    short flightmodel;
+    short version;
+};
+
+// The interface of the current releases: they deliver every event after creation
+// through these members, in this order in the virtual table. Each default does nothing,
+// except clbkLoadStateEx (the simulator reads the block itself), clbkSaveState (it
+// writes its own lines) and clbkSetStateEx (it applies the status). There is no
+// virtual destructor: a module deletes its object through its own class.
+class OAPIFUNC VESSEL2 : public VESSEL {
+public:
+    VESSEL2(OBJHANDLE hVessel, int fmodel = 1);
+
+    virtual void clbkSetClassCaps(FILEHANDLE cfg);
+    virtual void clbkSaveState(FILEHANDLE scn);
+    virtual void clbkLoadStateEx(FILEHANDLE scn, void *status);
+    virtual void clbkSetStateEx(const void *status);
+    virtual void clbkPostCreation();
+    virtual void clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel);
+    virtual void clbkPreStep(double simt, double simdt, double mjd);
+    virtual void clbkPostStep(double simt, double simdt, double mjd);
+    virtual bool clbkPlaybackEvent(double simt, double event_t, const char *event_type, const char *event);
+    virtual void clbkVisualCreated(VISHANDLE vis, int refcount);
+    virtual void clbkVisualDestroyed(VISHANDLE vis, int refcount);
+    virtual void clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC);
+    virtual void clbkRCSMode(int mode);
+    virtual void clbkADCtrlMode(DWORD mode);
+    virtual void clbkHUDMode(int mode);
+    virtual void clbkMFDMode(int mfd, int mode);
+    virtual void clbkNavMode(int mode, bool active);
+    virtual void clbkDockEvent(int dock, OBJHANDLE mate);
+    virtual void clbkAnimate(double simt);
+    virtual int clbkConsumeDirectKey(char *kstate);
+    virtual int clbkConsumeBufferedKey(DWORD key, bool down, char *kstate);
+    virtual bool clbkLoadGenericCockpit();
+    virtual bool clbkLoadPanel(int id);
+    virtual bool clbkPanelMouseEvent(int id, int event, int mx, int my);
+    virtual bool clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf);
+    virtual bool clbkLoadVC(int id);
+    virtual bool clbkVCMouseEvent(int id, int event, VECTOR3 &p);
+    virtual bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf);
 };
 
 OAPIFUNC double oapiGetSimStep();

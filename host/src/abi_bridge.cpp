@@ -5,11 +5,34 @@
 
 #include <new>
 
+#include "host_internal.h"
+#include "vesselbench/journal.h"
+
+using namespace vbench;
+
 namespace {
 
 void ConstructVessel(VESSEL *self, OBJHANDLE hVessel, int fmodel) { new (self) VESSEL(hVessel, fmodel); }
 
-void DestroyVessel(VESSEL *self) { self->~VESSEL(); }
+// The version field, which only VESSEL and its derived classes may name.
+struct VersionField : VESSEL {
+    static void Set(VESSEL *self, short version) { self->*(&VersionField::version) = version; }
+};
+
+// The bench's VESSEL2 constructor without its virtual table: the module's object has one
+// of the caller's ABI.
+void ConstructVessel2(VESSEL *self, OBJHANDLE hVessel, int fmodel) {
+    VersionField::Set(self, 1);
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    const HandleEntry *e = im->Lookup(hVessel, HandleKind::Vessel);
+    if (!e) {
+        im->Fault("VESSEL2", "called on a VESSEL whose handle is no vessel of the simulation");
+        return;
+    }
+    if (im->journaling)
+        Record(*im, e->vessel, "VESSEL2", {json::String(e->vessel->state.name), json::Integer(fmodel)});
+}
 
 #define VB_FORWARD(ret, name, constness, params, args) \
     ret name(constness VESSEL *self, VB_UNPAREN params) { return self->name args; }
@@ -32,13 +55,16 @@ MESHHANDLE LoadMeshGlobal(const char *fname) { return oapiLoadMeshGlobal(fname);
 #define VB_ENTRY0(ret, name, constness) name,
 const VbAbiBridge BRIDGE = {
     ConstructVessel,
-    DestroyVessel,
+    ConstructVessel2,
     VB_VESSEL_MEMBERS(VB_ENTRY, VB_ENTRY0)
     oapiGetSimStep,
     oapiRegisterExhaustTexture,
     LoadMeshGlobal,
     oapiReadScenario_nextline,
     oapiWriteScenario_string,
+    vbDefaultLoadStateEx,
+    vbDefaultSaveState,
+    vbSetCurrentCallbacks,
 };
 #undef VB_ENTRY
 #undef VB_ENTRY0

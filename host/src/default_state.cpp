@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host_internal.h"
+#include "vesselbench/current_callbacks.h"
 
 using namespace vbench;
 
@@ -47,7 +48,7 @@ std::string Fixed6(double v) {
 }
 
 // Reads one default line into the vessel's state; returns what is wrong with it, or "".
-std::string ParseDefaultLine(Vessel &v, const std::string &line, const BlockReader &r, bool &known) {
+std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const BlockReader &r, bool &known) {
     VesselState &s = v.state;
     std::string rest;
     known = true;
@@ -106,13 +107,28 @@ std::string ParseDefaultLine(Vessel &v, const std::string &line, const BlockRead
     return std::string();
 }
 
+// Reads one line of the block being loaded; a wrong line stops the run, an unknown one is
+// ignored with a warning.
+void TakeDefaultLine(Simulation::Impl &im, vbench::Vessel &v, const std::string &text) {
+    bool known = false;
+    std::string wrong = ParseDefaultLine(v, text, *v.reading, known);
+    if (!wrong.empty()) {
+        im.InputError(BenchError(v.reading->file, v.reading->line, "vessel " + v.state.name + ": " + wrong));
+    } else if (!known) {
+        im.warnings.push_back(v.reading->file + ":" + std::to_string(v.reading->line) + ": vessel " + v.state.name +
+                              ": the simulator does not know the line \"" + text + "\" and ignores it");
+    }
+}
+
 }  // namespace
+
+static void WriteDefaultLines(const VesselState &s, std::vector<std::string> &out);
 
 void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
-    const HandleEntry *e = im->Lookup(hVessel_, HandleKind::Vessel);
-    Vessel *v = e ? e->vessel : nullptr;
+    const HandleEntry *e = im->Lookup(vessel, HandleKind::Vessel);
+    vbench::Vessel *v = e ? e->vessel : nullptr;
     std::string text = line ? std::string(line, strnlen(line, SCENARIO_LINE_MAX + 1)) : std::string();
     if (im->journaling)
         Record(*im, v, "ParseScenarioLineEx",
@@ -126,30 +142,24 @@ void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
         im->Fault("ParseScenarioLineEx", "a line or status that is not of the vessel being loaded");
         return;
     }
-    bool known = false;
-    std::string wrong = ParseDefaultLine(*v, text, *v->reading, known);
-    if (!wrong.empty()) {
-        im->InputError(BenchError(v->reading->file, v->reading->line, "vessel " + v->state.name + ": " + wrong));
-    } else if (!known) {
-        im->warnings.push_back(v->reading->file + ":" + std::to_string(v->reading->line) + ": vessel " +
-                               v->state.name + ": the simulator does not know the line \"" + text +
-                               "\" and ignores it");
-    }
+    TakeDefaultLine(*im, *v, text);
 }
 
 void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
-    const HandleEntry *e = im->Lookup(hVessel_, HandleKind::Vessel);
-    Vessel *v = e ? e->vessel : nullptr;
+    const HandleEntry *e = im->Lookup(vessel, HandleKind::Vessel);
+    vbench::Vessel *v = e ? e->vessel : nullptr;
     if (im->journaling) Record(*im, v, "SaveDefaultState", {HandleText(im, scn, HandleKind::File)});
     const HandleEntry *f = im->Lookup(scn, HandleKind::File);
     if (!v || !f || f->vessel != v || f->index != FILE_SCENARIO_WRITE) {
         im->Fault("SaveDefaultState", "a file handle that is not the scenario being written");
         return;
     }
-    const VesselState &s = v->state;
-    std::vector<std::string> &out = static_cast<BlockWriter *>(f->object)->lines;
+    WriteDefaultLines(v->state, static_cast<BlockWriter *>(f->object)->lines);
+}
+
+static void WriteDefaultLines(const VesselState &s, std::vector<std::string> &out) {
     out.push_back("STATUS " + s.status);
     out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
     if (!s.tanks.empty()) {
@@ -171,4 +181,54 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
         out.push_back(l);
     }
     if (s.transponder) out.push_back("XPDR " + std::to_string(s.xpdr));
+}
+
+// ==============================================================
+// The simulator's own reading and writing of a vessel's block
+// ==============================================================
+
+namespace {
+
+// The bench's vessel behind a module's VESSEL object: the handle it was made with.
+struct VesselField : VESSEL {
+    static ::Vessel *VESSEL::*Member() { return &VesselField::vessel; }
+};
+
+vbench::Vessel *VesselOf(Simulation::Impl &im, const void *object) {
+    if (!object) return nullptr;
+    const HandleEntry *e = im.Lookup(static_cast<const VESSEL *>(object)->*VesselField::Member(), HandleKind::Vessel);
+    return e ? e->vessel : nullptr;
+}
+
+}  // namespace
+
+void vbDefaultLoadStateEx(void *vessel, void *scn, void *status) {
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    vbench::Vessel *v = VesselOf(*im, vessel);
+    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    const HandleEntry *st = im->Lookup(status, HandleKind::Status);
+    BlockReader *r = v && f && f->vessel == v && f->index == FILE_SCENARIO_READ ? static_cast<BlockReader *>(f->object)
+                                                                               : nullptr;
+    if (!r || !r->block || !st || st->vessel != v || v->reading != r) {
+        im->Fault("clbkLoadStateEx", "the simulator's parser was given a file or status that is not of the vessel being loaded");
+        return;
+    }
+    while (r->next < r->block->lines.size() && !im->error) {
+        const ScenarioLine &l = r->block->lines[r->next++];
+        r->line = l.line;
+        TakeDefaultLine(*im, *v, l.text.substr(0, SCENARIO_LINE_MAX));
+    }
+}
+
+void vbDefaultSaveState(void *vessel, void *scn) {
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    vbench::Vessel *v = VesselOf(*im, vessel);
+    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    if (!v || !f || f->vessel != v || f->index != FILE_SCENARIO_WRITE) {
+        im->Fault("clbkSaveState", "the simulator's writer was given a file that is not the scenario being written");
+        return;
+    }
+    WriteDefaultLines(v->state, static_cast<BlockWriter *>(f->object)->lines);
 }

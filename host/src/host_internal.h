@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Orbitersdk.h"
+#include "vesselbench/current_callbacks.h"
 #include "vesselbench/error.h"
 #include "vesselbench/simulation.h"
 
@@ -20,7 +21,7 @@ class ModuleLibrary;
 // Handles are small tagged numbers, not addresses: the kind sits in the top four bits of
 // the low 32, so that every handle a module passes back can be checked before use.
 enum class HandleKind : std::uint32_t {
-    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status
+    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status, AnimComp
 };
 
 const char *HandleKindName(HandleKind kind);
@@ -44,6 +45,14 @@ struct PendingDock {
     std::string other;
 };
 
+// A component of one of the vessel's current animations, and the module's object that
+// the simulator keeps for it.
+struct AnimComponentRef {
+    int anim;
+    int component;
+    const MGROUP_TRANSFORM *trans;
+};
+
 struct Vessel {
     VesselState state;
     ModuleLibrary *module = nullptr;
@@ -51,6 +60,7 @@ struct Vessel {
     void *handle = nullptr;    // OBJHANDLE
     void *status_handle = nullptr;
     std::vector<PendingDock> pending_docks;
+    std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0
     struct BlockReader *reading = nullptr;  // while its scenario block is being loaded
 };
 
@@ -105,6 +115,9 @@ struct Simulation::Impl {
 Simulation *ActiveSimulation();
 void SetActiveSimulation(Simulation *sim);
 Simulation::Impl *ActiveImpl();
+
+// The calls of a module's VESSEL2 members, as vbSetCurrentCallbacks set them.
+const VbCurrentCallbacks &CurrentCallbacks();
 
 // Adds a call out of a module to the record of the callback in progress.
 void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args,

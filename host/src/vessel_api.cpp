@@ -6,6 +6,7 @@
 
 #include "host_internal.h"
 #include "module_library.h"
+#include "vesselbench/current_callbacks.h"
 
 namespace vbench {
 
@@ -27,6 +28,7 @@ const char *HandleKindName(HandleKind kind) {
     case HandleKind::Mesh: return "mesh";
     case HandleKind::File: return "file";
     case HandleKind::Status: return "status";
+    case HandleKind::AnimComp: return "animcomp";
     }
     return "handle";
 }
@@ -97,7 +99,7 @@ namespace {
 Simulation::Impl *Active() { return ActiveImpl(); }
 
 // The vessel behind a VESSEL object, or null (with a fault) if there is none.
-Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
+vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
     if (!im) return nullptr;
     const HandleEntry *e = im->Lookup(h, HandleKind::Vessel);
     if (!e) {
@@ -115,7 +117,7 @@ Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
 std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::Null(); }
 
 // Index of one of the vessel's own objects, or NO_INDEX with a fault.
-int Own(Simulation::Impl *im, Vessel *v, const void *h, HandleKind kind, const char *fn) {
+int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKind kind, const char *fn) {
     const HandleEntry *e = im->Lookup(h, kind);
     if (!e || e->vessel != v) {
         im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) +
@@ -163,18 +165,21 @@ const UINT MAX_ANIM_GROUPS = 4096;
 // Construction
 // ==============================================================
 
-VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : hVessel_(hVessel), flightmodel_(fmodel) {
+// The bench keeps its tagged vessel handle where the simulator keeps its vessel object.
+VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
+    : vessel(static_cast<::Vessel *>(hVessel)), flightmodel((short)fmodel), version(0) {
     Simulation::Impl *im = Active();
-    Vessel *v = Self(im, hVessel, "VESSEL");
+    vbench::Vessel *v = Self(im, hVessel, "VESSEL");
     if (!v) return;
     RECORD(im, v, "VESSEL", "", json::String(v->state.name), json::Integer(fmodel));
 }
 
-VESSEL::~VESSEL() {
+VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
+    version = 1;
     Simulation::Impl *im = Active();
-    Vessel *v = Self(im, hVessel_, "~VESSEL");
+    vbench::Vessel *v = Self(im, hVessel, "VESSEL2");
     if (!v) return;
-    RECORD0(im, v, "~VESSEL", "");
+    RECORD(im, v, "VESSEL2", "", json::String(v->state.name), json::Integer(fmodel));
 }
 
 // ==============================================================
@@ -183,12 +188,12 @@ VESSEL::~VESSEL() {
 
 #define SELF(fn)                             \
     Simulation::Impl *im = Active();         \
-    Vessel *v = Self(im, hVessel_, fn);      \
+    vbench::Vessel *v = Self(im, vessel, fn);        \
     if (!v) return
 
 #define SELF_OR(fn, value)                   \
     Simulation::Impl *im = Active();         \
-    Vessel *v = Self(im, hVessel_, fn);      \
+    vbench::Vessel *v = Self(im, vessel, fn);        \
     if (!v) return value
 
 void VESSEL::SetSize(double size) const {
@@ -522,6 +527,148 @@ bool VESSEL::SetAnimState(UINT seq, double state) {
     v->state.anims[seq].state = state;
     return true;
 }
+
+// The current releases' animations. The simulator keeps the transformation objects and
+// reads them whenever it poses the mesh, so the bench reads them again at every
+// SetAnimation: an object that did not live long enough shows up there.
+namespace {
+
+const char *TransformTypeName(int type) {
+    switch (type) {
+    case MGROUP_TRANSFORM::NULLTRANSFORM: return "NULLTRANSFORM";
+    case MGROUP_TRANSFORM::ROTATE: return "ROTATE";
+    case MGROUP_TRANSFORM::TRANSLATE: return "TRANSLATE";
+    case MGROUP_TRANSFORM::SCALE: return "SCALE";
+    }
+    return "unknown";
+}
+
+// Reads a transformation into c; false (c partly filled) if its group list cannot be read.
+bool ReadTransform(const MGROUP_TRANSFORM &t, int type, AnimationComponent &c) {
+    c.type = type;
+    c.mesh = t.mesh;
+    if (t.ngrp > MAX_ANIM_GROUPS || (t.ngrp > 0 && !t.grp)) return false;
+    c.groups.assign(t.grp, t.grp + t.ngrp);
+    if (type == MGROUP_TRANSFORM::ROTATE) {
+        const MGROUP_ROTATE &r = static_cast<const MGROUP_ROTATE &>(t);
+        c.ref = r.ref;
+        c.axis = r.axis;
+        c.angle = r.angle;
+    }
+    return true;
+}
+
+std::string TransformText(const AnimationComponent &c) {
+    std::vector<std::string> grp;
+    for (UINT g : c.groups) grp.push_back(json::Integer(g));
+    std::string t = "{\"type\":" + json::String(TransformTypeName(c.type)) + ",\"mesh\":" + json::Integer(c.mesh) +
+                    ",\"grp\":" + json::Array(grp) + ",\"ngrp\":" + json::Integer(c.groups.size());
+    if (c.type == MGROUP_TRANSFORM::ROTATE)
+        t += ",\"ref\":" + json::Vector(c.ref) + ",\"axis\":" + json::Vector(c.axis) + ",\"angle\":" + json::Number(c.angle);
+    return t + "}";
+}
+
+}  // namespace
+
+UINT VESSEL::CreateAnimation(double initial_state) const {
+    SELF_OR("CreateAnimation", 0);
+    Animation a;
+    a.initial_state = initial_state;
+    a.state = initial_state;
+    v->state.animations.push_back(a);
+    UINT id = (UINT)v->state.animations.size() - 1;
+    RECORD(im, v, "CreateAnimation", json::Integer(id), json::Number(initial_state));
+    return id;
+}
+
+ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
+                                                        MGROUP_TRANSFORM *trans,
+                                                        ANIMATIONCOMPONENT_HANDLE parent) const {
+    SELF_OR("AddAnimationComponent", nullptr);
+    AnimationComponent c;
+    c.state0 = state0;
+    c.state1 = state1;
+    int type = trans ? (int)trans->Type() : MGROUP_TRANSFORM::NULLTRANSFORM;
+    bool readable = trans && ReadTransform(*trans, type, c);
+    std::string parent_text = HandleText(im, parent, HandleKind::AnimComp);
+    const HandleEntry *p = parent ? im->Lookup(parent, HandleKind::AnimComp) : nullptr;
+    std::string wrong;
+    if (anim >= v->state.animations.size())
+        wrong = "animation " + std::to_string(anim) + " was never created";
+    else if (!trans)
+        wrong = "a null transformation";
+    else if (!readable)
+        wrong = "a transformation whose group list the simulator cannot read";
+    else if (parent && (!p || p->vessel != v))
+        wrong = "a parent that is not one of this vessel's animation components";
+    void *h = nullptr;
+    if (wrong.empty()) {
+        c.parent = p ? p->index : NO_INDEX;
+        v->state.animations[anim].components.push_back(c);
+        v->anim_components.push_back(AnimComponentRef{(int)anim, (int)v->state.animations[anim].components.size() - 1, trans});
+        h = im->MakeHandle(HandleKind::AnimComp, v, (int)v->anim_components.size() - 1);
+    }
+    RECORD(im, v, "AddAnimationComponent", HandleText(im, h, HandleKind::AnimComp), json::Integer(anim),
+           json::Number(state0), json::Number(state1), trans && readable ? TransformText(c) : json::Null(), parent_text);
+    if (!wrong.empty()) im->Fault("AddAnimationComponent", wrong);
+    return h;
+}
+
+bool VESSEL::SetAnimation(UINT anim, double state) const {
+    SELF_OR("SetAnimation", false);
+    bool ok = anim < v->state.animations.size();
+    RECORD(im, v, "SetAnimation", json::Bool(ok), json::Integer(anim), json::Number(state));
+    if (!ok) {
+        im->Fault("SetAnimation", "animation " + std::to_string(anim) + " was never created");
+        return false;
+    }
+    v->state.animations[anim].state = state;
+    for (const AnimComponentRef &r : v->anim_components) {
+        if (r.anim != (int)anim) continue;
+        AnimationComponent &c = v->state.animations[anim].components[r.component];
+        if (!ReadTransform(*r.trans, c.type, c))
+            im->Fault("SetAnimation", "the transformation of a component of animation " + std::to_string(anim) +
+                                          " no longer has a group list the simulator can read");
+    }
+    return true;
+}
+
+// ==============================================================
+// The current releases' interface class: the default members
+// ==============================================================
+
+void VESSEL2::clbkSetClassCaps(FILEHANDLE) {}
+void VESSEL2::clbkSaveState(FILEHANDLE scn) { vbDefaultSaveState(static_cast<VESSEL *>(this), scn); }
+void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status) {
+    vbDefaultLoadStateEx(static_cast<VESSEL *>(this), scn, status);
+}
+// The bench applies a vessel's status while it reads the block, so there is nothing left
+// to apply here.
+void VESSEL2::clbkSetStateEx(const void *) {}
+void VESSEL2::clbkPostCreation() {}
+void VESSEL2::clbkFocusChanged(bool, OBJHANDLE, OBJHANDLE) {}
+void VESSEL2::clbkPreStep(double, double, double) {}
+void VESSEL2::clbkPostStep(double, double, double) {}
+bool VESSEL2::clbkPlaybackEvent(double, double, const char *, const char *) { return false; }
+void VESSEL2::clbkVisualCreated(VISHANDLE, int) {}
+void VESSEL2::clbkVisualDestroyed(VISHANDLE, int) {}
+void VESSEL2::clbkDrawHUD(int, const HUDPAINTSPEC *, HDC) {}
+void VESSEL2::clbkRCSMode(int) {}
+void VESSEL2::clbkADCtrlMode(DWORD) {}
+void VESSEL2::clbkHUDMode(int) {}
+void VESSEL2::clbkMFDMode(int, int) {}
+void VESSEL2::clbkNavMode(int, bool) {}
+void VESSEL2::clbkDockEvent(int, OBJHANDLE) {}
+void VESSEL2::clbkAnimate(double) {}
+int VESSEL2::clbkConsumeDirectKey(char *) { return 0; }
+int VESSEL2::clbkConsumeBufferedKey(DWORD, bool, char *) { return 0; }
+bool VESSEL2::clbkLoadGenericCockpit() { return false; }
+bool VESSEL2::clbkLoadPanel(int) { return false; }
+bool VESSEL2::clbkPanelMouseEvent(int, int, int, int) { return false; }
+bool VESSEL2::clbkPanelRedrawEvent(int, int, SURFHANDLE) { return false; }
+bool VESSEL2::clbkLoadVC(int) { return false; }
+bool VESSEL2::clbkVCMouseEvent(int, int, VECTOR3 &) { return false; }
+bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) { return false; }
 
 // ==============================================================
 // Attitude mode

@@ -4,8 +4,9 @@
 // Orbiter.exe; nothing here is ever run.
 #include "Orbitersdk.h"
 
-void ReferenceEveryApiFunction(VESSEL &v, char *text, const VECTOR3 &p, void *h) {
+void ReferenceEveryApiFunction(VESSEL &v, VESSEL2 &v2, char *text, VECTOR3 &p, void *h) {
     VESSEL constructed(h, 1);
+    VESSEL2 constructed2(h, 1);
     v.SetSize(0);
     v.SetEmptyMass(0);
     v.SetCW(0, 0, 0, 0);
@@ -36,6 +37,9 @@ void ReferenceEveryApiFunction(VESSEL &v, char *text, const VECTOR3 &p, void *h)
     v.RegisterAnimSequence(0);
     v.AddAnimComp(0, 0);
     v.SetAnimState(0, 0);
+    v.CreateAnimation(0);
+    v.AddAnimationComponent(0, 0, 1, 0);
+    v.SetAnimation(0, 0);
     v.ParseScenarioLineEx(text, h);
     v.SaveDefaultState(h);
     v.GetAttitudeMode();
@@ -45,4 +49,34 @@ void ReferenceEveryApiFunction(VESSEL &v, char *text, const VECTOR3 &p, void *h)
     oapiLoadMeshGlobal(text);
     oapiReadScenario_nextline(h, text);
     oapiWriteScenario_string(h, text, text);
+
+    // VESSEL2's members by name, not through the virtual table
+    v2.VESSEL2::clbkSetClassCaps(h);
+    v2.VESSEL2::clbkSaveState(h);
+    v2.VESSEL2::clbkLoadStateEx(h, h);
+    v2.VESSEL2::clbkSetStateEx(h);
+    v2.VESSEL2::clbkPostCreation();
+    v2.VESSEL2::clbkFocusChanged(true, h, h);
+    v2.VESSEL2::clbkPreStep(0, 0, 0);
+    v2.VESSEL2::clbkPostStep(0, 0, 0);
+    v2.VESSEL2::clbkPlaybackEvent(0, 0, text, text);
+    v2.VESSEL2::clbkVisualCreated(h, 0);
+    v2.VESSEL2::clbkVisualDestroyed(h, 0);
+    v2.VESSEL2::clbkDrawHUD(0, 0, 0);
+    v2.VESSEL2::clbkRCSMode(0);
+    v2.VESSEL2::clbkADCtrlMode(0);
+    v2.VESSEL2::clbkHUDMode(0);
+    v2.VESSEL2::clbkMFDMode(0, 0);
+    v2.VESSEL2::clbkNavMode(0, true);
+    v2.VESSEL2::clbkDockEvent(0, h);
+    v2.VESSEL2::clbkAnimate(0);
+    v2.VESSEL2::clbkConsumeDirectKey(text);
+    v2.VESSEL2::clbkConsumeBufferedKey(0, true, text);
+    v2.VESSEL2::clbkLoadGenericCockpit();
+    v2.VESSEL2::clbkLoadPanel(0);
+    v2.VESSEL2::clbkPanelMouseEvent(0, 0, 0, 0);
+    v2.VESSEL2::clbkPanelRedrawEvent(0, 0, h);
+    v2.VESSEL2::clbkLoadVC(0);
+    v2.VESSEL2::clbkVCMouseEvent(0, 0, p);
+    v2.VESSEL2::clbkVCRedrawEvent(0, 0, h);
 }

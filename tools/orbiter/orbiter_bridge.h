@@ -4,7 +4,8 @@
 
 struct VbAbiBridge;
 
-// Every VESSEL member and oapi function goes to this table from now on.
+// Every VESSEL member and oapi function goes to this table from now on, and the bench
+// calls a module's VESSEL2 members through the stand-in.
 void ConnectBench(const VbAbiBridge *bridge);
 
 #endif

@@ -190,7 +190,7 @@ struct Timeline::Tracked {
     }
 
     bool Lit(const VesselState &s, int thruster) const {
-        return thruster >= 0 && thruster < (int)s.thrusters.size() && s.thrusters[thruster].level > 0;
+        return s.fires(thruster);
     }
 
     template <class Items>

@@ -8,6 +8,7 @@
 #define VESSELBENCH_ABI_BRIDGE_H
 
 #include "Orbitersdk.h"
+#include "vesselbench/current_callbacks.h"
 
 #if defined(_WIN32)
 #if defined(VB_ABI_BRIDGE_CLIENT)
@@ -65,6 +66,12 @@
     X(UINT, RegisterAnimSequence, const, (double defmeshstate), (defmeshstate))                 \
     X(bool, AddAnimComp, , (UINT seq, ANIMCOMP *comp), (seq, comp))                             \
     X(bool, SetAnimState, , (UINT seq, double state), (seq, state))                             \
+    X(UINT, CreateAnimation, const, (double initial_state), (initial_state))                    \
+    X(ANIMATIONCOMPONENT_HANDLE, AddAnimationComponent, const,                                  \
+      (UINT anim, double state0, double state1, MGROUP_TRANSFORM *trans,                        \
+       ANIMATIONCOMPONENT_HANDLE parent),                                                       \
+      (anim, state0, state1, trans, parent))                                                    \
+    X(bool, SetAnimation, const, (UINT anim, double state), (anim, state))                      \
     X(void, ParseScenarioLineEx, const, (char *line, void *status), (line, status))             \
     X(void, SaveDefaultState, const, (FILEHANDLE scn), (scn))                                   \
     X0(int, GetAttitudeMode, const)                                                             \
@@ -75,9 +82,11 @@
 extern "C" {
 
 struct VbAbiBridge {
-    // Constructs the bench's VESSEL in the module's object, and takes it down again.
+    // Constructs the bench's VESSEL in the module's object (the VESSEL part of it).
     void (*construct_vessel)(VESSEL *self, OBJHANDLE hVessel, int fmodel);
-    void (*destroy_vessel)(VESSEL *self);
+    // What the bench's VESSEL2 constructor adds once the VESSEL part is made: the version
+    // and the journal's record. The object's virtual table is the caller's own.
+    void (*construct_vessel2)(VESSEL *self, OBJHANDLE hVessel, int fmodel);
 
 #define VB_BRIDGE_ROW(ret, name, constness, params, args) \
     ret (*name)(constness VESSEL * self, VB_UNPAREN params);
@@ -91,6 +100,12 @@ struct VbAbiBridge {
     MESHHANDLE (*oapiLoadMeshGlobal)(const char *fname);
     bool (*oapiReadScenario_nextline)(FILEHANDLE scn, char *&line);
     void (*oapiWriteScenario_string)(FILEHANDLE scn, char *item, char *string);
+
+    // The simulator's own parser and writer, which the default VESSEL2::clbkLoadStateEx
+    // and clbkSaveState run, and the calls into a module's VESSEL2 members.
+    void (*default_load_state_ex)(void *vessel, void *scn, void *status);
+    void (*default_save_state)(void *vessel, void *scn);
+    void (*set_current_callbacks)(const VbCurrentCallbacks *callbacks);
 };
 
 // The bench library's table; it lives as long as the library.

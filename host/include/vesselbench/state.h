@@ -25,7 +25,7 @@ struct Thruster {
     double max0 = 0;  // rating [N]
     int tank = NO_INDEX;
     double isp = 0, isp_ref = 0, p_ref = 0;
-    double level = 0;
+    double level = 0;  // as the module set it; see VesselState::level for what takes effect
 };
 
 struct ThrusterGroup {
@@ -65,6 +65,26 @@ struct AnimSequence {
     double default_state = 0;
     double state = 0;
     std::vector<AnimComponent> components;
+};
+
+// An animation of the interface that the current releases draw (CreateAnimation,
+// AddAnimationComponent, SetAnimation). A component's transformation is read again each
+// time the animation is set, since the simulator keeps the module's object.
+struct AnimationComponent {
+    double state0 = 0, state1 = 0;
+    int type = 0;  // MGROUP_TRANSFORM::TYPE: 0 none, 1 rotate, 2 translate, 3 scale
+    UINT mesh = 0;
+    std::vector<UINT> groups;
+    VECTOR3 ref{};   // rotations only
+    VECTOR3 axis{};  // rotations only
+    float angle = 0;  // rotations only [rad]
+    int parent = NO_INDEX;  // the parent component, numbered from 0 across the vessel; none
+};
+
+struct Animation {
+    double initial_state = 0;
+    double state = 0;
+    std::vector<AnimationComponent> components;
 };
 
 struct DockPort {
@@ -108,7 +128,8 @@ struct VesselState {
     std::vector<ThrusterGroup> groups;
     std::vector<Exhaust> exhausts;
     std::vector<ParticleStream> streams;
-    std::vector<AnimSequence> anims;
+    std::vector<AnimSequence> anims;       // legacy sequences (RegisterAnimSequence)
+    std::vector<Animation> animations;     // the current releases' animations (CreateAnimation)
     std::vector<Mesh> meshes;
     std::vector<DockPort> ports;
 
@@ -122,8 +143,13 @@ struct VesselState {
     // A flame or lamp shows, and a particle stream runs, while its thruster's level is above 0.
     bool shows(const Exhaust &x) const { return fires(x.thruster); }
     bool runs(const ParticleStream &p) const { return fires(p.thruster); }
-    bool fires(int thruster) const {
-        return thruster >= 0 && thruster < (int)thrusters.size() && thrusters[thruster].level > 0;
+    bool fires(int thruster) const { return level(thruster) > 0; }
+    // The level that takes effect: a thruster whose tank is empty produces nothing.
+    double level(int thruster) const {
+        if (thruster < 0 || thruster >= (int)thrusters.size()) return 0;
+        const Thruster &t = thrusters[thruster];
+        if (t.tank >= 0 && t.tank < (int)tanks.size() && tanks[t.tank].mass <= 0) return 0;
+        return t.level;
     }
 
     bool docked(int port) const {

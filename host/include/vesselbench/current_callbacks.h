@@ -1,0 +1,42 @@
+// How the bench calls the current releases' VESSEL2 members of a module's object: one
+// table of C functions, so that a simulator built with another compiler can put in its
+// own calls (a module built for the simulator's ABI calls and is called in that ABI).
+// The vessel argument is the VESSEL pointer that ovcInit returned; the bench reads
+// Version() from the VESSEL object itself, whose layout is the same in every ABI. The
+// defaults call the members in the bench's own ABI.
+#ifndef VESSELBENCH_CURRENT_CALLBACKS_H
+#define VESSELBENCH_CURRENT_CALLBACKS_H
+
+#if !defined(VESSELHOST_API)
+#if defined(_WIN32)
+#if defined(VESSELHOST_BUILD)
+#define VESSELHOST_API __declspec(dllexport)
+#else
+#define VESSELHOST_API __declspec(dllimport)
+#endif
+#else
+#define VESSELHOST_API __attribute__((visibility("default")))
+#endif
+#endif
+
+extern "C" {
+struct VbCurrentCallbacks {
+    void (*set_class_caps)(void *vessel, void *cfg);
+    void (*load_state_ex)(void *vessel, void *scn, void *status);
+    void (*save_state)(void *vessel, void *scn);
+    void (*set_state_ex)(void *vessel, const void *status);
+    void (*post_creation)(void *vessel);
+    void (*pre_step)(void *vessel, double simt, double simdt, double mjd);
+    void (*post_step)(void *vessel, double simt, double simdt, double mjd);
+    int  (*consume_buffered_key)(void *vessel, unsigned long key, int down, char *kstate);
+};
+VESSELHOST_API void vbSetCurrentCallbacks(const VbCurrentCallbacks *callbacks);  // null: the defaults
+
+// What the default VESSEL2::clbkLoadStateEx and clbkSaveState do, and what the simulator
+// does for an object of version 0: it reads the vessel's block with its own parser, or
+// writes its own default lines, making no call that the journal records.
+VESSELHOST_API void vbDefaultLoadStateEx(void *vessel, void *scn, void *status);
+VESSELHOST_API void vbDefaultSaveState(void *vessel, void *scn);
+}
+
+#endif
