@@ -110,6 +110,24 @@ TEST_F(Bench, EventsTakeEffectBeforeTheFirstFrameStartingAtOrAfterThem) {
     EXPECT_DOUBLE_EQ(sim->sim_time(), 0.04 + 2 * 0.5);
 }
 
+// As the current releases do: a thruster fed from an empty tank produces nothing and
+// burns nothing, and a docking port that a vessel lacks reads as free.
+TEST_F(Bench, AThrusterWithAnEmptyTankProducesNothing) {
+    Load("Empty:Probe\n  PRPLEVEL 0:0.000000\n  MISUSE far-port\nEND\nFull:Probe\nEND\nA:Corvane\nEND\n");
+    for (const char *name : {"Empty", "Full"}) sim->SetGroupLevel(name, THGROUP_MAIN, 0.5);
+    sim->Dock("Empty", 0, "A", 0);
+    sim->Run(2);
+    const vbench::VesselState &empty = sim->vessel("Empty");
+    EXPECT_EQ(empty.thrusters[0].level, 0.5);  // as the module set it
+    EXPECT_EQ(empty.level(0), 0.0);
+    EXPECT_FALSE(empty.fires(0));
+    EXPECT_EQ(empty.tanks[0].mass, 0.0);
+    EXPECT_EQ(sim->vessel("Full").level(0), 0.5);
+    EXPECT_TRUE(sim->vessel("Full").fires(0));
+    // port 0 is docked; port 5 does not exist
+    EXPECT_EQ(CallsIn(journal.records, "ovcTimestep", 1, "Empty"), std::vector<std::string>{"DockingStatus [5] -> 0"});
+}
+
 TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
     struct Case {
         const char *misuse, *message;
@@ -117,6 +135,8 @@ TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
         {"thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
         {"tank-as-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
         {"animation", "vessel P: SetAnimState: animation sequence 7 was never registered"},
+        {"current-animation", "vessel P: SetAnimation: animation 7 was never created"},
+        {"component", "vessel P: AddAnimationComponent: animation 0 was never created"},
         {"group", "vessel P: CreateThrusterGroup: asked to read 3 thruster handles from a null pointer"},
         {"write", "vessel P: oapiWriteScenario_string: a file handle that is not the scenario being written"},
     };

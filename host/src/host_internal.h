@@ -57,6 +57,7 @@ struct Vessel {
     VesselState state;
     ModuleLibrary *module = nullptr;
     VESSEL *object = nullptr;  // what ovcInit returned
+    int version = 0;           // its Version(): 1 or more for a VESSEL2
     void *handle = nullptr;    // OBJHANDLE
     void *status_handle = nullptr;
     std::vector<PendingDock> pending_docks;

@@ -41,9 +41,9 @@ void CloseLibrary(void *lib) { dlclose(lib); }
 #endif
 
 template <class Fn>
-void Bind(void *lib, const char *name, Fn &fn, const std::string &path) {
+void Bind(void *lib, const char *name, Fn &fn, const std::string &path, bool needed = true) {
     void *sym = FindSymbol(lib, name);
-    if (!sym) throw BenchError(path, std::string("module lacks the export ") + name);
+    if (!sym && needed) throw BenchError(path, std::string("module lacks the export ") + name);
     fn = reinterpret_cast<Fn>(sym);
 }
 
@@ -58,7 +58,7 @@ const char *ModuleLibrary::Suffix() {
 }
 
 ModuleLibrary::ModuleLibrary(const std::string &root, const std::string &name,
-                             const std::string &origin)
+                             const std::string &origin, bool legacy_exports)
     : name_(name) {
     std::filesystem::path p = std::filesystem::path(root) / "Modules" / (name + Suffix());
     path_ = p.string();
@@ -71,11 +71,11 @@ ModuleLibrary::ModuleLibrary(const std::string &root, const std::string &name,
     try {
         Bind(lib_, "ovcInit", ovcInit, path_);
         Bind(lib_, "ovcExit", ovcExit, path_);
-        Bind(lib_, "ovcSetClassCaps", ovcSetClassCaps, path_);
-        Bind(lib_, "ovcLoadStateEx", ovcLoadStateEx, path_);
-        Bind(lib_, "ovcSaveState", ovcSaveState, path_);
-        Bind(lib_, "ovcTimestep", ovcTimestep, path_);
-        Bind(lib_, "ovcConsumeBufferedKey", ovcConsumeBufferedKey, path_);
+        Bind(lib_, "ovcSetClassCaps", ovcSetClassCaps, path_, legacy_exports);
+        Bind(lib_, "ovcLoadStateEx", ovcLoadStateEx, path_, legacy_exports);
+        Bind(lib_, "ovcSaveState", ovcSaveState, path_, legacy_exports);
+        Bind(lib_, "ovcTimestep", ovcTimestep, path_, legacy_exports);
+        Bind(lib_, "ovcConsumeBufferedKey", ovcConsumeBufferedKey, path_, legacy_exports);
     } catch (...) {
         CloseLibrary(lib_);
         lib_ = nullptr;

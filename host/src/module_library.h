@@ -19,8 +19,11 @@ public:
     typedef int (*ConsumeBufferedKeyFn)(VESSEL *, DWORD, bool, char *);
 
     // Loads root/Modules/<name><platform suffix>; throws BenchError naming `origin`
-    // (where the name came from) when the file is missing, is no library, or lacks an export.
-    ModuleLibrary(const std::string &root, const std::string &name, const std::string &origin);
+    // (where the name came from) when the file is missing, is no library, or lacks an
+    // export it needs: all seven, or with legacy_exports false only ovcInit and ovcExit
+    // (the others stay null where the module lacks them).
+    ModuleLibrary(const std::string &root, const std::string &name, const std::string &origin,
+                  bool legacy_exports = true);
     ~ModuleLibrary();
     ModuleLibrary(const ModuleLibrary &) = delete;
     ModuleLibrary &operator=(const ModuleLibrary &) = delete;

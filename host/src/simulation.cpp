@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,31 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// The absolute date from a scenario's "Date MJD x" line; the default when there is none.
+double ScenarioMjd(const Scenario &scenario) {
+    double mjd = DEFAULT_MJD;
+    for (size_t i = 0; i < scenario.before_ships.size(); i++) {
+        std::string line = TrimBlanks(scenario.before_ships[i]);
+        if (Lower(line.substr(0, 4)) != "date") continue;
+        std::string rest = TrimBlanks(line.substr(4));
+        if (Lower(rest.substr(0, 3)) != "mjd") continue;
+        std::string value = TrimBlanks(rest.substr(3));
+        char *end = nullptr;
+        mjd = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(mjd))
+            throw BenchError(scenario.path, (int)i + 1, "Date MJD takes a number of days, not \"" + value + "\"");
+    }
+    return mjd;
+}
+
 }  // namespace
+
+bool InterfaceByName(const std::string &name, Interface &out) {
+    if (name == "legacy") out = Interface::Legacy;
+    else if (name == "current") out = Interface::Current;
+    else return false;
+    return true;
+}
 
 // ==============================================================
 // Set-up and tear-down
@@ -59,7 +84,8 @@ void Simulation::AddJournal(JournalSink *sink) {
 void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
 
 // Runs one callback into a module; body calls the export and returns the result's JSON
-// text ("" for void). Records the callback ahead of the calls it makes.
+// text ("" for void). Records the callback ahead of the calls it makes; with fn null it
+// runs simulator-side work for the vessel, recording nothing of its own.
 static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
                         const char *fn, const std::string &args, const std::function<std::string()> &body) {
     Simulation *prev_sim = ActiveSimulation();
@@ -67,7 +93,8 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     SetActiveSimulation(&sim);
     im.current = &v;
     size_t at = im.pending.size();
-    if (im.journaling) {
+    bool recorded = im.journaling && fn;
+    if (recorded) {
         CallRecord r;
         r.frame = im.frame;
         r.vessel = v.state.name;
@@ -79,7 +106,7 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     im.depth++;
     std::string ret = body();
     im.depth--;
-    if (im.journaling) im.pending[at].ret = ret;
+    if (recorded) im.pending[at].ret = ret;
     im.current = prev;
     SetActiveSimulation(prev_sim);
     if (im.depth == 0) {
@@ -134,7 +161,7 @@ ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::
                              "module name \"" + module + "\" is not a plain name; modules load from Modules/ only");
         known = class_modules_.emplace(class_name, module).first;
         if (!modules_.count(module))
-            modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line)));
+            modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line), uses(true)));
     }
     module_name = known->second;
     return *modules_.at(module_name);
@@ -167,25 +194,74 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw BenchError(module.path(), "ovcInit made no vessel for " + name);
     }
     v.object = object;
+    v.version = object->Version();
+    if (v.version < 1 && uses(false)) warn_version0(v);
 
     ConfigHandle cfg{(std::filesystem::path(root_) / "Config" / (class_name + ".cfg")).string()};
     void *cfg_handle = impl_->MakeHandle(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
-    RunCallback(*this, *impl_, journals_, v, "ovcSetClassCaps", json::Array({json::String("file")}), [&] {
-        module.ovcSetClassCaps(object, cfg_handle);
-        return std::string();
-    });
+    try {
+        for (bool legacy : {legacy_first(), !legacy_first()}) {
+            if (!uses(legacy)) continue;
+            if (legacy)
+                RunCallback(*this, *impl_, journals_, v, "ovcSetClassCaps", json::Array({json::String("file")}), [&] {
+                    module.ovcSetClassCaps(object, cfg_handle);
+                    return std::string();
+                });
+            else if (v.version >= 1)
+                RunCallback(*this, *impl_, journals_, v, "clbkSetClassCaps", json::Array({json::String("file")}), [&] {
+                    CurrentCallbacks().set_class_caps(object, cfg_handle);
+                    return std::string();
+                });
+        }
+    } catch (...) {
+        impl_->Drop(cfg_handle);
+        throw;
+    }
     impl_->Drop(cfg_handle);
     for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
     return v;
 }
 
-void Simulation::CreateVessel(const std::string &name, const std::string &class_name) { create(name, class_name); }
+// A vessel made without a scenario block has no status for clbkSetStateEx; once it is
+// set up it is complete.
+void Simulation::CreateVessel(const std::string &name, const std::string &class_name) {
+    post_creation(create(name, class_name));
+}
+
+bool Simulation::legacy_first() const {
+    return interface_ == Interface::Legacy || interface_ == Interface::LegacyThenCurrent;
+}
+
+// Whether events go through the legacy exports (legacy true) or the VESSEL2 members.
+bool Simulation::uses(bool legacy) const {
+    return legacy ? interface_ != Interface::Current : interface_ != Interface::Legacy;
+}
+
+void Simulation::warn_version0(const Vessel &v) {
+    for (const std::string &c : version0_classes_)
+        if (c == v.state.class_name) return;
+    version0_classes_.push_back(v.state.class_name);
+    warnings_.push_back(v.module->path() + ": class " + v.state.class_name +
+                        ": ovcInit returns a plain VESSEL (Version() 0), so the current release would create and "
+                        "destroy its vessels but never set them up, load, step or save them or give them a key; "
+                        "the module needs a VESSEL2 object. The bench gave them only the simulator's own "
+                        "scenario reading and writing");
+}
+
+void Simulation::post_creation(Vessel &v) {
+    if (!uses(false) || v.version < 1 || !v.object) return;
+    RunCallback(*this, *impl_, journals_, v, "clbkPostCreation", "[]", [&] {
+        CurrentCallbacks().post_creation(v.object);
+        return std::string();
+    });
+}
 
 void Simulation::LoadScenario(const std::string &path) { LoadScenario(ReadScenario(path)); }
 
 void Simulation::LoadScenario(const Scenario &scenario) {
     scenario_ = scenario;
     have_scenario_ = true;
+    if (uses(false)) mjd_ = ScenarioMjd(scenario_);
     for (const ShipBlock &b : scenario_.ships) {
         Vessel *v;
         try {
@@ -200,11 +276,25 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         void *file = impl_->MakeHandle(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
         v->reading = &reader;
         try {
-            RunCallback(*this, *impl_, journals_, *v, "ovcLoadStateEx",
-                        json::Array({json::String("file"), json::String("status")}), [&] {
-                            v->module->ovcLoadStateEx(v->object, file, v->status_handle);
-                            return std::string();
-                        });
+            for (bool legacy : {legacy_first(), !legacy_first()}) {
+                if (!uses(legacy)) continue;
+                if (legacy)
+                    RunCallback(*this, *impl_, journals_, *v, "ovcLoadStateEx",
+                                json::Array({json::String("file"), json::String("status")}), [&] {
+                                    v->module->ovcLoadStateEx(v->object, file, v->status_handle);
+                                    return std::string();
+                                });
+                else
+                    // a version-0 object: the simulator reads the block itself
+                    RunCallback(*this, *impl_, journals_, *v, v->version >= 1 ? "clbkLoadStateEx" : nullptr,
+                                json::Array({json::String("file"), json::String("status")}), [&] {
+                                    if (v->version >= 1)
+                                        CurrentCallbacks().load_state_ex(v->object, file, v->status_handle);
+                                    else
+                                        vbDefaultLoadStateEx(v->object, file, v->status_handle);
+                                    return std::string();
+                                });
+            }
         } catch (...) {
             v->reading = nullptr;
             impl_->Drop(file);
@@ -215,6 +305,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
+    for (auto &owned : vessels_) post_creation(*owned);
 }
 
 void Simulation::connect_docked() {
@@ -313,17 +404,36 @@ void Simulation::RunFrame() {
     apply_due_events();
     double dt = dt_;
     simt_ += dt;
+    mjd_ += dt / 86400.0;
     impl_->step = dt;
     burn_propellant(dt);
+    const VbCurrentCallbacks &current = CurrentCallbacks();
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
         if (!v.object) continue;
-        // the arguments' text only for a journal: this is the loop that runs per vessel and frame
-        RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
-                    impl_->journaling ? json::Array({json::Number(simt_), json::Number(dt)}) : std::string(), [&] {
-                        v.module->ovcTimestep(v.object, simt_, dt);
-                        return std::string();
-                    });
+        for (bool legacy : {legacy_first(), !legacy_first()}) {
+            if (!uses(legacy)) continue;
+            // the arguments' text only for a journal: this is the loop that runs per vessel and frame
+            if (legacy) {
+                RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
+                            impl_->journaling ? json::Array({json::Number(simt_), json::Number(dt)}) : std::string(), [&] {
+                                v.module->ovcTimestep(v.object, simt_, dt);
+                                return std::string();
+                            });
+            } else if (v.version >= 1) {
+                std::string args = impl_->journaling
+                                       ? json::Array({json::Number(simt_), json::Number(dt), json::Number(mjd_)})
+                                       : std::string();
+                RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args, [&] {
+                    current.pre_step(v.object, simt_, dt, mjd_);
+                    return std::string();
+                });
+                RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args, [&] {
+                    current.post_step(v.object, simt_, dt, mjd_);
+                    return std::string();
+                });
+            }
+        }
     }
     for (SimObserver *o : observers_) o->FrameDone(*this);
 }
@@ -386,12 +496,21 @@ int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const 
     for (int i = 0; i < 256; i++)
         if (kstate[i] & 0x80) held_codes.push_back(json::Integer(i));
     int result = 0;
-    if (v.object) {
-        RunCallback(*this, *impl_, journals_, v, "ovcConsumeBufferedKey",
-                    json::Array({json::Integer(key), json::Bool(down), json::Array(held_codes)}), [&] {
-                        result = v.module->ovcConsumeBufferedKey(v.object, key, down, kstate);
-                        return json::Integer(result);
-                    });
+    std::string args = json::Array({json::Integer(key), json::Bool(down), json::Array(held_codes)});
+    for (bool legacy : {legacy_first(), !legacy_first()}) {
+        if (!v.object || !uses(legacy)) continue;
+        int r = 0;
+        if (legacy)
+            RunCallback(*this, *impl_, journals_, v, "ovcConsumeBufferedKey", args, [&] {
+                r = v.module->ovcConsumeBufferedKey(v.object, key, down, kstate);
+                return json::Integer(r);
+            });
+        else if (v.version >= 1)
+            RunCallback(*this, *impl_, journals_, v, "clbkConsumeBufferedKey", args, [&] {
+                r = CurrentCallbacks().consume_buffered_key(v.object, key, down ? 1 : 0, kstate);
+                return json::Integer(r);
+            });
+        if (r) result = r;
     }
     if (!down) keyboard_[key] = 0;
     for (SimObserver *o : observers_) o->KeyEvent(*this, v.state, key, down, result);
@@ -459,10 +578,24 @@ std::string Simulation::SaveScenarioText() {
         BlockWriter writer;
         void *file = impl_->MakeHandle(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
         try {
-            RunCallback(*this, *impl_, journals_, v, "ovcSaveState", json::Array({json::String("file")}), [&] {
-                v.module->ovcSaveState(v.object, file);
-                return std::string();
-            });
+            for (bool legacy : {legacy_first(), !legacy_first()}) {
+                if (!uses(legacy)) continue;
+                if (legacy)
+                    RunCallback(*this, *impl_, journals_, v, "ovcSaveState", json::Array({json::String("file")}), [&] {
+                        v.module->ovcSaveState(v.object, file);
+                        return std::string();
+                    });
+                else
+                    // a version-0 object: the simulator writes its own lines
+                    RunCallback(*this, *impl_, journals_, v, v.version >= 1 ? "clbkSaveState" : nullptr,
+                                json::Array({json::String("file")}), [&] {
+                                    if (v.version >= 1)
+                                        CurrentCallbacks().save_state(v.object, file);
+                                    else
+                                        vbDefaultSaveState(v.object, file);
+                                    return std::string();
+                                });
+            }
         } catch (...) {
             impl_->Drop(file);
             throw;

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "vesselbench/simulation.h"
+
 namespace vbcli {
 
 // A mistake in how the command was called: printed with a hint to --help, exit status 2.
 struct UsageError {
     std::string what;
 };
+
+// The value of --interface: "legacy" or "current".
+vbench::Interface InterfaceOption(const std::string &value);
 
 int RunCommand(const std::vector<std::string> &args);
 int InspectCommand(const std::vector<std::string> &args);

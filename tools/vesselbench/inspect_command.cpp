@@ -23,7 +23,7 @@ namespace json = vbench::json;
 using vbench::VesselState;
 
 const char *INSPECT_USAGE =
-    "usage: vesselbench inspect CLASS [--json] [--root DIR]\n"
+    "usage: vesselbench inspect CLASS [--interface legacy|current] [--json] [--root DIR]\n"
     "\n"
     "Loads the module of vessel class CLASS (Config/CLASS.cfg names it), creates one\n"
     "vessel, runs its set-up and prints what the simulator now knows about it: airframe,\n"
@@ -31,6 +31,9 @@ const char *INSPECT_USAGE =
     "flames, particle streams, animations, docking port, touchdown points and mesh, then\n"
     "figures derived from them.\n"
     "\n"
+    "  --interface legacy|current\n"
+    "               set the vessel up as the older releases do (ovcSetClassCaps, the\n"
+    "               default) or as the current ones do (clbkSetClassCaps)\n"
     "  --json       print the same as one JSON document\n"
     "  --root DIR   the simulator folder with Config/ and Modules/\n"
     "               (default: the folder above vesselbench's bin/)\n";
@@ -553,9 +556,13 @@ int InspectCommand(const std::vector<std::string> &args) {
         }
     std::string class_name, root;
     bool as_json = false;
+    vbench::Interface interface = vbench::Interface::Legacy;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &a = args[i];
-        if (a == "--json") {
+        if (a == "--interface") {
+            if (i + 1 >= args.size()) throw UsageError{"--interface needs a value"};
+            interface = InterfaceOption(args[++i]);
+        } else if (a == "--json") {
             as_json = true;
         } else if (a == "--root") {
             if (i + 1 >= args.size()) throw UsageError{"--root needs a value"};
@@ -572,6 +579,7 @@ int InspectCommand(const std::vector<std::string> &args) {
     if (root.empty()) root = DefaultRoot();
 
     vbench::Simulation sim(root);
+    sim.SetInterface(interface);
     sim.CreateVessel(class_name, class_name);  // the vessel is named after its class
     const VesselState &s = sim.vessel(class_name);
     std::filesystem::path module_path = std::filesystem::path(root) / "Modules" / (s.module + ModuleSuffix());
@@ -582,6 +590,7 @@ int InspectCommand(const std::vector<std::string> &args) {
         PrintText(s, module_path.string(), config_path.string());
     std::fflush(stdout);
     sim.ExitAll();
+    for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;
 }
 

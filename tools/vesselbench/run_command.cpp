@@ -27,7 +27,8 @@ namespace json = vbench::json;
 
 const char *RUN_USAGE =
     "usage: vesselbench run [SCENARIO] [--frames N] [--dt SECONDS] [--events FILE]\n"
-    "                       [--journal FILE] [--save FILE] [--json] [--quiet] [--root DIR]\n"
+    "                       [--journal FILE] [--save FILE] [--interface legacy|current]\n"
+    "                       [--json] [--quiet] [--root DIR]\n"
     "\n"
     "Loads every vessel of the scenario's BEGIN_SHIPS section, runs N frames of the\n"
     "given step length, applies the timed events and prints one line per notable\n"
@@ -44,6 +45,10 @@ const char *RUN_USAGE =
     "                   (actions: key, press, release, airspeed, dock, undock, thrust, dt)\n"
     "  --journal FILE   write every call between simulator and modules as JSON Lines\n"
     "  --save FILE      save the scenario after the last frame, once it loads back\n"
+    "  --interface legacy|current\n"
+    "                   drive the modules as the older releases do, through the seven\n"
+    "                   ovc exports (the default), or as the current releases do, through\n"
+    "                   ovcInit, ovcExit and the VESSEL2 members (clbkPreStep, ...)\n"
     "  --json           print the timeline as JSON Lines, one object per line\n"
     "  --quiet          print no timeline, only the summary at the end\n"
     "  --root DIR       the simulator folder with Config/, Modules/, Scenarios/\n"
@@ -60,6 +65,7 @@ struct RunOptions {
     double dt = DEFAULT_DT;
     std::string events, journal, save, root;
     bool json = false, quiet = false;
+    vbench::Interface interface = vbench::Interface::Legacy;
 };
 
 std::string Value(const std::vector<std::string> &args, size_t &i) {
@@ -89,6 +95,8 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
             o.save = Value(args, i);
         } else if (a == "--root") {
             o.root = Value(args, i);
+        } else if (a == "--interface") {
+            o.interface = InterfaceOption(Value(args, i));
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--quiet") {
@@ -169,6 +177,13 @@ int FirstDifference(const std::string &a, const std::string &b, std::string &lin
 
 }  // namespace
 
+vbench::Interface InterfaceOption(const std::string &value) {
+    vbench::Interface i;
+    if (!vbench::InterfaceByName(value, i))
+        throw UsageError{"--interface takes legacy or current, not \"" + value + "\""};
+    return i;
+}
+
 int RunCommand(const std::vector<std::string> &args) {
     for (const std::string &a : args)
         if (a == "--help" || a == "-h") {
@@ -208,6 +223,7 @@ int RunCommand(const std::vector<std::string> &args) {
     timeline.SetProgress(&progress);
 
     vbench::Simulation sim(root);
+    sim.SetInterface(o.interface);
     if (journal) sim.AddJournal(journal.get());
     if (!o.quiet) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);
@@ -241,6 +257,7 @@ int RunCommand(const std::vector<std::string> &args) {
     std::string again;
     if (!o.save.empty()) {
         vbench::Simulation fresh(root);
+        fresh.SetInterface(o.interface);
         try {
             fresh.LoadScenario(vbench::ParseScenario(o.save, saved));
             again = fresh.SaveScenarioText();

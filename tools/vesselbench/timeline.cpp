@@ -85,6 +85,9 @@ struct Teller {
 
 struct Timeline::Tracked {
     bool begun = false;
+    // The animations that show: those of the current releases' interface under it, else
+    // the legacy sequences. Both kinds are told alike.
+    bool current = false;
 
     // what the labels were made from
     size_t nthrusters = 0, ngroups = 0, nexhausts = 0, nstreams = 0, nanims = 0, ncomps = 0, ntanks = 0, nports = 0;
@@ -121,15 +124,19 @@ struct Timeline::Tracked {
     };
     std::map<std::uint32_t, Flash> flashes;
 
-    size_t Components(const VesselState &s) const {
+    template <class Animations>
+    static size_t Components(const Animations &anims) {
         size_t n = 0;
-        for (const vbench::AnimSequence &a : s.anims) n += a.components.size();
+        for (const auto &a : anims) n += a.components.size();
         return n;
     }
+    size_t Components(const VesselState &s) const { return current ? Components(s.animations) : Components(s.anims); }
+    size_t Animations(const VesselState &s) const { return current ? s.animations.size() : s.anims.size(); }
+    double AnimState(const VesselState &s, size_t a) const { return current ? s.animations[a].state : s.anims[a].state; }
 
     bool SameShape(const VesselState &s) const {
         return nthrusters == s.thrusters.size() && ngroups == s.groups.size() && nexhausts == s.exhausts.size() &&
-               nstreams == s.streams.size() && nanims == s.anims.size() && ncomps == Components(s) &&
+               nstreams == s.streams.size() && nanims == Animations(s) && ncomps == Components(s) &&
                ntanks == s.tanks.size() && nports == s.ports.size();
     }
 
@@ -145,7 +152,7 @@ struct Timeline::Tracked {
         ngroups = s.groups.size();
         nexhausts = s.exhausts.size();
         nstreams = s.streams.size();
-        nanims = s.anims.size();
+        nanims = Animations(s);
         ncomps = Components(s);
         ntanks = s.tanks.size();
         nports = s.ports.size();
@@ -175,10 +182,18 @@ struct Timeline::Tracked {
 
         anim_names.clear();
         anim_top.clear();
-        for (size_t a = 0; a < s.anims.size(); a++) {
+        if (current)
+            LabelAnimations(s.animations);
+        else
+            LabelAnimations(s.anims);
+    }
+
+    template <class Animations>
+    void LabelAnimations(const Animations &anims) {
+        for (size_t a = 0; a < anims.size(); a++) {
             std::vector<std::string> groups;
-            double top = s.anims[a].components.empty() ? 1.0 : -HUGE_VAL;
-            for (const vbench::AnimComponent &c : s.anims[a].components) {
+            double top = anims[a].components.empty() ? 1.0 : -HUGE_VAL;
+            for (const auto &c : anims[a].components) {
                 for (UINT g : c.groups) groups.push_back(std::to_string(g));
                 top = std::max(top, std::max(c.state0, c.state1));
             }
@@ -218,7 +233,7 @@ struct Timeline::Tracked {
     void Baseline(const VesselState &s) {
         Label(s);
         anim.clear();
-        for (const vbench::AnimSequence &a : s.anims) anim.push_back(a.state);
+        for (size_t a = 0; a < Animations(s); a++) anim.push_back(AnimState(s, a));
         anim_dir.assign(anim.size(), 0);
         tank.clear();
         for (const vbench::Tank &t : s.tanks) tank.push_back(t.mass);
@@ -422,8 +437,8 @@ struct Timeline::Tracked {
     }
 
     void TellAnimations(const VesselState &s, const Teller &say) {
-        for (size_t a = 0; a < s.anims.size(); a++) {
-            double now = s.anims[a].state, was = anim[a];
+        for (size_t a = 0; a < Animations(s); a++) {
+            double now = AnimState(s, a), was = anim[a];
             auto seq = [a] { return Field("seq", json::Integer(a)); };
             if (!Same(now, was)) {
                 int dir = now > was ? 1 : -1;
@@ -462,7 +477,10 @@ void Timeline::Begin(const Simulation &sim) {
     held_.clear();
     std::vector<const VesselState *> vessels = sim.vessels();
     while (tracked_.size() < vessels.size()) tracked_.emplace_back(new Tracked);
-    for (size_t i = 0; i < vessels.size(); i++) tracked_[i]->Baseline(*vessels[i]);
+    for (size_t i = 0; i < vessels.size(); i++) {
+        tracked_[i]->current = sim.draws_current_animations();
+        tracked_[i]->Baseline(*vessels[i]);
+    }
 }
 
 void Timeline::Emit(Line line) {
@@ -579,6 +597,7 @@ void Timeline::Check(const Simulation &sim, bool frame_end) {
     for (size_t i = 0; i < vessels.size(); i++) {
         const VesselState &s = *vessels[i];
         Tracked &t = *tracked_[i];
+        t.current = sim.draws_current_animations();
         if (!t.begun || !t.SameShape(s)) {
             t.Baseline(s);  // new, or its parts changed: what it is now is where it starts
             continue;

@@ -33,6 +33,19 @@ public:
     virtual void FrameDone(const Simulation &) {}
 };
 
+// How the simulator drives its modules. Legacy: as the older releases do, through the
+// seven exports. Current: as the current releases do, through ovcInit, ovcExit and the
+// VESSEL2 members of an object whose Version() is 1 or more. The last two deliver every
+// event both ways, in the order named, to test how a module treats a simulator that
+// does so.
+enum class Interface { Legacy, Current, LegacyThenCurrent, CurrentThenLegacy };
+
+// "legacy", "current"; false for any other name.
+bool InterfaceByName(const std::string &name, Interface &out);
+
+// The absolute date of a scenario that gives none.
+const double DEFAULT_MJD = 51982.5;
+
 class Simulation {
 public:
     explicit Simulation(const std::string &root);
@@ -43,6 +56,15 @@ public:
     // Sinks and observers must outlive the simulation: its destruction exits every vessel.
     void AddJournal(JournalSink *sink);
     void AddObserver(SimObserver *observer);
+
+    // Before the first vessel is created.
+    void SetInterface(Interface i) { interface_ = i; }
+    Interface interface() const { return interface_; }
+    // Whether the animations that show are those of the current releases' interface
+    // (CreateAnimation) rather than the legacy sequences.
+    bool draws_current_animations() const {
+        return interface_ == Interface::Current || interface_ == Interface::CurrentThenLegacy;
+    }
 
     // Creating vessels: init and class set-up; from a scenario also the saved state, and
     // the dock connections once every vessel exists.
@@ -78,6 +100,7 @@ public:
     int frame() const { return frame_; }
     double sim_time() const { return simt_; }
     double step() const { return dt_; }
+    double mjd() const { return mjd_; }  // the absolute date, advanced with the simulation time
     const std::string &root() const { return root_; }
     // Things the simulator ignored, each with the file and line it came from.
     const std::vector<std::string> &warnings() const { return warnings_; }
@@ -95,6 +118,10 @@ private:
     void apply_due_events();
     void burn_propellant(double dt);
     void connect_docked();
+    void post_creation(Vessel &v);
+    bool legacy_first() const;
+    bool uses(bool legacy) const;
+    void warn_version0(const Vessel &v);
 
     std::string root_;
     std::unique_ptr<Impl> impl_;
@@ -112,6 +139,9 @@ private:
     double simt_ = 0;
     double dt_ = 0.02;
     bool exited_ = false;
+    Interface interface_ = Interface::Legacy;
+    double mjd_ = DEFAULT_MJD;
+    std::vector<std::string> version0_classes_;  // warned about once each
     char keyboard_[256] = {};  // keys held down between events
 };
 

@@ -1,0 +1,348 @@
+// The current releases' interface: the craft driven through their VESSEL2 members make
+// the calls they make through the legacy exports, plus the animation interface; a
+// simulator that delivers an event both ways gets it handled once; a plain VESSEL and
+// a VESSEL2 that overrides nothing get the simulator's own scenario handling.
+#include <map>
+#include <ostream>
+
+#include "bench_fixture.h"
+#include "vesselbench/error.h"
+
+namespace {
+
+using vbench::Interface;
+using Texts = std::vector<std::string>;
+
+// A callback into one vessel and the calls the module made during it.
+struct Delivery {
+    int frame;
+    std::string callback;
+    std::string args_ret;  // the callback's own arguments and result
+    Texts calls;
+};
+
+std::vector<Delivery> DeliveriesTo(const std::vector<vbench::CallRecord> &records, const std::string &vessel) {
+    std::vector<Delivery> out;
+    bool inside = false;
+    for (const vbench::CallRecord &r : records) {
+        if (r.callback) {
+            inside = r.vessel == vessel;
+            if (inside) out.push_back(Delivery{r.frame, r.fn, r.args + (r.has_ret() ? " -> " + r.ret : ""), {}});
+        } else if (inside) {
+            out.back().calls.push_back(CallText(r));
+        }
+    }
+    return out;
+}
+
+bool IsCurrentAnimationCall(const std::string &call) {
+    for (const char *fn : {"CreateAnimation ", "AddAnimationComponent ", "SetAnimation "})
+        if (call.rfind(fn, 0) == 0) return true;
+    return false;
+}
+
+// The legacy export that delivers the same event as a current callback.
+std::string LegacyName(const std::string &callback) {
+    static const std::map<std::string, std::string> NAMES = {
+        {"clbkSetClassCaps", "ovcSetClassCaps"}, {"clbkLoadStateEx", "ovcLoadStateEx"},
+        {"clbkPreStep", "ovcTimestep"},         {"clbkConsumeBufferedKey", "ovcConsumeBufferedKey"},
+        {"clbkSaveState", "ovcSaveState"}};
+    auto n = NAMES.find(callback);
+    return n == NAMES.end() ? callback : n->second;
+}
+
+// The state handed over in "SetAnimState [seq,state] -> ..." or "SetAnimation [anim,state] -> ...".
+std::string StateOf(const std::string &call) {
+    size_t comma = call.find(',');
+    return call.substr(comma + 1, call.find(']') - comma - 1);
+}
+
+const char *const PAIR =
+    "BEGIN_SHIPS\n"
+    "Corvane-1:Corvane\n  STATUS Orbiting Earth\n  DOCK 3 0.5000\n  DOCKINFO 0:0,Tessil-1\nEND\n"
+    "Tessil-1:Tessil\n  STATUS Orbiting Earth\n  DOCKINFO 0:0,Corvane-1\nEND\n"
+    "END_SHIPS\n";
+
+const char *const PAIR_EVENTS =
+    "0.0  Corvane-1 airspeed 120\n"
+    "0.1  Tessil-1  key ctrl+DIVIDE\n"
+    "0.2  Tessil-1  undock 0\n"
+    "0.3  Tessil-1  thrust main 1\n"
+    "0.5  Corvane-1 key K\n"
+    "0.6  Tessil-1  key G\n"
+    "0.8  Tessil-1  dock 0 Corvane-1 0\n"
+    "1.0  Corvane-1 key K\n"
+    "1.1  Corvane-1 key shift+K\n";
+
+std::vector<vbench::CallRecord> RunPair(Interface i, std::string *saved = nullptr) {
+    vbench::MemoryJournal journal;
+    {
+        vbench::Simulation sim(VB_ROOT);
+        sim.SetInterface(i);
+        sim.AddJournal(&journal);
+        sim.LoadScenario(vbench::ParseScenario("pair.scn", PAIR));
+        sim.SetEvents(vbench::ParseEvents("pair.events", PAIR_EVENTS));
+        sim.Run(70);
+        std::string text = sim.SaveScenarioText();
+        if (saved) *saved = text;
+    }
+    return journal.records;
+}
+
+// ==============================================================
+// The same calls through either interface
+// ==============================================================
+
+class BothInterfaces : public ::testing::TestWithParam<const char *> {};
+
+// For every callback of the legacy path, the current path has the matching one with the
+// same calls, plus the current animation calls: every state handed to SetAnimState goes
+// to SetAnimation of the same animation right after it.
+TEST_P(BothInterfaces, CurrentPathMakesTheLegacyCallsPlusTheCurrentAnimations) {
+    const std::string vessel = GetParam();
+    std::vector<Delivery> legacy = DeliveriesTo(RunPair(Interface::Legacy), vessel);
+    std::vector<Delivery> current = DeliveriesTo(RunPair(Interface::Current), vessel);
+
+    std::vector<Delivery> matched;
+    int set_anim_states = 0, set_animations = 0, current_calls = 0;
+    for (const Delivery &d : current) {
+        if (d.callback == "clbkPostStep" || d.callback == "clbkPostCreation") {
+            EXPECT_EQ(d.calls, Texts{}) << d.callback << " in frame " << d.frame;
+            continue;
+        }
+        EXPECT_EQ(d.callback.rfind("ovc", 0) == 0, d.callback == "ovcInit" || d.callback == "ovcExit") << d.callback;
+        Delivery m{d.frame, LegacyName(d.callback), d.args_ret, {}};
+        for (size_t c = 0; c < d.calls.size(); c++) {
+            const std::string &call = d.calls[c];
+            if (!IsCurrentAnimationCall(call)) {
+                m.calls.push_back(call);
+                continue;
+            }
+            current_calls++;
+            if (call.rfind("SetAnimation ", 0) != 0) continue;
+            set_animations++;
+            ASSERT_GT(c, 0u);
+            const std::string &before = d.calls[c - 1];
+            ASSERT_EQ(before.rfind("SetAnimState ", 0), 0u) << call << " follows " << before;
+            EXPECT_EQ(StateOf(call), StateOf(before));
+            EXPECT_EQ(call.substr(0, call.find(',')), "SetAnimation [" + before.substr(14, before.find(',') - 14));
+        }
+        for (const std::string &call : d.calls) set_anim_states += call.rfind("SetAnimState ", 0) == 0;
+        matched.push_back(m);
+    }
+
+    ASSERT_EQ(matched.size(), legacy.size());
+    for (size_t i = 0; i < legacy.size(); i++) {
+        SCOPED_TRACE(legacy[i].callback + " in frame " + std::to_string(legacy[i].frame));
+        EXPECT_EQ(matched[i].callback, legacy[i].callback);
+        EXPECT_EQ(matched[i].frame, legacy[i].frame);
+        if (matched[i].callback != "ovcTimestep") {
+            EXPECT_EQ(matched[i].args_ret, legacy[i].args_ret);  // a step's arguments differ by mjd
+        }
+        EXPECT_EQ(matched[i].calls, legacy[i].calls);
+        for (const std::string &call : legacy[i].calls) EXPECT_FALSE(IsCurrentAnimationCall(call)) << call;
+    }
+    EXPECT_EQ(set_animations, set_anim_states);
+    if (vessel == "Corvane-1") {
+        EXPECT_GT(set_animations, 70);  // the rotors every frame, the dock mechanism while it moves
+    } else {
+        EXPECT_EQ(current_calls, 0);  // the scout has no animations
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BothInterfaces, ::testing::Values("Corvane-1", "Tessil-1"),
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             return std::string(param.param).substr(0, std::string(param.param).find('-'));
+                         });
+
+// ==============================================================
+// One owner per kind of event
+// ==============================================================
+
+struct OwnerCase {
+    Interface order;
+    const char *owner;      // prefix of the callbacks that own every event
+    const char *other;      // prefix of those that must do nothing
+    bool current_animations;
+};
+
+void PrintTo(const OwnerCase &c, std::ostream *os) { *os << c.owner << " first"; }
+
+class EventOwners : public ::testing::TestWithParam<OwnerCase> {};
+
+// Every event delivered both ways is handled by the interface that delivered it first:
+// one set-up, one load, one step per frame, one key handling, one save.
+TEST_P(EventOwners, EachEventIsHandledOnce) {
+    const OwnerCase &c = GetParam();
+    std::string saved;
+    std::vector<vbench::CallRecord> records = RunPair(c.order, &saved);
+    for (const char *vessel : {"Corvane-1", "Tessil-1"}) {
+        SCOPED_TRACE(vessel);
+        std::vector<Delivery> both = DeliveriesTo(records, vessel);
+        std::vector<Delivery> alone = DeliveriesTo(RunPair(Interface::Legacy), vessel);
+        std::vector<Delivery> owned;
+        bool any_current_animation = false;
+        for (const Delivery &d : both) {
+            if (d.callback == "clbkPostStep" || d.callback == "clbkPostCreation") continue;
+            if (d.callback != "ovcInit" && d.callback != "ovcExit" && d.callback.rfind(c.other, 0) == 0) {
+                EXPECT_EQ(d.calls, Texts{}) << d.callback << " in frame " << d.frame;
+                if (d.callback == "clbkConsumeBufferedKey" || d.callback == "ovcConsumeBufferedKey") {
+                    EXPECT_EQ(d.args_ret.substr(d.args_ret.size() - 5), " -> 0") << "a key it does not own is not taken";
+                }
+                continue;
+            }
+            Delivery m{d.frame, LegacyName(d.callback), "", {}};
+            for (const std::string &call : d.calls) {
+                if (IsCurrentAnimationCall(call))
+                    any_current_animation = true;
+                else
+                    m.calls.push_back(call);
+            }
+            owned.push_back(m);
+        }
+        ASSERT_EQ(owned.size(), alone.size());
+        for (size_t i = 0; i < alone.size(); i++) {
+            EXPECT_EQ(owned[i].callback, alone[i].callback) << "delivery " << i;
+            EXPECT_EQ(owned[i].calls, alone[i].calls) << alone[i].callback << " in frame " << alone[i].frame;
+        }
+        EXPECT_EQ(any_current_animation, c.current_animations && std::string(vessel) == "Corvane-1");
+    }
+    // one save: each vessel's lines once
+    vbench::Scenario s = vbench::ParseScenario("saved.scn", saved);
+    ASSERT_EQ(s.ships.size(), 2u);
+    for (const vbench::ShipBlock &b : s.ships) {
+        int status = 0, dock = 0;
+        for (const vbench::ScenarioLine &l : b.lines) {
+            status += l.text.rfind("STATUS ", 0) == 0;
+            dock += l.text.rfind("DOCK ", 0) == 0;
+        }
+        EXPECT_EQ(status, 1) << b.name;
+        EXPECT_EQ(dock, b.name == "Corvane-1" ? 1 : 0) << b.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, EventOwners,
+                         ::testing::Values(OwnerCase{Interface::LegacyThenCurrent, "ovc", "clbk", false},
+                                           OwnerCase{Interface::CurrentThenLegacy, "clbk", "ovc", true}),
+                         [](const ::testing::TestParamInfo<OwnerCase> &param) {
+                             return std::string(param.param.owner) + "First";
+                         });
+
+// ==============================================================
+// Objects that the current releases drive only in part
+// ==============================================================
+
+class DefaultHandling : public ::testing::Test {
+protected:
+    DefaultHandling() {
+        for (const char *m : {"Partial", "Minimal"}) {
+            LinkModule(root, m);
+            root.Write(std::string("Config/") + m + ".cfg", std::string("ClassName = ") + m + "\nModule = " + m + "\n");
+        }
+    }
+
+    std::string Run(Interface i, const std::string &cls) {
+        vbench::Simulation sim(root.path());
+        sim.SetInterface(i);
+        sim.AddJournal(&journal);
+        sim.LoadScenario(ScenarioOf("A:" + cls + "\n  RCSMODE 2\n  FLUX 3\nEND\nB:" + cls + "\nEND\n"));
+        sim.Run(2);
+        std::string saved = sim.SaveScenarioText();
+        sim.ExitAll();
+        warnings = sim.warnings();
+        return saved;
+    }
+
+    Texts Callbacks(const std::string &vessel) {
+        Texts out;
+        for (const Delivery &d : DeliveriesTo(journal.records, vessel)) {
+            out.push_back(d.callback);
+            for (const std::string &call : d.calls) out.push_back("  " + call);
+        }
+        return out;
+    }
+
+    TempDir root;
+    vbench::MemoryJournal journal;
+    Texts warnings;
+};
+
+// A plain VESSEL under the current interface is created and destroyed, and the simulator
+// reads and writes its lines itself; the run says, once for the class, why nothing else
+// reaches it.
+TEST_F(DefaultHandling, APlainVesselGetsOnlyTheSimulatorsOwnScenarioHandling) {
+    std::string saved = Run(Interface::Current, "Partial");
+    EXPECT_EQ(Callbacks("A"), (Texts{"ovcInit", "  VESSEL [\"A\",1]", "ovcExit"}));
+    EXPECT_NE(saved.find("A:Partial\n  STATUS Landed Earth\n  RCSMODE 2\nEND\n"), std::string::npos) << saved;
+    int version_warnings = 0;
+    for (const std::string &w : warnings) version_warnings += w.find("Version() 0") != std::string::npos;
+    EXPECT_EQ(version_warnings, 1);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("Partial.so: class Partial: ovcInit returns a plain VESSEL (Version() 0), so the "
+                               "current release would create and destroy its vessels but never set them up"),
+              std::string::npos)
+        << warnings[0];
+    bool unknown_line = false;
+    for (const std::string &w : warnings) unknown_line |= w.find("\"FLUX 3\" and ignores it") != std::string::npos;
+    EXPECT_TRUE(unknown_line);
+}
+
+// A VESSEL2 that overrides nothing, in a module with only ovcInit and ovcExit: every
+// callback arrives, the defaults read and write the simulator's lines, and nothing else
+// happens. The legacy interface cannot load such a module.
+TEST_F(DefaultHandling, AVessel2ThatOverridesNothingGetsTheDefaults) {
+    std::string saved = Run(Interface::Current, "Minimal");
+    EXPECT_EQ(Callbacks("A"), (Texts{"ovcInit", "  VESSEL [\"A\",1]", "  VESSEL2 [\"A\",1]", "clbkSetClassCaps",
+                                     "clbkLoadStateEx", "clbkPostCreation", "clbkPreStep", "clbkPostStep",
+                                     "clbkPreStep", "clbkPostStep", "clbkSaveState", "ovcExit"}));
+    EXPECT_NE(saved.find("A:Minimal\n  STATUS Landed Earth\n  RCSMODE 2\nEND\n"), std::string::npos) << saved;
+    for (const std::string &w : warnings) EXPECT_EQ(w.find("Version()"), std::string::npos) << w;
+
+    try {
+        Run(Interface::Legacy, "Minimal");
+        ADD_FAILURE() << "the legacy interface loaded a module without ovcSetClassCaps";
+    } catch (const vbench::BenchError &e) {
+        EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Minimal.so: module lacks the export ovcSetClassCaps");
+    }
+}
+
+// ==============================================================
+// The absolute date
+// ==============================================================
+
+TEST(CurrentDate, PreStepGetsTheScenariosDateAdvancedByEachStep) {
+    struct Case {
+        const char *environment;
+        const char *first_step;  // clbkPreStep's arguments on frame 1, at 0.02 s steps
+    } cases[] = {
+        {"BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 60000.25\nEND_ENVIRONMENT\n", "[0.02,0.02,60000.250000231485]"},
+        {"", "[0.02,0.02,51982.500000231485]"},  // no date: the simulator's default
+    };
+    for (const Case &c : cases) {
+        vbench::MemoryJournal journal;
+        vbench::Simulation sim(VB_ROOT);
+        sim.SetInterface(Interface::Current);
+        sim.AddJournal(&journal);
+        sim.LoadScenario(vbench::ParseScenario(
+            "d.scn", std::string(c.environment) + "BEGIN_SHIPS\nT:Tessil\nEND\nEND_SHIPS\n"));
+        sim.Run(1);
+        std::string args;
+        for (const vbench::CallRecord &r : journal.records)
+            if (r.fn == "clbkPreStep") args = r.args;
+        EXPECT_EQ(args, c.first_step) << c.environment;
+    }
+}
+
+TEST(CurrentDate, ADateThatIsNoNumberIsNamed) {
+    vbench::Simulation sim(VB_ROOT);
+    sim.SetInterface(Interface::Current);
+    try {
+        sim.LoadScenario(vbench::ParseScenario(
+            "d.scn", "BEGIN_ENVIRONMENT\n  Date MJD soon\nEND_ENVIRONMENT\nBEGIN_SHIPS\nT:Tessil\nEND\nEND_SHIPS\n"));
+        ADD_FAILURE() << "no error";
+    } catch (const vbench::BenchError &e) {
+        EXPECT_EQ(std::string(e.what()), "d.scn:2: Date MJD takes a number of days, not \"soon\"");
+    }
+}
+
+}  // namespace
