@@ -4,9 +4,10 @@
 #   - each module DLL is a PE32 (x86) or PE32+ (x64) DLL that exports exactly the seven
 #     vessel callbacks and imports only from Orbiter.exe, KERNEL32.dll and the Visual C++
 #     2015-2022 runtime (vcruntime140.dll, the universal C runtime);
-#   - the stand-in Orbiter.exe exports exactly the functions of our header (the list the
-#     build made from it, imports/Orbiter.def), so every name a module imports from
-#     Orbiter.exe is one the stand-in exports, and that is checked too;
+#   - the stand-in Orbiter.exe exports every function of our header (the list the build
+#     made from it, imports/Orbiter.def; as an exported class, it also exports the
+#     members the compiler defines, such as the assignments), and every name a module
+#     imports from Orbiter.exe;
 #   - the stand-in, run under Wine with the modules of its own root, writes the same
 #     journal and the same saved scenario, byte for byte, as the Linux bench, through
 #     both interfaces.
@@ -65,11 +66,11 @@ check_files() {
   offered=$(exports "$exe")
   local declared missing
   declared=$(sed -n '/^EXPORTS$/,$p' "$root/imports/Orbiter.def" | sed 1d | words)
-  if [ -n "$declared" ] && [ "$declared" = "$offered" ]; then
-    pass "$edition: Orbiter.exe exports exactly the $(wc -w <<<"$declared") functions of Orbitersdk.h"
+  missing=$(comm -23 <(tr ' ' '\n' <<<"$declared") <(tr ' ' '\n' <<<"$offered") | words)
+  if [ -n "$declared" ] && [ -z "$missing" ]; then
+    pass "$edition: Orbiter.exe exports all $(wc -w <<<"$declared") functions of Orbitersdk.h"
   else
-    fail "$edition: Orbiter.exe exports other names than Orbitersdk.h declares:"
-    diff <(tr ' ' '\n' <<<"$declared") <(tr ' ' '\n' <<<"$offered") | grep '^[<>]' | head -n 10
+    fail "$edition: Orbiter.exe does not export: ${missing:-(the list of the header is empty)}"
   fi
   local module dll
   for module in Corvane Tessil; do
