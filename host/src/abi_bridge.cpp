@@ -42,6 +42,49 @@ VB_VESSEL_MEMBERS(VB_FORWARD, VB_FORWARD0)
 #undef VB_FORWARD
 #undef VB_FORWARD0
 
+// The bench's view of a module's transformation object: the same data, and the type the
+// caller asked for in the module's ABI.
+class TypedTransform : public MGROUP_ROTATE {
+public:
+    TypedTransform(const MGROUP_TRANSFORM &t, int type)
+        : MGROUP_ROTATE(t.mesh, t.grp, t.ngrp, Rotation(t, type).ref, Rotation(t, type).axis,
+                        Rotation(t, type).angle),
+          type_(static_cast<TYPE>(type)) {}
+    TYPE Type() const override { return type_; }
+
+private:
+    static MGROUP_ROTATE Rotation(const MGROUP_TRANSFORM &t, int type) {
+        if (type == ROTATE) return static_cast<const MGROUP_ROTATE &>(t);
+        return MGROUP_ROTATE(t.mesh, t.grp, t.ngrp, _V(0, 0, 0), _V(0, 0, 0), 0.0f);
+    }
+    TYPE type_;
+};
+
+// The bench's vessel behind a module's VESSEL object, or null.
+struct VesselField : VESSEL {
+    static ::Vessel *Get(const VESSEL *self) { return self->*(&VesselField::vessel); }
+};
+
+vbench::Vessel *BenchVessel(const VESSEL *self) {
+    Simulation::Impl *im = ActiveImpl();
+    const HandleEntry *e = im ? im->Lookup(VesselField::Get(self), HandleKind::Vessel) : nullptr;
+    return e ? e->vessel : nullptr;
+}
+
+// The bench reads the copy during the call; the component it adds keeps the module's own
+// object, which the bench reads again whenever the animation moves.
+ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(const VESSEL *self, UINT anim, double state0, double state1,
+                                                MGROUP_TRANSFORM *trans, ANIMATIONCOMPONENT_HANDLE parent,
+                                                int type) {
+    if (!trans) return self->AddAnimationComponent(anim, state0, state1, trans, parent);
+    TypedTransform copy(*trans, type);
+    vbench::Vessel *v = BenchVessel(self);
+    size_t before = v ? v->anim_components.size() : 0;
+    ANIMATIONCOMPONENT_HANDLE h = self->AddAnimationComponent(anim, state0, state1, &copy, parent);
+    if (v && v->anim_components.size() > before) v->anim_components.back().trans = trans;
+    return h;
+}
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-qualifiers"
@@ -57,6 +100,7 @@ const VbAbiBridge BRIDGE = {
     ConstructVessel,
     ConstructVessel2,
     VB_VESSEL_MEMBERS(VB_ENTRY, VB_ENTRY0)
+    AddAnimationComponent,
     oapiGetSimStep,
     oapiRegisterExhaustTexture,
     LoadMeshGlobal,

@@ -24,6 +24,14 @@ VB_VESSEL_MEMBERS(VB_DEFINE, VB_DEFINE0)
 #undef VB_DEFINE
 #undef VB_DEFINE0
 
+// The simulator asks the transformation's type in its own ABI, the module's.
+ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
+                                                        MGROUP_TRANSFORM *trans,
+                                                        ANIMATIONCOMPONENT_HANDLE parent) const {
+    int type = trans ? (int)trans->Type() : MGROUP_TRANSFORM::NULLTRANSFORM;
+    return g_bridge->AddAnimationComponent(this, anim, state0, state1, trans, parent, type);
+}
+
 double oapiGetSimStep() { return g_bridge->oapiGetSimStep(); }
 
 SURFHANDLE oapiRegisterExhaustTexture(char *name) { return g_bridge->oapiRegisterExhaustTexture(name); }

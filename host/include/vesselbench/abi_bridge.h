@@ -67,10 +67,6 @@
     X(bool, AddAnimComp, , (UINT seq, ANIMCOMP *comp), (seq, comp))                             \
     X(bool, SetAnimState, , (UINT seq, double state), (seq, state))                             \
     X(UINT, CreateAnimation, const, (double initial_state), (initial_state))                    \
-    X(ANIMATIONCOMPONENT_HANDLE, AddAnimationComponent, const,                                  \
-      (UINT anim, double state0, double state1, MGROUP_TRANSFORM *trans,                        \
-       ANIMATIONCOMPONENT_HANDLE parent),                                                       \
-      (anim, state0, state1, trans, parent))                                                    \
     X(bool, SetAnimation, const, (UINT anim, double state), (anim, state))                      \
     X(void, ParseScenarioLineEx, const, (char *line, void *status), (line, status))             \
     X(void, SaveDefaultState, const, (FILEHANDLE scn), (scn))                                   \
@@ -94,6 +90,12 @@ struct VbAbiBridge {
     VB_VESSEL_MEMBERS(VB_BRIDGE_ROW, VB_BRIDGE_ROW0)
 #undef VB_BRIDGE_ROW
 #undef VB_BRIDGE_ROW0
+
+    // AddAnimationComponent with the transformation's Type(), which the caller asks in
+    // its own ABI: the object's virtual table is the module's.
+    ANIMATIONCOMPONENT_HANDLE (*AddAnimationComponent)(const VESSEL *self, UINT anim, double state0,
+                                                       double state1, MGROUP_TRANSFORM *trans,
+                                                       ANIMATIONCOMPONENT_HANDLE parent, int type);
 
     double (*oapiGetSimStep)();
     SURFHANDLE (*oapiRegisterExhaustTexture)(char *name);
