@@ -37,7 +37,7 @@ endif()
 # run-time type information: nothing asks for it, and its records would import the
 # runtime's type_info virtual table as data.
 set(CMAKE_CXX_FLAGS_INIT
-  "-fno-rtti -nostdinc++ -isystem ${ORBITER_GXX_INCLUDE} -isystem ${ORBITER_GXX_INCLUDE}/${ORBITER_MINGW} -isystem ${ORBITER_GXX_INCLUDE}/backward -isystem /usr/${ORBITER_MINGW}/include -fms-extensions -fgnuc-version=12.2.0 -D__MINGW32__ -D_UCRT -msse2 ${ORBITER_ARCH_FLAGS}")
+  "-fno-rtti -ffunction-sections -fdata-sections -nostdinc++ -isystem ${ORBITER_GXX_INCLUDE} -isystem ${ORBITER_GXX_INCLUDE}/${ORBITER_MINGW} -isystem ${ORBITER_GXX_INCLUDE}/backward -isystem /usr/${ORBITER_MINGW}/include -fms-extensions -fgnuc-version=12.2.0 -D__MINGW32__ -D_UCRT -msse2 ${ORBITER_ARCH_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
