@@ -57,10 +57,16 @@ INSTANTIATE_TEST_SUITE_P(, HelpTest,
 // ==============================================================
 
 // The demo runs from any folder: its scenario and events are inside the program, and the
-// modules come from the root folder above the program's bin/.
-TEST(DemoTest, RunsFromAnyFolderAndTellsItsStory) {
+// modules come from the root folder above the program's bin/. It tells the same story
+// whether the bench drives the modules as the older releases do or as the current ones.
+class DemoStoryTest : public ::testing::TestWithParam<const char *> {};
+
+INSTANTIATE_TEST_SUITE_P(, DemoStoryTest, ::testing::Values("legacy", "current"),
+                         [](const ::testing::TestParamInfo<const char *> &param) { return std::string(param.param); });
+
+TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
     TempDir cwd;
-    Outcome o = RunVesselbench({"run", "--save", "saved.scn"}, cwd.path());
+    Outcome o = RunVesselbench({"run", "--save", "saved.scn", "--interface", GetParam()}, cwd.path());
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     std::vector<std::string> out = o.OutLines();
@@ -77,10 +83,13 @@ TEST(DemoTest, RunsFromAnyFolderAndTellsItsStory) {
         "    5.520  Corvane-1  animation 0 stops at 1",  // open: 5 s of travel, and one frame to settle
         "    6.000  Tessil-1   docked: port 0 to Corvane-1 port 0",
         "    6.020  Corvane-1  8 thrusters (pitchup, pitchdown, yawleft, yawright) rated 700000 N, was 70000 N",
+        "    6.020  Tessil-1   contrails stop",  // docked, its tanks are empty: nothing burns
         "    6.020  Tessil-1   tanks 1, 2 and 3 emptied",
+        "    6.140  Tessil-1   lamps white missed a flash (due every 61 frames)",
         "    7.000  Corvane-1  attitude mode rotation (1), was off (0)",
         "    8.000  Corvane-1  main flames on (4)",
         "   11.000  Tessil-1   undocked: port 0 from Corvane-1 port 0",
+        "   11.020  Tessil-1   contrails start (4 streams)",
         "   11.020  Tessil-1   tanks 1, 2 and 3 filled to capacity (100, 100, 10 kg)",
         "   11.500  Tessil-1   main exhaust streams start (16 streams)",
         "   12.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts falling from 1",
@@ -109,6 +118,42 @@ TEST(DemoTest, RunsFromAnyFolderAndTellsItsStory) {
     EXPECT_NE(saved.find("  DOCK 0 0.0000\n"), std::string::npos) << saved;  // closed again
     EXPECT_NE(saved.find("Tessil-1:Tessil\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("DOCKINFO"), std::string::npos) << saved;  // undocked again
+}
+
+// Under the current interface the modules hear of every event through their VESSEL2
+// members; ovcInit and ovcExit are the only exports called.
+TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
+    TempDir cwd;
+    Outcome o = RunVesselbench({"run", "--interface", "current", "--journal", "j.jsonl", "--quiet"}, cwd.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    std::string journal = cwd.Read("j.jsonl");
+    for (const char *fn : {"ovcInit", "VESSEL2", "clbkSetClassCaps", "clbkLoadStateEx", "clbkPostCreation", "clbkPreStep",
+                           "clbkPostStep", "clbkConsumeBufferedKey", "clbkSaveState", "CreateAnimation",
+                           "AddAnimationComponent", "SetAnimation", "ovcExit"})
+        EXPECT_NE(journal.find(std::string("\"fn\":\"") + fn + "\""), std::string::npos) << fn;
+    for (const char *fn : {"ovcSetClassCaps", "ovcLoadStateEx", "ovcTimestep", "ovcConsumeBufferedKey", "ovcSaveState"})
+        EXPECT_EQ(journal.find(std::string("\"fn\":\"") + fn + "\""), std::string::npos) << fn;
+    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPreStep","args":[0.02,0.02,51982.500000231485]})"),
+              std::string::npos);
+}
+
+// The timeline tells the animations that the interface draws: the current releases draw
+// only those of CreateAnimation, the older ones only the legacy sequences.
+TEST(TimelineTest, TellsTheAnimationsTheInterfaceDraws) {
+    struct Case {
+        const char *interface;
+        bool told;
+    } cases[] = {{"current", true}, {"legacy", false}};
+    for (const Case &c : cases) {
+        TempDir dir;
+        MakeRoot(dir);
+        dir.Write("p.scn", "BEGIN_SHIPS\nP:Probe\n  ANIMATE\nEND\nEND_SHIPS\n");
+        Outcome o = RunVesselbench({"run", "p.scn", "--frames", "5", "--interface", c.interface, "--root", "."}, dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(HasLine(o.OutLines(), "    0.040  P  animation 0 (mesh groups 7) starts rising from 0.1"), c.told)
+            << c.interface << "\n" << o.out;
+    }
 }
 
 // Without --save the demo saves into the root's Scenarios folder, from where it runs again by name.
@@ -277,6 +322,22 @@ TEST(InspectTest, ShowsTheHeavyShipAndWhatFollowsFromIt) {
              "  translation groups that also turn  none",
          })
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
+}
+
+// The current releases need only ovcInit and ovcExit of a module; one whose object is a
+// plain VESSEL loads, and the run says what the current release would do with it.
+TEST(InspectTest, CurrentInterfaceWarnsOfAPlainVessel) {
+    TempDir dir;
+    MakeRoot(dir);
+    Outcome o = RunVesselbench({"inspect", "Partial", "--interface", "current", "--root", "."}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.ErrLines().size(), 1u) << o.err;
+    EXPECT_EQ(o.ErrLines()[0].rfind("vesselbench: warning: ./Modules/Partial.so: class Partial: ovcInit returns a plain "
+                                    "VESSEL (Version() 0), so the current release would create and destroy its vessels "
+                                    "but never set them up",
+                                    0),
+              0u)
+        << o.err;
 }
 
 TEST(InspectTest, JsonIsOneDocument) {

@@ -60,6 +60,8 @@ void MakeRoot(const TempDir &dir) {
             dir.Link(std::string(folder) + "/" + e.path().filename().string(), e.path().string());
     dir.Link("Config/Partial.cfg", std::string(VB_FIXTURE_ROOT) + "/Config/Partial.cfg");
     dir.Link("Modules/Partial.so", std::string(VB_FIXTURE_ROOT) + "/Modules/Partial.so");
+    dir.Link("Config/Probe.cfg", std::string(VB_FIXTURE_ROOT) + "/Config/Probe.cfg");
+    dir.Link("Modules/Probe.so", std::string(VB_FIXTURE_ROOT) + "/Modules/Probe.so");
     dir.MakeFolder("Scenarios");
 }
 

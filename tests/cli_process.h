@@ -19,7 +19,7 @@ struct Outcome {
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd);
 
 // A simulator folder of the test's own: the build tree's class configurations and
-// modules linked in, an empty Scenarios/ folder, and the fixture modules.
+// modules linked in, an empty Scenarios/ folder, and the fixture modules Partial and Probe.
 void MakeRoot(const TempDir &dir);
 
 // Whether text is exactly one JSON value (object, array, string, number, true, false, null).

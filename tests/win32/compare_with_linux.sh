@@ -2,7 +2,8 @@
 # Checks the 32-bit Windows build against the Linux build: each module DLL is a PE32
 # library for the 80386 that exports exactly the seven vessel callbacks and imports only
 # from the bench and the system; and the bench, run under Wine, writes the same journal
-# and the same saved scenario, byte for byte, as the Linux bench.
+# and the same saved scenario, byte for byte, as the Linux bench, driving the modules
+# both as the older releases do and as the current ones do.
 #
 # usage: compare_with_linux.sh LINUX_BUILD WIN32_BUILD
 set -u
@@ -83,8 +84,10 @@ run_both() {
   done
 }
 
-run_both demo
-run_both docked docked.scn --frames 400 --events "$here/docked.events"
+for interface in legacy current; do
+  run_both "demo-$interface" --interface "$interface"
+  run_both "docked-$interface" docked.scn --frames 400 --events "$here/docked.events" --interface "$interface"
+done
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
