@@ -38,9 +38,9 @@ endif()
 # runtime's type_info virtual table as data.
 set(CMAKE_CXX_FLAGS_INIT
   "-fno-rtti -ffunction-sections -fdata-sections -nostdinc++ -isystem ${ORBITER_GXX_INCLUDE} -isystem ${ORBITER_GXX_INCLUDE}/${ORBITER_MINGW} -isystem ${ORBITER_GXX_INCLUDE}/backward -isystem /usr/${ORBITER_MINGW}/include -fms-extensions -fgnuc-version=12.2.0 -D__MINGW32__ -D_UCRT -msse2 ${ORBITER_ARCH_FLAGS}")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -fuse-ld=lld-link -Xlinker /nodefaultlib -Xlinker /manifest:no")
 set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "" FORCE)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ORBITER_MINGW})

@@ -27,6 +27,10 @@ readobj=$(command -v llvm-readobj-14 || command -v llvm-readobj) || {
   echo "$0: llvm-readobj is missing (apt-get install llvm)" >&2
   exit 2
 }
+objdump=$(command -v llvm-objdump-14 || command -v llvm-objdump) || {
+  echo "$0: llvm-objdump is missing (apt-get install llvm)" >&2
+  exit 2
+}
 passed=0
 failed=0
 pass() { echo "ok: $1"; passed=$((passed + 1)); }
@@ -94,6 +98,18 @@ check_files() {
       pass "$edition: $module.dll imports only: $used"
     else
       fail "$edition: $module.dll imports: $used"
+    fi
+    # The entry point is DllMain itself, with no C runtime start-up code before it, so
+    # nothing would construct a module-wide object that needs a constructor.
+    local objects initialised=""
+    objects=$(find "$root/$(tr '[:upper:]' '[:lower:]' <<<"$module")" -name '*.obj')
+    for o in $objects; do
+      "$objdump" -h "$o" | grep -q '\.CRT\$XC' && initialised="$initialised $(basename "$o")"
+    done
+    if [ -n "$objects" ] && [ -z "$initialised" ]; then
+      pass "$edition: $module.dll has no module-wide object that needs a constructor"
+    else
+      fail "$edition: $module.dll needs static constructors, which its entry point does not run:${initialised:- no objects found}"
     fi
     local wanted
     wanted=$(imported "$dll" Orbiter.exe)
