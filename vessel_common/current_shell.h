@@ -40,10 +40,12 @@ enum Route { ROUTE_NONE, ROUTE_LEGACY, ROUTE_CURRENT };
 // The kinds of event that have one owner each.
 enum EventKind { EVENT_SETUP, EVENT_LOAD, EVENT_SAVE, EVENT_STEP, EVENT_KEY, EVENT_KINDS };
 
-// Room for the animations a ship defines in its constructor.
-const int SHELL_MAX_SEQUENCES = 8;
-const int SHELL_MAX_COMPONENTS = 16;
-const int SHELL_MAX_GROUPS = 64;  // mesh groups, over all components
+// Room for the animations a ship defines in its constructor; every vessel carries it, so
+// it is kept small (the heavy ship uses 2, 4 and 4). Components beyond it are not drawn
+// by the current releases.
+const int SHELL_MAX_SEQUENCES = 4;
+const int SHELL_MAX_COMPONENTS = 8;
+const int SHELL_MAX_GROUPS = 16;  // mesh groups, over all components
 
 template <class Ship>
 class CurrentShell : public VESSEL2 {
@@ -135,13 +137,10 @@ public:
             c.sequence = (int)(s - sequences_);
             c.state0 = comp->state0;
             c.state1 = comp->state1;
-            c.mesh = (UINT)comp->trans.nmesh;
-            c.first_group = ngroups_;
-            c.ngrp = comp->ngrp;
-            c.ref = comp->trans.P.rotparam.ref;
-            c.axis = comp->trans.P.rotparam.axis;
-            c.angle = comp->trans.P.rotparam.angle;
+            UINT *grp = &groups_[ngroups_];
             for (UINT i = 0; i < comp->ngrp; i++) groups_[ngroups_++] = comp->grp[i];
+            new (&c.rotation.bytes) MGROUP_ROTATE((UINT)comp->trans.nmesh, grp, comp->ngrp, comp->trans.P.rotparam.ref,
+                                                  comp->trans.P.rotparam.axis, comp->trans.P.rotparam.angle);
         }
         return ok;
     }
@@ -160,14 +159,16 @@ private:
         UINT anim;  // the current animation id, once defined
     };
 
+    // Room for one MGROUP_ROTATE, made in place when the component is recorded.
+    struct RotationStorage {
+        alignas(MGROUP_ROTATE) unsigned char bytes[sizeof(MGROUP_ROTATE)];
+    };
+
     struct Component {
         int sequence;  // index into sequences_
         double state0, state1;
-        UINT mesh;
-        int first_group;  // into groups_
-        UINT ngrp;
-        VECTOR3 ref, axis;
-        float angle;
+        RotationStorage rotation;  // the simulator keeps its address: it lives as long as the vessel
+        MGROUP_ROTATE *rotate() { return reinterpret_cast<MGROUP_ROTATE *>(&rotation.bytes); }
     };
 
     Ship &ship() { return static_cast<Ship &>(*this); }
@@ -194,17 +195,10 @@ private:
         animations_defined_ = true;
         for (int i = 0; i < nsequences_; i++) sequences_[i].anim = CreateAnimation(sequences_[i].default_state);
         for (int i = 0; i < ncomponents_; i++) {
-            const Component &c = components_[i];
-            MGROUP_ROTATE *rotate = new (&rotations_[i].bytes)
-                MGROUP_ROTATE(c.mesh, &groups_[c.first_group], c.ngrp, c.ref, c.axis, c.angle);
-            AddAnimationComponent(sequences_[c.sequence].anim, c.state0, c.state1, rotate);
+            Component &c = components_[i];
+            AddAnimationComponent(sequences_[c.sequence].anim, c.state0, c.state1, c.rotate());
         }
     }
-
-    // Room for one MGROUP_ROTATE, made in place when the animations are defined.
-    struct RotationStorage {
-        alignas(MGROUP_ROTATE) unsigned char bytes[sizeof(MGROUP_ROTATE)];
-    };
 
     Route owner_[EVENT_KINDS] = {ROUTE_NONE, ROUTE_NONE, ROUTE_NONE, ROUTE_NONE, ROUTE_NONE};
     Route first_ = ROUTE_NONE;
@@ -216,7 +210,6 @@ private:
     int ncomponents_ = 0;
     UINT groups_[SHELL_MAX_GROUPS] = {};
     int ngroups_ = 0;
-    RotationStorage rotations_[SHELL_MAX_COMPONENTS];
 };
 
 }  // namespace vessel_common

@@ -284,8 +284,9 @@ void Simulation::LoadScenario(const Scenario &scenario) {
                                     v->module->ovcLoadStateEx(v->object, file, v->status_handle);
                                     return std::string();
                                 });
-                else
-                    // a version-0 object: the simulator reads the block itself
+                else if (v->version >= 1 || !uses(true))
+                    // a version-0 object: the simulator reads the block itself (unless the
+                    // legacy export has had it)
                     RunCallback(*this, *impl_, journals_, *v, v->version >= 1 ? "clbkLoadStateEx" : nullptr,
                                 json::Array({json::String("file"), json::String("status")}), [&] {
                                     if (v->version >= 1)
@@ -585,8 +586,9 @@ std::string Simulation::SaveScenarioText() {
                         v.module->ovcSaveState(v.object, file);
                         return std::string();
                     });
-                else
-                    // a version-0 object: the simulator writes its own lines
+                else if (v.version >= 1 || !uses(true))
+                    // a version-0 object: the simulator writes its own lines (unless the
+                    // legacy export has written them)
                     RunCallback(*this, *impl_, journals_, v, v.version >= 1 ? "clbkSaveState" : nullptr,
                                 json::Array({json::String("file")}), [&] {
                                     if (v.version >= 1)
