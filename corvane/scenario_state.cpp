@@ -1,8 +1,11 @@
 // The heavy ship's own scenario line: "DOCK <status> <position>" after the simulator's
 // default lines.
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "corvane.h"
 
@@ -25,11 +28,6 @@ const char *SkipSpace(const char *p) {
     return p;
 }
 
-const char *End(const char *p) {
-    while (*p) p++;
-    return p;
-}
-
 // A signed decimal int after white space. A number that does not fit reads as nothing.
 bool ScanInt(const char *&p, int &value) {
     const char *q = SkipSpace(p);
@@ -47,21 +45,82 @@ bool ScanInt(const char *&p, int &value) {
     return true;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Digits, an optional point and more digits, at least one digit in all; the length, or 0.
+size_t MantissaLength(const char *p, bool hex) {
+    size_t n = 0, digits = 0;
+    for (; hex ? IsHexDigit(p[n]) : IsDigit(p[n]); n++) digits++;
+    if (p[n] == '.')
+        for (n++; hex ? IsHexDigit(p[n]) : IsDigit(p[n]); n++) digits++;
+    return digits ? n : 0;
+}
+
+// An exponent marker, an optional sign and at least one decimal digit; the length, or 0.
+size_t ExponentLength(const char *p, char marker) {
+    if (p[0] != marker && p[0] != marker - 'a' + 'A') return 0;
+    size_t n = 1;
+    if (p[n] == '+' || p[n] == '-') n++;
+    if (!IsDigit(p[n])) return 0;
+    while (IsDigit(p[n])) n++;
+    return n;
+}
+
+// The length of the unsigned number that the %lf conversion of the C locale reads at p:
+// hexadecimal ("0x1.8p3") or decimal ("1.5e3"). Infinity and NaN are left out, as the
+// position must be finite.
+size_t NumberLength(const char *p) {
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        size_t m = MantissaLength(p + 2, true);
+        if (m) return 2 + m + ExponentLength(p + 2 + m, 'p');
+    }
+    size_t m = MantissaLength(p, false);
+    return m ? m + ExponentLength(p + m, 'e') : 0;
+}
+
+// Converts the number text of n characters at p with strtod, whatever the C locale: the
+// point is handed over as the locale's own decimal point.
+bool ConvertNumber(const char *p, size_t n, double &value) {
+    const char *point = std::localeconv()->decimal_point;
+    size_t point_length = point && *point ? std::strlen(point) : 0;
+    if (!point_length) point = ".", point_length = 1;
+    size_t size = n + point_length + 1;
+    char small[128];
+    char *text = size <= sizeof small ? small : static_cast<char *>(std::malloc(size));
+    if (!text) return false;
+    size_t k = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (p[i] == '.') {
+            std::memcpy(text + k, point, point_length);
+            k += point_length;
+        } else {
+            text[k++] = p[i];
+        }
+    }
+    text[k] = '\0';
+    char *end = 0;
+    errno = 0;
+    double v = std::strtod(text, &end);
+    bool whole = end == text + k;
+    bool underflow = errno == ERANGE && v == 0.0;
+    if (text != small) std::free(text);
+    if (!whole || !std::isfinite(v) || underflow) return false;  // out of a double's range
+    value = v;
+    return true;
+}
+
 // A finite floating-point number after white space, decimal or hexadecimal.
 bool ScanDouble(const char *&p, double &value) {
     const char *q = SkipSpace(p);
     bool negative = *q == '-';
     if (*q == '+' || *q == '-') q++;
-    if (*q == '+' || *q == '-') return false;
-    const char *end = End(q);
+    size_t n = NumberLength(q);
     double v = 0.0;
-    std::from_chars_result r = {q, std::errc::invalid_argument};
-    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X'))
-        r = std::from_chars(q + 2, end, v, std::chars_format::hex);
-    if (r.ec != std::errc()) r = std::from_chars(q, end, v);
-    if (r.ec != std::errc() || !std::isfinite(v)) return false;
+    if (!n || !ConvertNumber(q, n, v)) return false;
     value = negative ? -v : v;
-    p = r.ptr;
+    p = q + n;
     return true;
 }
 

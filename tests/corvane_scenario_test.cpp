@@ -1,4 +1,6 @@
 // The heavy ship's scenario block: the simulator's own lines, then "DOCK status position".
+#include <clocale>
+
 #include "bench_fixture.h"
 
 namespace {
@@ -13,7 +15,7 @@ protected:
 
 TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
     struct Case {
-        const char *lines;
+        std::string lines;
         const char *saved;
     } cases[] = {
         {"", "DOCK 0 0.0000"},
@@ -28,6 +30,11 @@ TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
         {"  DOCK 1 x\n", "DOCK 1 0.0000"},
         {"  DOCK 1 0x1p-2\n", "DOCK 1 0.2500"},
         {"  DOCK 3 1e-1\n", "DOCK 3 0.1000"},
+        {"  DOCK 3 2.5e\n", "DOCK 3 2.5000"},            // an exponent marker without digits is not read
+        {"  DOCK 3 0x\n", "DOCK 3 0.0000"},              // the 0 before x
+        {"  DOCK 3 .25\n", "DOCK 3 0.2500"},
+        {"  DOCK 3 +-1\n", "DOCK 3 0.0000"},
+        {"  DOCK 3 " + std::string(200, '0') + ".25\n", "DOCK 3 0.2500"},
         // numbers that do not fit or are not finite count as unreadable fields
         {"  DOCK 2147483648 0.5\n", "DOCK 0 0.0000"},
         {"  DOCK -2147483648 0.5\n", "DOCK -2147483648 0.5000"},
@@ -101,6 +108,38 @@ TEST_F(CorvaneScenario, HugePositionsStayWithinTheValueBuffer) {
         EXPECT_EQ(value.size(), 255u) << line;
         EXPECT_EQ(value.substr(0, 3), std::string(line).substr(7, 2) == "1 " ? "1 1" : "-21");
     }
+}
+
+// The position reads the same whatever decimal point the C locale uses.
+TEST_F(CorvaneScenario, DockPositionIgnoresTheLocalesDecimalPoint) {
+    const char *comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
+    std::string was = std::setlocale(LC_NUMERIC, nullptr);
+    const char *found = nullptr;
+    for (const char *name : comma_locales)
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            found = name;
+            break;
+        }
+    if (!found) {
+        std::setlocale(LC_NUMERIC, was.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    struct Case {
+        const char *lines;
+        const char *saved;
+    } cases[] = {
+        {"  DOCK 3 0.5\n", "DOCK 3 0.5000"},
+        {"  DOCK 3 0,5\n", "DOCK 3 0.0000"},  // the scan stops at the comma
+        {"  DOCK 1 0x1.8p-1\n", "DOCK 1 0.7500"},
+    };
+    for (const Case &c : cases) {
+        std::setlocale(LC_NUMERIC, found);
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        Load("Corvane-1:Corvane\n" + std::string(c.lines) + "END\n");
+        std::setlocale(LC_NUMERIC, "C");  // the saved text is formatted in the C locale
+        EXPECT_EQ(SavedBlock("Corvane-1").back(), c.saved) << found << ": " << c.lines;
+    }
+    std::setlocale(LC_NUMERIC, was.c_str());
 }
 
 }  // namespace

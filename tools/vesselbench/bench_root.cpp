@@ -21,12 +21,17 @@ fs::path ExecutablePath() {
 #endif
 }
 
+bool g_root_is_program_folder = false;
+
 }  // namespace
+
+void UseProgramFolderAsRoot() { g_root_is_program_folder = true; }
 
 std::string DefaultRoot() {
     fs::path exe = ExecutablePath();
     if (exe.empty()) return ".";
-    return exe.parent_path().parent_path().string();
+    fs::path folder = exe.parent_path();
+    return g_root_is_program_folder ? folder.string() : folder.parent_path().string();
 }
 
 const char *ModuleSuffix() {

@@ -6,6 +6,10 @@
 
 std::string DefaultRoot();
 
+// From now on the default root is the program's own folder, as for the simulator's
+// executable, which sits in its root.
+void UseProgramFolderAsRoot();
+
 // The file name ending of a module on this platform: ".so" or ".dll".
 const char *ModuleSuffix();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_root.h"
 #include "commands.h"
 #include "vesselbench/error.h"
 
@@ -95,4 +96,9 @@ int VesselbenchMain(int argc, char **argv) {
         return 1;
     }
     return status;
+}
+
+int VesselbenchSimulatorMain(int argc, char **argv) {
+    UseProgramFolderAsRoot();
+    return VesselbenchMain(argc, argv);
 }

@@ -12,4 +12,8 @@
 
 extern "C" VB_CLI_API int VesselbenchMain(int argc, char **argv);
 
+// The same for a program that stands where the simulator's executable does, in the root
+// folder itself (the stand-in Orbiter.exe): its own folder is the default root.
+extern "C" VB_CLI_API int VesselbenchSimulatorMain(int argc, char **argv);
+
 #endif

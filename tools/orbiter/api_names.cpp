@@ -1,0 +1,82 @@
+// Every function that Orbitersdk.h declares and the simulator's executable defines, called
+// once, so that the undefined symbols of this object are the whole interface under the
+// names the compiler's ABI gives it. The build turns them into the import library of
+// Orbiter.exe; nothing here is ever run.
+#include "Orbitersdk.h"
+
+void ReferenceEveryApiFunction(VESSEL &v, VESSEL2 &v2, char *text, VECTOR3 &p, void *h) {
+    VESSEL constructed(h, 1);
+    VESSEL2 constructed2(h, 1);
+    v.SetSize(0);
+    v.SetEmptyMass(0);
+    v.SetCW(0, 0, 0, 0);
+    v.SetWingAspect(0);
+    v.SetWingEffectiveness(0);
+    v.SetCrossSections(p);
+    v.SetPMI(p);
+    v.SetRotDrag(p);
+    v.SetSurfaceFrictionCoeff(0, 0);
+    v.SetTrimScale(0);
+    v.SetCameraOffset(p);
+    v.SetLiftCoeffFunc(0);
+    v.SetDockParams(p, p, p);
+    v.SetTouchdownPoints(p, p, p);
+    v.EnableTransponder(true);
+    v.InitNavRadios(0);
+    v.CreatePropellantResource(0);
+    v.CreateThruster(p, p, 0);
+    v.CreateThrusterGroup(0, 0, THGROUP_MAIN);
+    v.AddExhaust(h, 0, 0, p, p);
+    v.AddExhaustStream(h, p);
+    v.AddMesh(h);
+    v.SetThrusterLevel(h, 0);
+    v.SetThrusterMax0(h, 0);
+    v.SetPropellantMass(h, 0);
+    v.GetAirspeed();
+    v.DockingStatus(0);
+    v.RegisterAnimSequence(0);
+    v.AddAnimComp(0, 0);
+    v.SetAnimState(0, 0);
+    v.CreateAnimation(0);
+    v.AddAnimationComponent(0, 0, 1, 0);
+    v.SetAnimation(0, 0);
+    v.ParseScenarioLineEx(text, h);
+    v.SaveDefaultState(h);
+    v.GetAttitudeMode();
+    v.SetAttitudeMode(0);
+    oapiGetSimStep();
+    oapiRegisterExhaustTexture(text);
+    oapiLoadMeshGlobal(text);
+    oapiReadScenario_nextline(h, text);
+    oapiWriteScenario_string(h, text, text);
+
+    // VESSEL2's members by name, not through the virtual table
+    v2.VESSEL2::clbkSetClassCaps(h);
+    v2.VESSEL2::clbkSaveState(h);
+    v2.VESSEL2::clbkLoadStateEx(h, h);
+    v2.VESSEL2::clbkSetStateEx(h);
+    v2.VESSEL2::clbkPostCreation();
+    v2.VESSEL2::clbkFocusChanged(true, h, h);
+    v2.VESSEL2::clbkPreStep(0, 0, 0);
+    v2.VESSEL2::clbkPostStep(0, 0, 0);
+    v2.VESSEL2::clbkPlaybackEvent(0, 0, text, text);
+    v2.VESSEL2::clbkVisualCreated(h, 0);
+    v2.VESSEL2::clbkVisualDestroyed(h, 0);
+    v2.VESSEL2::clbkDrawHUD(0, 0, 0);
+    v2.VESSEL2::clbkRCSMode(0);
+    v2.VESSEL2::clbkADCtrlMode(0);
+    v2.VESSEL2::clbkHUDMode(0);
+    v2.VESSEL2::clbkMFDMode(0, 0);
+    v2.VESSEL2::clbkNavMode(0, true);
+    v2.VESSEL2::clbkDockEvent(0, h);
+    v2.VESSEL2::clbkAnimate(0);
+    v2.VESSEL2::clbkConsumeDirectKey(text);
+    v2.VESSEL2::clbkConsumeBufferedKey(0, true, text);
+    v2.VESSEL2::clbkLoadGenericCockpit();
+    v2.VESSEL2::clbkLoadPanel(0);
+    v2.VESSEL2::clbkPanelMouseEvent(0, 0, 0, 0);
+    v2.VESSEL2::clbkPanelRedrawEvent(0, 0, h);
+    v2.VESSEL2::clbkLoadVC(0);
+    v2.VESSEL2::clbkVCMouseEvent(0, 0, p);
+    v2.VESSEL2::clbkVCRedrawEvent(0, 0, h);
+}
