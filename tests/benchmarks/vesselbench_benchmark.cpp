@@ -1,15 +1,27 @@
-// How fast the bench runs a fleet of heavy ships and scouts, half and half:
-//   Run          1000 vessels created, loaded and run for 1000 frames, no journal
-//   Frame        one frame of the loaded fleet, no journal
-//   FrameJournal one frame with a journal that formats every call and drops the text
-//   FrameTimeline one frame with the timeline watching every vessel, printed to /dev/null
+// How fast the bench runs a fleet, beside the floor: the same modules driven by a host
+// that does nothing but one store per call (floor_host.cpp, loaded into a link namespace
+// of its own). For each craft, 1000 vessels of its class:
+//   Floor/CRAFT          one frame through the floor
+//   Frame/CRAFT          one frame through the bench, no journal, no timeline
+//   FrameJournal/CRAFT   the same with a journal written as JSON Lines (to a counting sink)
+//   FrameTimeline/CRAFT  the same with the timeline watching every vessel
+// and for a fleet of both, half and half:
+//   Setup/N              N vessels created and loaded from a scenario (1000, 10000, 100000)
+//   Run/1000/1000        1000 vessels created, loaded and run for 1000 frames
+// After the table it prints the ratios. Timings on a busy machine are noisy: run it with
+// --benchmark_repetitions=N and the ratios take each benchmark's fastest repetition.
 // Run it from the build tree: build/bin/vesselbench_benchmark
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "allocation_counter.h"
 #include "timeline.h"
 #include "vesselbench/journal.h"
 #include "vesselbench/scenario.h"
@@ -17,24 +29,128 @@
 
 namespace {
 
-vbench::Scenario Fleet(int vessels) {
+const int FLEET = 1000;        // vessels in a frame benchmark
+const double STEP = 0.02;      // [s]
+const char *const CRAFT[] = {"Corvane", "Tessil"};
+
+// A scenario of `vessels` vessels: of one class, or alternating heavy ships and scouts.
+vbench::Scenario Fleet(int vessels, const char *only_class) {
     std::string text = "BEGIN_SHIPS\n";
-    for (int i = 0; i < vessels; i++)
-        text += (i % 2 ? "Tessil-" : "Corvane-") + std::to_string(i) + (i % 2 ? ":Tessil\n" : ":Corvane\n") +
-                "  STATUS Orbiting Earth\n  RCSMODE 1\nEND\n";
+    for (int i = 0; i < vessels; i++) {
+        std::string cls = only_class ? only_class : CRAFT[i % 2];
+        text += cls + "-" + std::to_string(i) + ":" + cls + "\n  STATUS Orbiting Earth\n  RCSMODE 1\nEND\n";
+    }
     return vbench::ParseScenario("fleet.scn", text + "END_SHIPS\n");
 }
 
-// Formats each record as the journal file would and keeps only the byte count.
-class DroppedJournal : public vbench::JournalSink {
-public:
-    void Write(const vbench::CallRecord &r) override { bytes += vbench::JournalLine(r).size() + 1; }
-    size_t bytes = 0;
+// A stream that drops what it is given and counts the bytes.
+struct Counter {
+    long long bytes = 0;
 };
+ssize_t CountWrite(void *cookie, const char *, size_t n) {
+    static_cast<Counter *>(cookie)->bytes += (long long)n;
+    return (ssize_t)n;
+}
+std::FILE *CountingStream(Counter &c) {
+    cookie_io_functions_t io{};
+    io.write = CountWrite;
+    return fopencookie(&c, "w", io);
+}
+
+// The floor's library and its three entries.
+struct Floor {
+    void *lib = nullptr;
+    void *(*create)(const char *, int) = nullptr;
+    void (*frame)(void *, double) = nullptr;
+    void (*destroy)(void *) = nullptr;
+
+    Floor() {
+        lib = dlmopen(LM_ID_NEWLM, VB_FLOOR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::fprintf(stderr, "vesselbench_benchmark: %s\n", dlerror());
+            std::exit(1);
+        }
+        create = reinterpret_cast<void *(*)(const char *, int)>(dlsym(lib, "vbFloorCreate"));
+        frame = reinterpret_cast<void (*)(void *, double)>(dlsym(lib, "vbFloorFrame"));
+        destroy = reinterpret_cast<void (*)(void *)>(dlsym(lib, "vbFloorDestroy"));
+    }
+};
+
+Floor &TheFloor() {
+    static Floor f;
+    return f;
+}
+
+void FloorFrame(benchmark::State &state, const char *craft) {
+    Floor &floor = TheFloor();
+    std::string module = std::string(VB_ROOT) + "/Modules/" + craft + ".so";
+    void *fleet = floor.create(module.c_str(), FLEET);
+    if (!fleet) {
+        state.SkipWithError(("the floor cannot load " + module).c_str());
+        return;
+    }
+    for (auto _ : state) floor.frame(fleet, STEP);
+    floor.destroy(fleet);
+    state.counters["vessel_frames_per_s"] = benchmark::Counter(FLEET, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+enum Watch { NOTHING, JOURNAL, TIMELINE };
+
+void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
+    Counter journal_bytes;
+    std::FILE *journal_out = CountingStream(journal_bytes);
+    std::FILE *null_out = std::fopen("/dev/null", "wb");
+    long long allocations = 0, bytes_before = 0;
+    {
+        vbench::FileJournal journal(journal_out);
+        vbcli::Timeline timeline(null_out, false);
+        vbench::Simulation sim(VB_ROOT);
+        if (watch == JOURNAL) sim.AddJournal(&journal);
+        if (watch == TIMELINE) sim.AddObserver(&timeline);
+        sim.LoadScenario(Fleet(FLEET, craft));
+        timeline.Begin(sim);
+        for (int i = 0; i < 10; i++) sim.RunFrame();  // past the first frames' changes
+        std::fflush(journal_out);
+        bytes_before = journal_bytes.bytes;
+        long long before = vbtest::Allocations();
+        for (auto _ : state) sim.RunFrame();
+        allocations = vbtest::Allocations() - before;
+        std::fflush(journal_out);
+        sim.ExitAll();
+    }
+    std::fclose(null_out);
+    std::fclose(journal_out);
+    double frames = (double)state.iterations();
+    state.counters["vessel_frames_per_s"] = benchmark::Counter(FLEET, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["allocs_per_vessel_frame"] = allocations / frames / FLEET;
+    if (watch == JOURNAL) {
+        double bytes = (double)(journal_bytes.bytes - bytes_before);
+        state.counters["journal_bytes_per_vessel_frame"] = bytes / frames / FLEET;
+        state.counters["journal_bytes_per_s"] = benchmark::Counter(bytes, benchmark::Counter::kIsRate);
+    }
+}
+
+void Setup(benchmark::State &state) {
+    const int vessels = (int)state.range(0);
+    vbench::Scenario fleet = Fleet(vessels, nullptr);
+    double bytes = 0;
+    for (auto _ : state) {
+        size_t before = mallinfo2().uordblks;
+        std::unique_ptr<vbench::Simulation> sim(new vbench::Simulation(VB_ROOT));
+        sim->LoadScenario(fleet);
+        state.PauseTiming();
+        bytes = (double)(mallinfo2().uordblks - before);
+        sim.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_vessel"] = bytes / vessels;
+}
+BENCHMARK(Setup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Setup)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Run(benchmark::State &state) {
     const int vessels = (int)state.range(0), frames = (int)state.range(1);
-    vbench::Scenario fleet = Fleet(vessels);
+    vbench::Scenario fleet = Fleet(vessels, nullptr);
     for (auto _ : state) {
         vbench::Simulation sim(VB_ROOT);
         sim.LoadScenario(fleet);
@@ -46,36 +162,89 @@ void Run(benchmark::State &state) {
 }
 BENCHMARK(Run)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum Watch { NOTHING, JOURNAL, TIMELINE };
+// Remembers each benchmark's fastest repetition, in nanoseconds per iteration, and its
+// counters, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Best {
+        double ns = 0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Best> best;
 
-void Frames(benchmark::State &state, Watch watch) {
-    const int vessels = (int)state.range(0);
-    DroppedJournal journal;
-    std::FILE *null_out = std::fopen("/dev/null", "wb");
-    vbcli::Timeline timeline(null_out, false);
-    {
-        vbench::Simulation sim(VB_ROOT);
-        if (watch == JOURNAL) sim.AddJournal(&journal);
-        if (watch == TIMELINE) sim.AddObserver(&timeline);
-        sim.LoadScenario(Fleet(vessels));
-        timeline.Begin(sim);
-        for (auto _ : state) sim.RunFrame();
-        sim.ExitAll();
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
+            double ns = r.real_accumulated_time * 1e9 / (double)r.iterations;
+            Best &b = best[r.benchmark_name()];
+            if (b.ns == 0 || ns < b.ns) {
+                b.ns = ns;
+                b.counters.clear();
+                for (const auto &c : r.counters) b.counters[c.first] = c.second.value;
+            }
+        }
     }
-    std::fclose(null_out);
-    state.counters["vessel_frames_per_s"] = benchmark::Counter((double)vessels, benchmark::Counter::kIsIterationInvariantRate);
-    if (watch == JOURNAL)
-        state.counters["journal_bytes_per_frame"] =
-            benchmark::Counter((double)journal.bytes, benchmark::Counter::kAvgIterations);
-}
 
-void Frame(benchmark::State &state) { Frames(state, NOTHING); }
-void FrameJournal(benchmark::State &state) { Frames(state, JOURNAL); }
-void FrameTimeline(benchmark::State &state) { Frames(state, TIMELINE); }
-BENCHMARK(Frame)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FrameJournal)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FrameTimeline)->Arg(1000)->Unit(benchmark::kMicrosecond);
+    const Best *Find(const std::string &name) const {
+        for (const auto &kv : best)
+            if (kv.first == name || kv.first.rfind(name + "/", 0) == 0) return &kv.second;
+        return nullptr;
+    }
+
+    void PrintRatios() const {
+        std::printf("\nRatios (fastest repetition of each):\n");
+        for (const char *craft : CRAFT) {
+            const Best *floor = Find(std::string("Floor/") + craft), *frame = Find(std::string("Frame/") + craft);
+            const Best *journal = Find(std::string("FrameJournal/") + craft);
+            const Best *timeline = Find(std::string("FrameTimeline/") + craft);
+            if (floor && frame)
+                std::printf("  %-8s bench frame / floor frame     %6.2f   (%.0f ns and %.0f ns per vessel-frame)\n",
+                            craft, frame->ns / floor->ns, frame->ns / FLEET, floor->ns / FLEET);
+            if (frame && journal) {
+                double bytes = journal->counters.count("journal_bytes_per_vessel_frame")
+                                   ? journal->counters.at("journal_bytes_per_vessel_frame")
+                                   : 0;
+                std::printf("  %-8s with journal / without        %6.2f   (%.0f bytes per vessel-frame, %.0f MB/s)\n",
+                            craft, journal->ns / frame->ns, bytes, bytes * FLEET / journal->ns * 1e3);
+            }
+            if (frame && timeline)
+                std::printf("  %-8s with timeline / without       %6.2f\n", craft, timeline->ns / frame->ns);
+            if (frame && frame->counters.count("allocs_per_vessel_frame"))
+                std::printf("  %-8s allocations per vessel-frame  %6.2f   (no journal, no timeline)\n", craft,
+                            frame->counters.at("allocs_per_vessel_frame"));
+        }
+        const Best *s1 = Find("Setup/1000"), *s10 = Find("Setup/10000"), *s100 = Find("Setup/100000");
+        auto per_vessel = [](const Best *b, double n) { return b->ns / n; };
+        if (s1) std::printf("  set-up of 1000 vessels: %.1f ms, %.1f us a vessel\n", s1->ns / 1e6, per_vessel(s1, 1e3) / 1e3);
+        if (s1 && s10)
+            std::printf("  set-up a vessel, 10000 / 1000 vessels     %6.2f   (1: linear)\n",
+                        per_vessel(s10, 1e4) / per_vessel(s1, 1e3));
+        if (s1 && s100)
+            std::printf("  set-up a vessel, 100000 / 1000 vessels    %6.2f   (1: linear; 100000 vessels in %.2f s)\n",
+                        per_vessel(s100, 1e5) / per_vessel(s1, 1e3), s100->ns / 1e9);
+        if (s100 && s100->counters.count("bytes_per_vessel"))
+            std::printf("  memory a vessel (100000 vessels)          %.0f bytes\n", s100->counters.at("bytes_per_vessel"));
+    }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    for (const char *craft : CRAFT) {
+        std::string c = craft;
+        benchmark::RegisterBenchmark(("Floor/" + c).c_str(), FloorFrame, craft)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Frame/" + c).c_str(), BenchFrame, craft, NOTHING)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FrameJournal/" + c).c_str(), BenchFrame, craft, JOURNAL)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FrameTimeline/" + c).c_str(), BenchFrame, craft, TIMELINE)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
