@@ -85,7 +85,7 @@ struct ConfigHandle {
     std::string path;
 };
 
-struct Simulation::Impl {
+struct VB_INTERNAL Simulation::Impl {
     std::vector<HandleEntry> handles;
     std::vector<std::string> textures;
     std::vector<std::string> meshes;

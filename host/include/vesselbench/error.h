@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "vesselbench/export.h"
+
 namespace vbench {
 
-class BenchError : public std::runtime_error {
+class VB_API BenchError : public std::runtime_error {
 public:
     explicit BenchError(const std::string &what) : std::runtime_error(what) {}
     BenchError(const std::string &file, const std::string &what)

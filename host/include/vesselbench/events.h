@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Orbitersdk.h"
+#include "vesselbench/export.h"
 
 namespace vbench {
 
@@ -34,12 +35,12 @@ struct Event {
 };
 
 // Throws BenchError naming the file and line.
-std::vector<Event> ReadEvents(const std::string &path);
-std::vector<Event> ParseEvents(const std::string &path, const std::string &text);
+VB_API std::vector<Event> ReadEvents(const std::string &path);
+VB_API std::vector<Event> ParseEvents(const std::string &path, const std::string &text);
 
 // "K", "ctrl+K", "DIVIDE", "0x25", "shift+alt+G"; throws std::invalid_argument.
-KeyChord ParseKeyChord(const std::string &text);
-std::string KeyName(DWORD key);  // "K", "DIVIDE", "LCONTROL", or "0x3B"
+VB_API KeyChord ParseKeyChord(const std::string &text);
+VB_API std::string KeyName(DWORD key);  // "K", "DIVIDE", "LCONTROL", or "0x3B"
 
 }  // namespace vbench
 

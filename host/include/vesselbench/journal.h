@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Orbitersdk.h"
+#include "vesselbench/export.h"
 
 namespace vbench {
 
@@ -21,22 +22,22 @@ struct CallRecord {
 };
 
 // One JSON Lines record, without the newline.
-std::string JournalLine(const CallRecord &r);
+VB_API std::string JournalLine(const CallRecord &r);
 
-class JournalSink {
+class VB_API JournalSink {
 public:
     virtual ~JournalSink() = default;
     virtual void Write(const CallRecord &r) = 0;
 };
 
-class MemoryJournal : public JournalSink {
+class VB_API MemoryJournal : public JournalSink {
 public:
     void Write(const CallRecord &r) override { records.push_back(r); }
     std::vector<CallRecord> records;
 };
 
 // Writes JSON Lines to an open file; the caller owns the file.
-class FileJournal : public JournalSink {
+class VB_API FileJournal : public JournalSink {
 public:
     explicit FileJournal(std::FILE *f) : f_(f) {}
     void Write(const CallRecord &r) override;
@@ -47,13 +48,13 @@ private:
 
 // JSON texts of single values, as the journal writes them.
 namespace json {
-std::string Number(double v);   // shortest text that reads back the same; "nan", "inf" as strings
-std::string Integer(long long v);
-std::string Bool(bool v);
-std::string String(const std::string &s);
-std::string Vector(const VECTOR3 &v);
-std::string Null();
-std::string Array(const std::vector<std::string> &items);
+VB_API std::string Number(double v);   // shortest text that reads back the same; "nan", "inf" as strings
+VB_API std::string Integer(long long v);
+VB_API std::string Bool(bool v);
+VB_API std::string String(const std::string &s);
+VB_API std::string Vector(const VECTOR3 &v);
+VB_API std::string Null();
+VB_API std::string Array(const std::vector<std::string> &items);
 }  // namespace json
 
 }  // namespace vbench

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export.h"
 #include "state.h"
 
 namespace vbench {
@@ -30,13 +31,13 @@ struct MeshFile {
 };
 
 // Reads and checks a whole mesh file; throws BenchError naming the file and line.
-MeshFile ReadMeshFile(const std::string &path);
-MeshFile ParseMeshFile(const std::string &path, const std::string &text);
+VB_API MeshFile ReadMeshFile(const std::string &path);
+VB_API MeshFile ParseMeshFile(const std::string &path, const std::string &text);
 
 // The mesh as the simulator holds it: a group with no vertices or no triangles is
 // dropped, and every later group moves down one number. Each dropped group is told in
 // dropped, as a message naming the file and line.
-std::vector<MeshGroup> LoadedGroups(const MeshFile &file, std::vector<std::string> &dropped);
+VB_API std::vector<MeshGroup> LoadedGroups(const MeshFile &file, std::vector<std::string> &dropped);
 
 }  // namespace vbench
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vesselbench/export.h"
+
 namespace vbench {
 
 // The simulator reads scenario lines into fixed buffers of this size, terminator included.
@@ -31,28 +33,28 @@ struct Scenario {
 };
 
 // Both throw BenchError naming the file and line.
-Scenario ReadScenario(const std::string &path);
-Scenario ParseScenario(const std::string &path, const std::string &text);
+VB_API Scenario ReadScenario(const std::string &path);
+VB_API Scenario ParseScenario(const std::string &path, const std::string &text);
 
 // The text of a scenario whose ships have been saved again.
-std::string ScenarioText(const Scenario &s);
+VB_API std::string ScenarioText(const Scenario &s);
 
 // Writes a file through a temporary file in the same folder and a rename, so that a
 // failure never leaves a truncated file behind. Throws BenchError.
-void WriteFileAtomically(const std::string &path, const std::string &text);
+VB_API void WriteFileAtomically(const std::string &path, const std::string &text);
 
 // Reads a whole file; throws BenchError when it is missing or unreadable.
-std::string ReadFile(const std::string &path);
+VB_API std::string ReadFile(const std::string &path);
 
 // Checks text for what no text file of the simulator holds: NUL bytes, other control
 // characters, bytes that are not UTF-8, lines too long for its buffers. Throws BenchError.
-void CheckText(const std::string &path, const std::string &text, int max_line = SCENARIO_LINE_MAX);
+VB_API void CheckText(const std::string &path, const std::string &text, int max_line = SCENARIO_LINE_MAX);
 
 // A vessel name: it appears in DOCKINFO lines as "0:0,NAME", so no blanks, ':' or ','.
-bool IsVesselName(const std::string &name);
+VB_API bool IsVesselName(const std::string &name);
 
 // A name that may become part of a file name: letters, digits, '_', '-', '.', not "..".
-bool IsPlainName(const std::string &name);
+VB_API bool IsPlainName(const std::string &name);
 
 }  // namespace vbench
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "events.h"
+#include "export.h"
 #include "journal.h"
 #include "scenario.h"
 #include "state.h"
@@ -21,7 +22,7 @@ struct Vessel;
 class ModuleLibrary;
 
 // Told of what happens in a run; all members optional.
-class SimObserver {
+class VB_API SimObserver {
 public:
     virtual ~SimObserver() = default;
     virtual void VesselCreated(const Simulation &, const VesselState &) {}
@@ -41,12 +42,12 @@ public:
 enum class Interface { Legacy, Current, LegacyThenCurrent, CurrentThenLegacy };
 
 // "legacy", "current"; false for any other name.
-bool InterfaceByName(const std::string &name, Interface &out);
+VB_API bool InterfaceByName(const std::string &name, Interface &out);
 
 // The absolute date of a scenario that gives none.
 const double DEFAULT_MJD = 51982.5;
 
-class Simulation {
+class VB_API Simulation {
 public:
     explicit Simulation(const std::string &root);
     ~Simulation();

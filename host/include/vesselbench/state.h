@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Orbitersdk.h"
+#include "vesselbench/export.h"
 
 namespace vbench {
 
@@ -172,8 +173,8 @@ struct VesselState {
     }
 };
 
-const char *GroupTypeName(int type);  // "main", "retro", ... "back"; "" when unknown
-int GroupTypeByName(const std::string &name);  // NO_INDEX when unknown
+VB_API const char *GroupTypeName(int type);  // "main", "retro", ... "back"; "" when unknown
+VB_API int GroupTypeByName(const std::string &name);  // NO_INDEX when unknown
 
 }  // namespace vbench
 
