@@ -21,17 +21,21 @@ class ModuleLibrary;
 
 // Handles are small tagged numbers, not addresses: the kind sits in the top four bits of
 // the low 32, so that every handle a module passes back can be checked before use.
-enum class HandleKind : std::uint32_t {
+enum class HandleKind : std::uint8_t {
     Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status, AnimComp
 };
 
 const char *HandleKindName(HandleKind kind);
 
+// The handle's kind sits above its number, which counts entries of the handle table from 1.
+const unsigned HANDLE_KIND_SHIFT = 28;
+const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
+
 struct HandleEntry {
-    HandleKind kind;
     Vessel *vessel;  // null for textures and meshes, which the whole simulation shares
-    int index;       // into the vessel's list of that kind, or the simulation's; files: FileRole
     void *object;    // files: the reader, writer or configuration
+    int index;       // into the vessel's list of that kind, or the simulation's; files: FileRole
+    HandleKind kind;
     bool live;       // false once a file handle's callback has returned
 };
 
@@ -60,6 +64,9 @@ struct Vessel {
     VESSEL *object = nullptr;  // what ovcInit returned
     int version = 0;           // its Version(): 1 or more for a VESSEL2
     void *handle = nullptr;    // OBJHANDLE
+    // The thrusters whose level is above 0, in ascending order: those that may burn
+    // propellant. Kept by SetThrusterLevel, the one place that sets a level.
+    std::vector<int> burning;
     void *status_handle = nullptr;
     std::vector<PendingDock> pending_docks;
     std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0
@@ -104,7 +111,22 @@ struct VB_INTERNAL Simulation::Impl {
     double step = 0;  // length of the last frame [s]
 
     void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
-    const HandleEntry *Lookup(const void *h, HandleKind kind) const;
+    // The live entry of a handle of that kind, or null; in constant time.
+    const HandleEntry *Lookup(const void *h, HandleKind kind) const {
+        std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
+        if ((v >> HANDLE_KIND_SHIFT) != (std::uintptr_t)kind) return nullptr;
+        std::uintptr_t i = v & HANDLE_INDEX_MASK;
+        if (i == 0 || i > handles.size()) return nullptr;
+        const HandleEntry &e = handles[i - 1];
+        return e.kind == kind && e.live ? &e : nullptr;
+    }
+    // The vessel whose VESSEL object holds handle h: the vessel whose callback is running
+    // (compared, not looked up) or any other of the simulation's; null if none.
+    Vessel *VesselOf(const void *h) const {
+        if (current && current->handle == h) return current;
+        const HandleEntry *e = Lookup(h, HandleKind::Vessel);
+        return e ? e->vessel : nullptr;
+    }
     void Drop(void *h);  // a file handle that is no longer valid
 
     // A module broke the interface's rules in the call fn.
@@ -133,6 +155,10 @@ Simulation::Impl *ActiveImpl();
 
 // The calls of a module's VESSEL2 members, as vbSetCurrentCallbacks set them.
 const VbCurrentCallbacks &CurrentCallbacks();
+
+// Sets a thruster's level, clamped to 0 to 1 (NaN: 0), and keeps the vessel's list of
+// burning thrusters.
+void SetThrusterLevel(Vessel &v, int thruster, double level);
 
 // Adds a call out of a module to the record of the callback in progress.
 void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args,

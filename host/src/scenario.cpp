@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "vesselbench/error.h"
 
@@ -108,6 +109,7 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
     std::vector<std::string> lines = SplitLines(text);
     enum { Before, Ships, Block, After } where = Before;
     int ships_line = 0;
+    std::unordered_map<std::string, int> name_lines;  // each vessel's NAME:CLASS line
     for (size_t i = 0; i < lines.size(); i++) {
         int n = (int)i + 1;
         const std::string &raw = lines[i];
@@ -146,10 +148,10 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
             if (!IsPlainName(b.class_name))
                 throw BenchError(path, n, "class name \"" + b.class_name +
                                               "\" is not a plain name (letters, digits, '_', '-', '.')");
-            for (const ShipBlock &other : s.ships)
-                if (other.name == b.name)
-                    throw BenchError(path, n, "a second vessel named " + b.name + " (the first is at line " +
-                                                  std::to_string(other.line) + ")");
+            auto first = name_lines.emplace(b.name, n);
+            if (!first.second)
+                throw BenchError(path, n, "a second vessel named " + b.name + " (the first is at line " +
+                                              std::to_string(first.first->second) + ")");
             s.ships.push_back(b);
             where = Block;
             break;

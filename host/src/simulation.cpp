@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include "host_internal.h"
 #include "module_library.h"
@@ -71,6 +70,7 @@ Simulation::~Simulation() {
         ExitAll();
     } catch (...) {
     }
+    by_name_.clear();
     vessels_.clear();
     modules_.clear();
     if (ActiveSimulation() == this) SetActiveSimulation(nullptr);
@@ -86,8 +86,9 @@ void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(obser
 // Runs one callback into a module; body calls the export and returns the result's JSON
 // text ("" for void). Records the callback ahead of the calls it makes; with fn null it
 // runs simulator-side work for the vessel, recording nothing of its own.
+template <class Body>
 static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
-                        const char *fn, const std::string &args, const std::function<std::string()> &body) {
+                        const char *fn, const std::string &args, const Body &body) {
     Simulation *prev_sim = ActiveSimulation();
     Vessel *prev = im.current;
     SetActiveSimulation(&sim);
@@ -182,6 +183,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
     v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
     vessels_.push_back(std::move(owned));
+    by_name_.emplace(name, &v);
 
     impl_->frame = frame_;
     VESSEL *object = nullptr;
@@ -190,6 +192,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         return json::Bool(object != nullptr);
     });
     if (!object) {
+        by_name_.erase(name);
         vessels_.pop_back();
         throw BenchError(module.path(), "ovcInit made no vessel for " + name);
     }
@@ -448,11 +451,13 @@ void Simulation::Run(int frames) {
     for (int i = 0; i < frames; i++) RunFrame();
 }
 
+// Only the thrusters whose level is above 0, in the order of their creation.
 void Simulation::burn_propellant(double dt) {
     for (auto &owned : vessels_) {
         VesselState &s = owned->state;
-        for (const Thruster &t : s.thrusters) {
-            if (t.level <= 0 || t.tank == NO_INDEX || t.isp <= 0) continue;
+        for (int i : owned->burning) {
+            const Thruster &t = s.thrusters[i];
+            if (t.tank == NO_INDEX || t.isp <= 0) continue;
             Tank &tank = s.tanks[t.tank];
             tank.mass = std::max(0.0, tank.mass - t.level * t.max0 / t.isp * dt);
         }
@@ -526,13 +531,14 @@ int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const 
 void Simulation::SetAirspeed(const std::string &vessel_name, double speed) { find(vessel_name).state.airspeed = speed; }
 
 void Simulation::SetGroupLevel(const std::string &vessel_name, int group_type, double level) {
-    VesselState &s = find(vessel_name).state;
+    Vessel &v = find(vessel_name);
+    VesselState &s = v.state;
     bool found = false;
     for (const ThrusterGroup &g : s.groups) {
         if (g.type != group_type) continue;
         found = true;
         for (int t : g.thrusters)
-            if (t != NO_INDEX) s.thrusters[t].level = std::min(1.0, std::max(0.0, level));
+            if (t != NO_INDEX) vbench::SetThrusterLevel(v, t, level);
     }
     if (!found) throw BenchError(vessel_name + " has no " + GroupTypeName(group_type) + " thruster group");
 }
@@ -625,24 +631,20 @@ void Simulation::SaveScenario(const std::string &path) { WriteFileAtomically(pat
 // ==============================================================
 
 Vessel &Simulation::find(const std::string &name) {
-    for (auto &v : vessels_)
-        if (v->state.name == name) return *v;
-    throw BenchError("no vessel named " + name);
+    auto it = by_name_.find(name);
+    if (it == by_name_.end()) throw BenchError("no vessel named " + name);
+    return *it->second;
 }
 
 const Vessel &Simulation::find(const std::string &name) const {
-    for (auto &v : vessels_)
-        if (v->state.name == name) return *v;
-    throw BenchError("no vessel named " + name);
+    auto it = by_name_.find(name);
+    if (it == by_name_.end()) throw BenchError("no vessel named " + name);
+    return *it->second;
 }
 
 const VesselState &Simulation::vessel(const std::string &name) const { return find(name).state; }
 
-bool Simulation::has_vessel(const std::string &name) const {
-    for (auto &v : vessels_)
-        if (v->state.name == name) return true;
-    return false;
-}
+bool Simulation::has_vessel(const std::string &name) const { return by_name_.count(name) != 0; }
 
 std::vector<const VesselState *> Simulation::vessels() const {
     std::vector<const VesselState *> out;

@@ -1,5 +1,6 @@
 // The simulator's side of the vessel interface: each operation checks what the module
 // hands over, records the call, and updates what the simulator knows about the vessel.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -33,21 +34,26 @@ const char *HandleKindName(HandleKind kind) {
     return "handle";
 }
 
-const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
-
 void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object) {
-    handles.push_back(HandleEntry{kind, vessel, index, object, true});
-    std::uintptr_t v = ((std::uintptr_t)kind << 28) | (std::uintptr_t)handles.size();
+    if (handles.size() >= HANDLE_INDEX_MASK)
+        throw BenchError("the simulation has given out " + std::to_string(handles.size()) +
+                         " handles, as many as it can tell apart");
+    handles.push_back(HandleEntry{vessel, object, index, kind, true});
+    std::uintptr_t v = ((std::uintptr_t)kind << HANDLE_KIND_SHIFT) | (std::uintptr_t)handles.size();
     return reinterpret_cast<void *>(v);
 }
 
-const HandleEntry *Simulation::Impl::Lookup(const void *h, HandleKind kind) const {
-    std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
-    if ((v >> 28) != (std::uintptr_t)kind) return nullptr;
-    std::uintptr_t i = v & HANDLE_INDEX_MASK;
-    if (i == 0 || i > handles.size()) return nullptr;
-    const HandleEntry &e = handles[i - 1];
-    return e.kind == kind && e.live ? &e : nullptr;
+void SetThrusterLevel(Vessel &v, int thruster, double level) {
+    Thruster &t = v.state.thrusters[thruster];
+    double was = t.level;
+    t.level = std::isnan(level) ? 0 : level < 0 ? 0 : level > 1 ? 1 : level;
+    if ((was > 0) == (t.level > 0)) return;
+    std::vector<int> &b = v.burning;
+    auto at = std::lower_bound(b.begin(), b.end(), thruster);
+    if (t.level > 0)
+        b.insert(at, thruster);
+    else if (at != b.end() && *at == thruster)
+        b.erase(at);
 }
 
 void Simulation::Impl::Drop(void *h) {
@@ -101,12 +107,9 @@ Simulation::Impl *Active() { return ActiveImpl(); }
 // The vessel behind a VESSEL object, or null (with a fault) if there is none.
 vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
     if (!im) return nullptr;
-    const HandleEntry *e = im->Lookup(h, HandleKind::Vessel);
-    if (!e) {
-        im->Fault(fn, "called on a VESSEL whose handle is no vessel of the simulation");
-        return nullptr;
-    }
-    return e->vessel;
+    vbench::Vessel *v = im->VesselOf(h);
+    if (!v) im->Fault(fn, "called on a VESSEL whose handle is no vessel of the simulation");
+    return v;
 }
 
 #define RECORD(im, v, fn, ret, ...) \
@@ -442,7 +445,7 @@ void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     SELF("SetThrusterLevel");
     RECORD(im, v, "SetThrusterLevel", "", HandleText(im, th, HandleKind::Thruster), json::Number(level));
     int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterLevel");
-    if (i != NO_INDEX) v->state.thrusters[i].level = Clamp(level, 0, 1);
+    if (i != NO_INDEX) vbench::SetThrusterLevel(*v, i, level);
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {

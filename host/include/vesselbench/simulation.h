@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "events.h"
@@ -127,6 +128,7 @@ private:
     std::string root_;
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Vessel>> vessels_;
+    std::unordered_map<std::string, Vessel *> by_name_;  // the same vessels, by name
     std::map<std::string, std::unique_ptr<ModuleLibrary>> modules_;
     std::map<std::string, std::string> class_modules_;
     std::vector<JournalSink *> journals_;
