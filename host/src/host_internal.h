@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Orbitersdk.h"
@@ -105,10 +106,26 @@ struct VB_INTERNAL Simulation::Impl {
     std::vector<std::string> warnings;
     std::set<std::string> warned;  // each warning about the root's files is told once
     bool journaling = false;
-    std::vector<CallRecord> pending;  // records of the callback in progress
+    // Records of the callback in progress: the first npending of pending. The records
+    // are used again, so that their texts keep their room from one callback to the next.
+    std::vector<CallRecord> pending;
+    size_t npending = 0;
     int depth = 0;
     int frame = 0;
     double step = 0;  // length of the last frame [s]
+
+    // A record of the callback in progress, cleared, with its frame set.
+    CallRecord &NextRecord() {
+        if (npending == pending.size()) pending.emplace_back();
+        CallRecord &r = pending[npending++];
+        r.frame = frame;
+        r.callback = false;
+        r.vessel.clear();
+        r.fn.clear();
+        r.args.clear();
+        r.ret.clear();
+        return r;
+    }
 
     void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
     // The live entry of a handle of that kind, or null; in constant time.
@@ -165,6 +182,67 @@ void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::st
             std::string ret = std::string());
 // How the journal names a handle: "thruster:3", "texture:NAME", "file", null.
 std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind);
+void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, HandleKind kind);
+
+// The values of a journal record, each written as its JSON text straight into the
+// record: numbers, integers, booleans and vectors as they are; strings, handles and null
+// through the wrappers below; a std::string or a C string is JSON text already (an empty
+// one as a result: the function returns nothing).
+struct JStr {
+    const char *text;
+    size_t size;
+    explicit JStr(const std::string &s) : text(s.data()), size(s.size()) {}
+    explicit JStr(const char *s) : text(s), size(std::char_traits<char>::length(s)) {}
+};
+struct JHandle {
+    const void *h;
+    HandleKind kind;
+};
+struct JNull {};
+
+struct JsonOut {
+    Simulation::Impl &im;
+    std::string &out;
+
+    void Put(double v) { json::AppendNumber(out, v); }
+    void Put(float v) { json::AppendNumber(out, v); }
+    void Put(bool v) { out += v ? "true" : "false"; }
+    template <class T, class = typename std::enable_if<std::is_integral<T>::value>::type>
+    void Put(T v) {
+        json::AppendInteger(out, (long long)v);
+    }
+    void Put(const VECTOR3 &v) { json::AppendVector(out, v); }
+    void Put(const JStr &s) { json::AppendString(out, s.text, s.size); }
+    void Put(const JHandle &h) { AppendHandleText(out, &im, h.h, h.kind); }
+    void Put(JNull) { out += "null"; }
+    void Put(const std::string &json_text) { out += json_text; }
+    void Put(const char *json_text) { out += json_text; }
+
+    void Items() {}
+    template <class T, class... Rest>
+    void Items(const T &first, const Rest &...rest) {
+        Put(first);
+        if (sizeof...(rest) > 0) out += ',';
+        Items(rest...);
+    }
+    template <class... Args>
+    void Array(const Args &...args) {
+        out += '[';
+        Items(args...);
+        out += ']';
+    }
+};
+
+// Records a call out of a module: its result ("" for none) and its arguments.
+template <class Ret, class... Args>
+void RecordCall(Simulation::Impl &im, Vessel *v, const char *fn, const Ret &ret, const Args &...args) {
+    CallRecord &r = im.NextRecord();
+    const Vessel *who = im.current ? im.current : v;
+    if (who) r.vessel = who->state.name;
+    r.fn = fn;
+    JsonOut{im, r.args}.Array(args...);
+    JsonOut{im, r.ret}.Put(ret);
+}
 
 }  // namespace vbench
 

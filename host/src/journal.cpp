@@ -2,21 +2,40 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace vbench {
 
 namespace json {
 
-std::string Number(double v) {
-    if (std::isnan(v)) return "\"nan\"";
-    if (std::isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
+void AppendNumber(std::string &out, double v) {
+    if (std::isnan(v)) {
+        out += "\"nan\"";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v > 0 ? "\"inf\"" : "\"-inf\"";
+        return;
+    }
     char buf[400];
     double a = std::fabs(v);
     // Plain decimals where they stay short, exponents for the very large and small.
     std::chars_format fmt =
         (a == 0 || (a >= 1e-6 && a < 1e21)) ? std::chars_format::fixed : std::chars_format::scientific;
     std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, fmt);
-    return std::string(buf, r.ptr);
+    out.append(buf, r.ptr);
+}
+
+void AppendInteger(std::string &out, long long v) {
+    char buf[24];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+std::string Number(double v) {
+    std::string out;
+    AppendNumber(out, v);
+    return out;
 }
 
 std::string Integer(long long v) { return std::to_string(v); }
@@ -26,7 +45,7 @@ std::string Bool(bool v) { return v ? "true" : "false"; }
 namespace {
 
 // Length of the valid UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(const std::string &s, size_t i) {
+size_t Utf8Length(std::string_view s, size_t i) {
     unsigned char c = (unsigned char)s[i];
     size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
     if (n == 0 || i + n > s.size()) return 0;
@@ -42,8 +61,9 @@ size_t Utf8Length(const std::string &s, size_t i) {
 
 }  // namespace
 
-std::string String(const std::string &s) {
-    std::string out = "\"";
+void AppendString(std::string &out, const char *p, size_t size) {
+    const std::string_view s(p, size);
+    out += '"';
     for (size_t i = 0; i < s.size(); i++) {
         unsigned char c = (unsigned char)s[i];
         if (c == '"' || c == '\\') {
@@ -62,7 +82,7 @@ std::string String(const std::string &s) {
         } else if (c < 0x80) {
             out += (char)c;
         } else if (size_t n = Utf8Length(s, i)) {
-            out.append(s, i, n);
+            out.append(p + i, n);
             i += n - 1;
         } else {
             // a byte that is not UTF-8 is shown as the Latin-1 character of that value
@@ -72,11 +92,28 @@ std::string String(const std::string &s) {
         }
     }
     out += '"';
+}
+
+std::string String(const std::string &s) {
+    std::string out;
+    AppendString(out, s.data(), s.size());
     return out;
 }
 
+void AppendVector(std::string &out, const VECTOR3 &v) {
+    out += '[';
+    AppendNumber(out, v.x);
+    out += ',';
+    AppendNumber(out, v.y);
+    out += ',';
+    AppendNumber(out, v.z);
+    out += ']';
+}
+
 std::string Vector(const VECTOR3 &v) {
-    return "[" + Number(v.x) + "," + Number(v.y) + "," + Number(v.z) + "]";
+    std::string out;
+    AppendVector(out, v);
+    return out;
 }
 
 std::string Null() { return "null"; }
@@ -93,19 +130,42 @@ std::string Array(const std::vector<std::string> &items) {
 
 }  // namespace json
 
+void AppendJournalLine(std::string &out, const CallRecord &r) {
+    out += "{\"frame\":";
+    json::AppendInteger(out, r.frame);
+    out += ",\"vessel\":";
+    json::AppendString(out, r.vessel.data(), r.vessel.size());
+    out += r.callback ? ",\"dir\":\"callback\",\"fn\":" : ",\"dir\":\"call\",\"fn\":";
+    json::AppendString(out, r.fn.data(), r.fn.size());
+    out += ",\"args\":";
+    out += r.args;
+    if (r.has_ret()) {
+        out += ",\"ret\":";
+        out += r.ret;
+    }
+    out += '}';
+}
+
 std::string JournalLine(const CallRecord &r) {
-    std::string line = "{\"frame\":" + std::to_string(r.frame) + ",\"vessel\":" + json::String(r.vessel) +
-                       ",\"dir\":" + (r.callback ? "\"callback\"" : "\"call\"") +
-                       ",\"fn\":" + json::String(r.fn) + ",\"args\":" + r.args;
-    if (r.has_ret()) line += ",\"ret\":" + r.ret;
-    line += '}';
+    std::string line;
+    AppendJournalLine(line, r);
     return line;
 }
 
+FileJournal::FileJournal(std::FILE *f) : f_(f) { buf_.reserve(BUFFER_BYTES + 4096); }
+
+FileJournal::~FileJournal() { Flush(); }
+
 void FileJournal::Write(const CallRecord &r) {
-    std::string line = JournalLine(r);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), f_);
+    AppendJournalLine(buf_, r);
+    buf_ += '\n';
+    if (buf_.size() >= BUFFER_BYTES) Flush();
+}
+
+void FileJournal::Flush() {
+    if (buf_.empty()) return;
+    std::fwrite(buf_.data(), 1, buf_.size(), f_);
+    buf_.clear();
 }
 
 }  // namespace vbench

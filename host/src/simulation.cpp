@@ -86,34 +86,41 @@ void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(obser
 // Runs one callback into a module; body calls the export and returns the result's JSON
 // text ("" for void). Records the callback ahead of the calls it makes; with fn null it
 // runs simulator-side work for the vessel, recording nothing of its own.
-template <class Body>
+// A callback's arguments for its record: JSON text, or a function that appends it.
+static void PutArgs(Simulation::Impl &, std::string &out, const std::string &json_text) { out = json_text; }
+static void PutArgs(Simulation::Impl &, std::string &out, const char *json_text) { out = json_text; }
+template <class Append>
+static void PutArgs(Simulation::Impl &im, std::string &out, const Append &append) {
+    append(JsonOut{im, out});
+}
+
+template <class Args, class Body>
 static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
-                        const char *fn, const std::string &args, const Body &body) {
+                        const char *fn, const Args &args, const Body &body) {
     Simulation *prev_sim = ActiveSimulation();
     Vessel *prev = im.current;
     SetActiveSimulation(&sim);
     im.current = &v;
-    size_t at = im.pending.size();
+    size_t at = im.npending;
     bool recorded = im.journaling && fn;
     if (recorded) {
-        CallRecord r;
-        r.frame = im.frame;
+        CallRecord &r = im.NextRecord();
         r.vessel = v.state.name;
         r.callback = true;
         r.fn = fn;
-        r.args = args;
-        im.pending.push_back(r);
+        PutArgs(im, r.args, args);
     }
     im.depth++;
-    std::string ret = body();
+    std::string ret;  // the records may move while the module makes its calls
+    body(recorded ? &ret : nullptr);
     im.depth--;
     if (recorded) im.pending[at].ret = ret;
     im.current = prev;
     SetActiveSimulation(prev_sim);
     if (im.depth == 0) {
-        for (const CallRecord &r : im.pending)
-            for (JournalSink *j : journals) j->Write(r);
-        im.pending.clear();
+        for (size_t i = 0; i < im.npending; i++)
+            for (JournalSink *j : journals) j->Write(im.pending[i]);
+        im.npending = 0;
         for (const std::string &w : im.warnings) sim.AddWarning(w);
         im.warnings.clear();
     }
@@ -187,9 +194,9 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
 
     impl_->frame = frame_;
     VESSEL *object = nullptr;
-    RunCallback(*this, *impl_, journals_, v, "ovcInit", json::Array({json::String(name), json::Integer(1)}), [&] {
+    RunCallback(*this, *impl_, journals_, v, "ovcInit", json::Array({json::String(name), json::Integer(1)}), [&](std::string *ret_text) {
         object = module.ovcInit(v.handle, 1);
-        return json::Bool(object != nullptr);
+        if (ret_text) *ret_text = json::Bool(object != nullptr);
     });
     if (!object) {
         by_name_.erase(name);
@@ -206,14 +213,12 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         for (bool legacy : {legacy_first(), !legacy_first()}) {
             if (!uses(legacy)) continue;
             if (legacy)
-                RunCallback(*this, *impl_, journals_, v, "ovcSetClassCaps", json::Array({json::String("file")}), [&] {
+                RunCallback(*this, *impl_, journals_, v, "ovcSetClassCaps", json::Array({json::String("file")}), [&](std::string *) {
                     module.ovcSetClassCaps(object, cfg_handle);
-                    return std::string();
                 });
             else if (v.version >= 1)
-                RunCallback(*this, *impl_, journals_, v, "clbkSetClassCaps", json::Array({json::String("file")}), [&] {
+                RunCallback(*this, *impl_, journals_, v, "clbkSetClassCaps", json::Array({json::String("file")}), [&](std::string *) {
                     CurrentCallbacks().set_class_caps(object, cfg_handle);
-                    return std::string();
                 });
         }
     } catch (...) {
@@ -258,9 +263,8 @@ void Simulation::warn_version0(const Vessel &v) {
 
 void Simulation::post_creation(Vessel &v) {
     if (!uses(false) || v.version < 1 || !v.object) return;
-    RunCallback(*this, *impl_, journals_, v, "clbkPostCreation", "[]", [&] {
+    RunCallback(*this, *impl_, journals_, v, "clbkPostCreation", "[]", [&](std::string *) {
         CurrentCallbacks().post_creation(v.object);
-        return std::string();
     });
 }
 
@@ -288,20 +292,18 @@ void Simulation::LoadScenario(const Scenario &scenario) {
                 if (!uses(legacy)) continue;
                 if (legacy)
                     RunCallback(*this, *impl_, journals_, *v, "ovcLoadStateEx",
-                                json::Array({json::String("file"), json::String("status")}), [&] {
+                                json::Array({json::String("file"), json::String("status")}), [&](std::string *) {
                                     v->module->ovcLoadStateEx(v->object, file, v->status_handle);
-                                    return std::string();
                                 });
                 else if (v->version >= 1 || !uses(true))
                     // a version-0 object: the simulator reads the block itself (unless the
                     // legacy export has had it)
                     RunCallback(*this, *impl_, journals_, *v, v->version >= 1 ? "clbkLoadStateEx" : nullptr,
-                                json::Array({json::String("file"), json::String("status")}), [&] {
+                                json::Array({json::String("file"), json::String("status")}), [&](std::string *) {
                                     if (v->version >= 1)
                                         CurrentCallbacks().load_state_ex(v->object, file, v->status_handle);
                                     else
                                         vbDefaultLoadStateEx(v->object, file, v->status_handle);
-                                    return std::string();
                                 });
             }
         } catch (...) {
@@ -354,9 +356,8 @@ void Simulation::ExitAll() {
         if (!v.object) continue;
         VESSEL *object = v.object;
         v.object = nullptr;
-        RunCallback(*this, *impl_, journals_, v, "ovcExit", "[]", [&] {
+        RunCallback(*this, *impl_, journals_, v, "ovcExit", "[]", [&](std::string *) {
             v.module->ovcExit(object);
-            return std::string();
         });
     }
 }
@@ -425,21 +426,16 @@ void Simulation::RunFrame() {
             // the arguments' text only for a journal: this is the loop that runs per vessel and frame
             if (legacy) {
                 RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
-                            impl_->journaling ? json::Array({json::Number(simt_), json::Number(dt)}) : std::string(), [&] {
+                            [&](JsonOut out) { out.Array(simt_, dt); }, [&](std::string *) {
                                 v.module->ovcTimestep(v.object, simt_, dt);
-                                return std::string();
                             });
             } else if (v.version >= 1) {
-                std::string args = impl_->journaling
-                                       ? json::Array({json::Number(simt_), json::Number(dt), json::Number(mjd_)})
-                                       : std::string();
-                RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args, [&] {
+                auto args = [&](JsonOut out) { out.Array(simt_, dt, mjd_); };
+                RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args, [&](std::string *) {
                     current.pre_step(v.object, simt_, dt, mjd_);
-                    return std::string();
                 });
-                RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args, [&] {
+                RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args, [&](std::string *) {
                     current.post_step(v.object, simt_, dt, mjd_);
-                    return std::string();
                 });
             }
         }
@@ -512,14 +508,14 @@ int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const 
         if (!v.object || !uses(legacy)) continue;
         int r = 0;
         if (legacy)
-            RunCallback(*this, *impl_, journals_, v, "ovcConsumeBufferedKey", args, [&] {
+            RunCallback(*this, *impl_, journals_, v, "ovcConsumeBufferedKey", args, [&](std::string *ret_text) {
                 r = v.module->ovcConsumeBufferedKey(v.object, key, down, kstate);
-                return json::Integer(r);
+                if (ret_text) *ret_text = json::Integer(r);
             });
         else if (v.version >= 1)
-            RunCallback(*this, *impl_, journals_, v, "clbkConsumeBufferedKey", args, [&] {
+            RunCallback(*this, *impl_, journals_, v, "clbkConsumeBufferedKey", args, [&](std::string *ret_text) {
                 r = CurrentCallbacks().consume_buffered_key(v.object, key, down ? 1 : 0, kstate);
-                return json::Integer(r);
+                if (ret_text) *ret_text = json::Integer(r);
             });
         if (r) result = r;
     }
@@ -593,20 +589,18 @@ std::string Simulation::SaveScenarioText() {
             for (bool legacy : {legacy_first(), !legacy_first()}) {
                 if (!uses(legacy)) continue;
                 if (legacy)
-                    RunCallback(*this, *impl_, journals_, v, "ovcSaveState", json::Array({json::String("file")}), [&] {
+                    RunCallback(*this, *impl_, journals_, v, "ovcSaveState", json::Array({json::String("file")}), [&](std::string *) {
                         v.module->ovcSaveState(v.object, file);
-                        return std::string();
                     });
                 else if (v.version >= 1 || !uses(true))
                     // a version-0 object: the simulator writes its own lines (unless the
                     // legacy export has written them)
                     RunCallback(*this, *impl_, journals_, v, v.version >= 1 ? "clbkSaveState" : nullptr,
-                                json::Array({json::String("file")}), [&] {
+                                json::Array({json::String("file")}), [&](std::string *) {
                                     if (v.version >= 1)
                                         CurrentCallbacks().save_state(v.object, file);
                                     else
                                         vbDefaultSaveState(v.object, file);
-                                    return std::string();
                                 });
             }
         } catch (...) {

@@ -74,26 +74,49 @@ Simulation::Impl *ActiveImpl() {
 }
 
 void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args, std::string ret) {
-    CallRecord r;
-    r.frame = im.frame;
-    r.vessel = im.current ? im.current->state.name : v ? v->state.name : std::string();
+    CallRecord &r = im.NextRecord();
+    const Vessel *who = im.current ? im.current : v;
+    if (who) r.vessel = who->state.name;
     r.fn = fn;
     r.args = json::Array(args);
     r.ret = std::move(ret);
-    im.pending.push_back(std::move(r));
+}
+
+void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, HandleKind kind) {
+    if (!h) {
+        out += "null";
+        return;
+    }
+    const HandleEntry *e = im->Lookup(h, kind);
+    if (!e) {
+        out += "\"invalid ";
+        out += HandleKindName(kind);
+        out += '"';
+        return;
+    }
+    switch (kind) {
+    case HandleKind::Texture:
+    case HandleKind::Mesh: {
+        std::string name = kind == HandleKind::Texture ? "texture:" + im->textures[e->index] : "mesh:" + im->meshes[e->index];
+        json::AppendString(out, name.data(), name.size());
+        return;
+    }
+    case HandleKind::File: out += "\"file\""; return;
+    case HandleKind::Status: out += "\"status\""; return;
+    default:
+        // the kind's name is plain ASCII and the number needs no escaping
+        out += '"';
+        out += HandleKindName(kind);
+        out += ':';
+        json::AppendInteger(out, e->index + 1);
+        out += '"';
+    }
 }
 
 std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind) {
-    if (!h) return json::Null();
-    const HandleEntry *e = im->Lookup(h, kind);
-    if (!e) return json::String(std::string("invalid ") + HandleKindName(kind));
-    switch (kind) {
-    case HandleKind::Texture: return json::String("texture:" + im->textures[e->index]);
-    case HandleKind::Mesh: return json::String("mesh:" + im->meshes[e->index]);
-    case HandleKind::File: return json::String("file");
-    case HandleKind::Status: return json::String("status");
-    default: return json::String(std::string(HandleKindName(kind)) + ":" + std::to_string(e->index + 1));
-    }
+    std::string out;
+    AppendHandleText(out, im, h, kind);
+    return out;
 }
 
 }  // namespace vbench
@@ -113,9 +136,9 @@ vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
 }
 
 #define RECORD(im, v, fn, ret, ...) \
-    if ((im)->journaling) Record(*(im), v, fn, {__VA_ARGS__}, ret)
+    if ((im)->journaling) RecordCall(*(im), v, fn, ret, __VA_ARGS__)
 #define RECORD0(im, v, fn, ret) \
-    if ((im)->journaling) Record(*(im), v, fn, {}, ret)
+    if ((im)->journaling) RecordCall(*(im), v, fn, ret)
 
 std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::Null(); }
 
@@ -174,7 +197,7 @@ VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
     Simulation::Impl *im = Active();
     vbench::Vessel *v = Self(im, hVessel, "VESSEL");
     if (!v) return;
-    RECORD(im, v, "VESSEL", "", json::String(v->state.name), json::Integer(fmodel));
+    RECORD(im, v, "VESSEL", "", JStr(v->state.name), fmodel);
 }
 
 VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
@@ -182,7 +205,7 @@ VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
     Simulation::Impl *im = Active();
     vbench::Vessel *v = Self(im, hVessel, "VESSEL2");
     if (!v) return;
-    RECORD(im, v, "VESSEL2", "", json::String(v->state.name), json::Integer(fmodel));
+    RECORD(im, v, "VESSEL2", "", JStr(v->state.name), fmodel);
 }
 
 // ==============================================================
@@ -201,20 +224,20 @@ VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
 
 void VESSEL::SetSize(double size) const {
     SELF("SetSize");
-    RECORD(im, v, "SetSize", "", json::Number(size));
+    RECORD(im, v, "SetSize", "", size);
     v->state.size = size;
 }
 
 void VESSEL::SetEmptyMass(double m) const {
     SELF("SetEmptyMass");
-    RECORD(im, v, "SetEmptyMass", "", json::Number(m));
+    RECORD(im, v, "SetEmptyMass", "", m);
     v->state.empty_mass = m;
 }
 
 void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) const {
     SELF("SetCW");
-    RECORD(im, v, "SetCW", "", json::Number(cw_z_pos), json::Number(cw_z_neg), json::Number(cw_x),
-           json::Number(cw_y));
+    RECORD(im, v, "SetCW", "", cw_z_pos, cw_z_neg, cw_x,
+           cw_y);
     double *cw = v->state.cw;
     cw[0] = cw_z_pos;
     cw[1] = cw_z_neg;
@@ -224,50 +247,50 @@ void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) c
 
 void VESSEL::SetWingAspect(double aspect) const {
     SELF("SetWingAspect");
-    RECORD(im, v, "SetWingAspect", "", json::Number(aspect));
+    RECORD(im, v, "SetWingAspect", "", aspect);
     v->state.wing_aspect = aspect;
 }
 
 void VESSEL::SetWingEffectiveness(double eff) const {
     SELF("SetWingEffectiveness");
-    RECORD(im, v, "SetWingEffectiveness", "", json::Number(eff));
+    RECORD(im, v, "SetWingEffectiveness", "", eff);
     v->state.wing_effectiveness = eff;
 }
 
 void VESSEL::SetCrossSections(const VECTOR3 &cs) const {
     SELF("SetCrossSections");
-    RECORD(im, v, "SetCrossSections", "", json::Vector(cs));
+    RECORD(im, v, "SetCrossSections", "", cs);
     v->state.cross_sections = cs;
 }
 
 void VESSEL::SetPMI(const VECTOR3 &pmi) const {
     SELF("SetPMI");
-    RECORD(im, v, "SetPMI", "", json::Vector(pmi));
+    RECORD(im, v, "SetPMI", "", pmi);
     v->state.pmi = pmi;
 }
 
 void VESSEL::SetRotDrag(const VECTOR3 &rd) const {
     SELF("SetRotDrag");
-    RECORD(im, v, "SetRotDrag", "", json::Vector(rd));
+    RECORD(im, v, "SetRotDrag", "", rd);
     v->state.rot_drag = rd;
 }
 
 void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
     SELF("SetSurfaceFrictionCoeff");
-    RECORD(im, v, "SetSurfaceFrictionCoeff", "", json::Number(mu_lng), json::Number(mu_lat));
+    RECORD(im, v, "SetSurfaceFrictionCoeff", "", mu_lng, mu_lat);
     v->state.mu_lng = mu_lng;
     v->state.mu_lat = mu_lat;
 }
 
 void VESSEL::SetTrimScale(double scale) const {
     SELF("SetTrimScale");
-    RECORD(im, v, "SetTrimScale", "", json::Number(scale));
+    RECORD(im, v, "SetTrimScale", "", scale);
     v->state.trim_scale = scale;
 }
 
 void VESSEL::SetCameraOffset(const VECTOR3 &co) const {
     SELF("SetCameraOffset");
-    RECORD(im, v, "SetCameraOffset", "", json::Vector(co));
+    RECORD(im, v, "SetCameraOffset", "", co);
     v->state.camera_offset = co;
 }
 
@@ -279,7 +302,7 @@ void VESSEL::SetLiftCoeffFunc(LiftCoeffFunc lcf) const {
 
 void VESSEL::SetDockParams(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3 &rot) const {
     SELF("SetDockParams");
-    RECORD(im, v, "SetDockParams", "", json::Vector(pos), json::Vector(dir), json::Vector(rot));
+    RECORD(im, v, "SetDockParams", "", pos, dir, rot);
     // The vessel's one docking port, port 0; a connection it already has is kept.
     if (v->state.ports.empty()) v->state.ports.resize(1);
     DockPort &p = v->state.ports[0];
@@ -290,19 +313,19 @@ void VESSEL::SetDockParams(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3
 
 void VESSEL::SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const {
     SELF("SetTouchdownPoints");
-    RECORD(im, v, "SetTouchdownPoints", "", json::Vector(pt1), json::Vector(pt2), json::Vector(pt3));
+    RECORD(im, v, "SetTouchdownPoints", "", pt1, pt2, pt3);
     v->state.touchdown = {pt1, pt2, pt3};
 }
 
 void VESSEL::EnableTransponder(bool enable) const {
     SELF("EnableTransponder");
-    RECORD(im, v, "EnableTransponder", "", json::Bool(enable));
+    RECORD(im, v, "EnableTransponder", "", enable);
     v->state.transponder = enable;
 }
 
 void VESSEL::InitNavRadios(DWORD nnav) const {
     SELF("InitNavRadios");
-    RECORD(im, v, "InitNavRadios", "", json::Integer(nnav));
+    RECORD(im, v, "InitNavRadios", "", nnav);
     const DWORD MAX_NAV = 64;
     if (nnav > MAX_NAV) {
         im->Fault("InitNavRadios", "asks for " + std::to_string(nnav) + " radios; the simulator offers at most 64");
@@ -324,8 +347,8 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
     t.efficiency = efficiency;
     v->state.tanks.push_back(t);
     void *h = im->MakeHandle(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
-    RECORD(im, v, "CreatePropellantResource", HandleText(im, h, HandleKind::Tank), json::Number(maxmass),
-           json::Number(mass), json::Number(efficiency));
+    RECORD(im, v, "CreatePropellantResource", JHandle{h, HandleKind::Tank}, maxmass,
+           mass, efficiency);
     return h;
 }
 
@@ -343,9 +366,9 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, d
     t.p_ref = p_ref;
     v->state.thrusters.push_back(t);
     void *h = im->MakeHandle(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
-    RECORD(im, v, "CreateThruster", HandleText(im, h, HandleKind::Thruster), json::Vector(pos), json::Vector(dir),
-           json::Number(maxth0), HandleText(im, hp, HandleKind::Tank), json::Number(isp0), json::Number(isp_ref),
-           json::Number(p_ref));
+    RECORD(im, v, "CreateThruster", JHandle{h, HandleKind::Thruster}, pos, dir,
+           maxth0, JHandle{hp, HandleKind::Tank}, isp0, isp_ref,
+           p_ref);
     return h;
 }
 
@@ -365,8 +388,8 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP
     }
     v->state.groups.push_back(g);
     void *h = im->MakeHandle(HandleKind::Group, v, (int)v->state.groups.size() - 1);
-    RECORD(im, v, "CreateThrusterGroup", HandleText(im, h, HandleKind::Group), json::Array(read),
-           json::Integer(nth), json::Integer(thgt));
+    RECORD(im, v, "CreateThrusterGroup", JHandle{h, HandleKind::Group}, json::Array(read),
+           nth, (int)thgt);
     return h;
 }
 
@@ -388,8 +411,8 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
     }
     v->state.exhausts.push_back(x);
     UINT id = (UINT)v->state.exhausts.size() - 1;
-    RECORD(im, v, "AddExhaust", json::Integer(id), HandleText(im, th, HandleKind::Thruster), json::Number(lscale),
-           json::Number(wscale), json::Vector(pos), json::Vector(dir), HandleText(im, tex, HandleKind::Texture));
+    RECORD(im, v, "AddExhaust", id, JHandle{th, HandleKind::Thruster}, lscale,
+           wscale, pos, dir, JHandle{tex, HandleKind::Texture});
     return id;
 }
 
@@ -412,8 +435,8 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, 
     }
     v->state.streams.push_back(s);
     void *h = im->MakeHandle(HandleKind::Stream, v, (int)v->state.streams.size() - 1);
-    RECORD(im, v, "AddExhaustStream", HandleText(im, h, HandleKind::Stream), HandleText(im, th, HandleKind::Thruster),
-           json::Vector(pos), SpecText(pss, im));
+    RECORD(im, v, "AddExhaustStream", JHandle{h, HandleKind::Stream}, JHandle{th, HandleKind::Thruster},
+           pos, SpecText(pss, im));
     return h;
 }
 
@@ -433,7 +456,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
     }
     v->state.meshes.push_back(m);
     UINT id = (UINT)v->state.meshes.size() - 1;
-    RECORD(im, v, "AddMesh", json::Integer(id), HandleText(im, hMesh, HandleKind::Mesh), PointerText(ofs));
+    RECORD(im, v, "AddMesh", id, JHandle{hMesh, HandleKind::Mesh}, PointerText(ofs));
     return id;
 }
 
@@ -443,21 +466,21 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
 
 void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     SELF("SetThrusterLevel");
-    RECORD(im, v, "SetThrusterLevel", "", HandleText(im, th, HandleKind::Thruster), json::Number(level));
+    RECORD(im, v, "SetThrusterLevel", "", JHandle{th, HandleKind::Thruster}, level);
     int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterLevel");
     if (i != NO_INDEX) vbench::SetThrusterLevel(*v, i, level);
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     SELF("SetThrusterMax0");
-    RECORD(im, v, "SetThrusterMax0", "", HandleText(im, th, HandleKind::Thruster), json::Number(maxth0));
+    RECORD(im, v, "SetThrusterMax0", "", JHandle{th, HandleKind::Thruster}, maxth0);
     int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterMax0");
     if (i != NO_INDEX) v->state.thrusters[i].max0 = maxth0;
 }
 
 void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
     SELF("SetPropellantMass");
-    RECORD(im, v, "SetPropellantMass", "", HandleText(im, ph, HandleKind::Tank), json::Number(mass));
+    RECORD(im, v, "SetPropellantMass", "", JHandle{ph, HandleKind::Tank}, mass);
     int i = Own(im, v, ph, HandleKind::Tank, "SetPropellantMass");
     if (i != NO_INDEX) {
         Tank &t = v->state.tanks[i];
@@ -468,7 +491,7 @@ void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
 double VESSEL::GetAirspeed() const {
     SELF_OR("GetAirspeed", 0.0);
     double a = v->state.airspeed;
-    RECORD0(im, v, "GetAirspeed", json::Number(a));
+    RECORD0(im, v, "GetAirspeed", a);
     return a;
 }
 
@@ -476,7 +499,7 @@ UINT VESSEL::DockingStatus(UINT port) const {
     SELF_OR("DockingStatus", 0);
     UINT docked = v->state.docked((int)port) ? 1 : 0;
     if (port >= v->state.ports.size()) docked = 0;
-    RECORD(im, v, "DockingStatus", json::Integer(docked), json::Integer(port));
+    RECORD(im, v, "DockingStatus", docked, port);
     return docked;
 }
 
@@ -491,7 +514,7 @@ UINT VESSEL::RegisterAnimSequence(double defmeshstate) const {
     a.state = defmeshstate;
     v->state.anims.push_back(a);
     UINT id = (UINT)v->state.anims.size() - 1;
-    RECORD(im, v, "RegisterAnimSequence", json::Integer(id), json::Number(defmeshstate));
+    RECORD(im, v, "RegisterAnimSequence", id, defmeshstate);
     return id;
 }
 
@@ -510,7 +533,7 @@ bool VESSEL::AddAnimComp(UINT seq, ANIMCOMP *comp) {
         c.ngrp = comp->trans.ngrp;
         c.transform = comp->trans.transform;
     }
-    RECORD(im, v, "AddAnimComp", json::Bool(ok), json::Integer(seq), comp && ok ? AnimCompText(c) : json::Null());
+    RECORD(im, v, "AddAnimComp", ok, seq, comp && ok ? AnimCompText(c) : json::Null());
     if (!ok) {
         im->Fault("AddAnimComp", seq < v->state.anims.size() ? "an animation component the simulator cannot read"
                                                           : "animation sequence " + std::to_string(seq) +
@@ -524,7 +547,7 @@ bool VESSEL::AddAnimComp(UINT seq, ANIMCOMP *comp) {
 bool VESSEL::SetAnimState(UINT seq, double state) {
     SELF_OR("SetAnimState", false);
     bool ok = seq < v->state.anims.size();
-    RECORD(im, v, "SetAnimState", json::Bool(ok), json::Integer(seq), json::Number(state));
+    RECORD(im, v, "SetAnimState", ok, seq, state);
     if (!ok) {
         im->Fault("SetAnimState", "animation sequence " + std::to_string(seq) + " was never registered");
         return false;
@@ -582,7 +605,7 @@ UINT VESSEL::CreateAnimation(double initial_state) const {
     a.state = initial_state;
     v->state.animations.push_back(a);
     UINT id = (UINT)v->state.animations.size() - 1;
-    RECORD(im, v, "CreateAnimation", json::Integer(id), json::Number(initial_state));
+    RECORD(im, v, "CreateAnimation", id, initial_state);
     return id;
 }
 
@@ -613,8 +636,8 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
         v->anim_components.push_back(AnimComponentRef{(int)anim, (int)v->state.animations[anim].components.size() - 1, trans});
         h = im->MakeHandle(HandleKind::AnimComp, v, (int)v->anim_components.size() - 1);
     }
-    RECORD(im, v, "AddAnimationComponent", HandleText(im, h, HandleKind::AnimComp), json::Integer(anim),
-           json::Number(state0), json::Number(state1), trans && readable ? TransformText(c) : json::Null(), parent_text);
+    RECORD(im, v, "AddAnimationComponent", JHandle{h, HandleKind::AnimComp}, anim,
+           state0, state1, trans && readable ? TransformText(c) : json::Null(), parent_text);
     if (!wrong.empty()) im->Fault("AddAnimationComponent", wrong);
     return h;
 }
@@ -622,7 +645,7 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
 bool VESSEL::SetAnimation(UINT anim, double state) const {
     SELF_OR("SetAnimation", false);
     bool ok = anim < v->state.animations.size();
-    RECORD(im, v, "SetAnimation", json::Bool(ok), json::Integer(anim), json::Number(state));
+    RECORD(im, v, "SetAnimation", ok, anim, state);
     if (!ok) {
         im->Fault("SetAnimation", "animation " + std::to_string(anim) + " was never created");
         return false;
@@ -682,7 +705,7 @@ bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) { return false; }
 int VESSEL::GetAttitudeMode() const {
     SELF_OR("GetAttitudeMode", 0);
     int mode = v->state.attitude_mode;
-    RECORD0(im, v, "GetAttitudeMode", json::Integer(mode));
+    RECORD0(im, v, "GetAttitudeMode", mode);
     return mode;
 }
 
@@ -691,7 +714,7 @@ bool VESSEL::SetAttitudeMode(int mode) const {
     // The simulator changes the mode only to another valid one.
     bool changed = mode >= ATTMODE_DISABLED && mode <= ATTMODE_LIN && mode != v->state.attitude_mode;
     if (changed) v->state.attitude_mode = mode;
-    RECORD(im, v, "SetAttitudeMode", json::Bool(changed), json::Integer(mode));
+    RECORD(im, v, "SetAttitudeMode", changed, mode);
     return changed;
 }
 
@@ -702,7 +725,7 @@ bool VESSEL::SetAttitudeMode(int mode) const {
 double oapiGetSimStep() {
     Simulation::Impl *im = Active();
     if (!im) return 0;
-    RECORD0(im, nullptr, "oapiGetSimStep", json::Number(im->step));
+    RECORD0(im, nullptr, "oapiGetSimStep", im->step);
     return im->step;
 }
 
@@ -711,7 +734,7 @@ SURFHANDLE oapiRegisterExhaustTexture(char *name) {
     if (!im) return nullptr;
     if (!name) {
         im->Fault("oapiRegisterExhaustTexture", "a null texture name");
-        RECORD(im, nullptr, "oapiRegisterExhaustTexture", json::Null(), json::Null());
+        RECORD(im, nullptr, "oapiRegisterExhaustTexture", JNull(), JNull());
         return nullptr;
     }
     std::string n(name, strnlen(name, 256));
@@ -723,7 +746,7 @@ SURFHANDLE oapiRegisterExhaustTexture(char *name) {
         im->textures.push_back(n);
         h = im->MakeHandle(HandleKind::Texture, nullptr, (int)im->textures.size() - 1);
     }
-    RECORD(im, nullptr, "oapiRegisterExhaustTexture", HandleText(im, h, HandleKind::Texture), json::String(n));
+    RECORD(im, nullptr, "oapiRegisterExhaustTexture", JHandle{h, HandleKind::Texture}, JStr(n));
     return h;
 }
 
@@ -733,7 +756,7 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
     if (!im) return nullptr;
     if (!fname) {
         im->Fault("oapiLoadMeshGlobal", "a null mesh name");
-        RECORD(im, nullptr, "oapiLoadMeshGlobal", json::Null(), json::Null());
+        RECORD(im, nullptr, "oapiLoadMeshGlobal", JNull(), JNull());
         return nullptr;
     }
     // The simulator's mesh store loads a file once; one that cannot be loaded stays null.
@@ -752,7 +775,7 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
         known = im->mesh_handles.emplace(n, made).first;
     }
     void *h = known->second;
-    RECORD(im, nullptr, "oapiLoadMeshGlobal", HandleText(im, h, HandleKind::Mesh), json::String(n));
+    RECORD(im, nullptr, "oapiLoadMeshGlobal", JHandle{h, HandleKind::Mesh}, JStr(n));
     return h;
 }
 
@@ -765,11 +788,11 @@ bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
                          : nullptr;
     if (!r || !r->block) {
         im->Fault("oapiReadScenario_nextline", "a file handle that is not the scenario being read");
-        RECORD(im, nullptr, "oapiReadScenario_nextline", "[false]", HandleText(im, scn, HandleKind::File));
+        RECORD(im, nullptr, "oapiReadScenario_nextline", "[false]", JHandle{scn, HandleKind::File});
         return false;
     }
     if (r->next >= r->block->lines.size()) {
-        RECORD(im, nullptr, "oapiReadScenario_nextline", "[false]", json::String("file"));
+        RECORD(im, nullptr, "oapiReadScenario_nextline", "[false]", JStr("file"));
         return false;
     }
     const ScenarioLine &l = r->block->lines[r->next++];
@@ -779,7 +802,7 @@ bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
     r->buf[n] = '\0';
     line = r->buf;
     RECORD(im, nullptr, "oapiReadScenario_nextline", "[true," + json::String(std::string(r->buf)) + "]",
-           json::String("file"));
+           JStr("file"));
     return true;
 }
 
@@ -790,7 +813,7 @@ void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string) {
     BlockWriter *w = e && e->vessel == im->current && e->index == FILE_SCENARIO_WRITE ? static_cast<BlockWriter *>(e->object) : nullptr;
     std::string i = item ? std::string(item, strnlen(item, 256)) : std::string();
     std::string s = string ? std::string(string, strnlen(string, 1024)) : std::string();
-    RECORD(im, nullptr, "oapiWriteScenario_string", "", HandleText(im, scn, HandleKind::File),
+    RECORD(im, nullptr, "oapiWriteScenario_string", "", JHandle{scn, HandleKind::File},
            item ? json::String(i) : json::Null(), string ? json::String(s) : json::Null());
     if (!w) {
         im->Fault("oapiWriteScenario_string", "a file handle that is not the scenario being written");

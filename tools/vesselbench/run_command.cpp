@@ -281,7 +281,10 @@ int RunCommand(const std::vector<std::string> &args) {
         for (const vbench::VesselState *v : fresh.vessels()) loaded_back.push_back(LoadedVessel{v->name, v->class_name});
     }
 
-    if (journal_file) journal_file->Commit();
+    if (journal_file) {
+        journal->Flush();
+        journal_file->Commit();
+    }
     if (!o.save.empty()) vbench::WriteFileAtomically(o.save, saved);
     if (!o.plot.empty()) vbench::WriteFileAtomically(o.plot, plot.Svg());
 

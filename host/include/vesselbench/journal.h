@@ -21,8 +21,9 @@ struct CallRecord {
     bool has_ret() const { return !ret.empty(); }
 };
 
-// One JSON Lines record, without the newline.
+// One JSON Lines record, without the newline: returned, or appended to out.
 VB_API std::string JournalLine(const CallRecord &r);
+VB_API void AppendJournalLine(std::string &out, const CallRecord &r);
 
 class VB_API JournalSink {
 public:
@@ -36,14 +37,23 @@ public:
     std::vector<CallRecord> records;
 };
 
-// Writes JSON Lines to an open file; the caller owns the file.
+// Writes JSON Lines to an open file, through a buffer of its own that it hands to the
+// file whenever it holds BUFFER_BYTES or more, at Flush and on destruction. The caller
+// owns the file, flushes the journal before it closes the file, and checks the file for
+// write errors (ferror).
 class VB_API FileJournal : public JournalSink {
 public:
-    explicit FileJournal(std::FILE *f) : f_(f) {}
+    static const size_t BUFFER_BYTES = 1 << 20;
+    explicit FileJournal(std::FILE *f);
+    ~FileJournal() override;
+    FileJournal(const FileJournal &) = delete;
+    FileJournal &operator=(const FileJournal &) = delete;
     void Write(const CallRecord &r) override;
+    void Flush();
 
 private:
     std::FILE *f_;
+    std::string buf_;
 };
 
 // JSON texts of single values, as the journal writes them.
@@ -55,6 +65,12 @@ VB_API std::string String(const std::string &s);
 VB_API std::string Vector(const VECTOR3 &v);
 VB_API std::string Null();
 VB_API std::string Array(const std::vector<std::string> &items);
+
+// The same texts, appended to out.
+VB_API void AppendNumber(std::string &out, double v);
+VB_API void AppendInteger(std::string &out, long long v);
+VB_API void AppendString(std::string &out, const char *s, size_t size);
+VB_API void AppendVector(std::string &out, const VECTOR3 &v);
 }  // namespace json
 
 }  // namespace vbench
