@@ -640,6 +640,8 @@ const VesselState &Simulation::vessel(const std::string &name) const { return fi
 
 bool Simulation::has_vessel(const std::string &name) const { return by_name_.count(name) != 0; }
 
+const VesselState &Simulation::vessel_at(size_t i) const { return vessels_.at(i)->state; }
+
 std::vector<const VesselState *> Simulation::vessels() const {
     std::vector<const VesselState *> out;
     for (auto &v : vessels_) out.push_back(&v->state);

@@ -115,6 +115,11 @@ struct Timeline::Tracked {
     std::vector<int> port_other_port;
     int attitude = 0;
     std::vector<int> flames_lit, streams_on, scratch;
+    // Per thruster: whether it fires, at this look and at the last one. Flames, streams and
+    // lamps are counted again only when that changed.
+    std::vector<char> lit, lit_before;
+    bool lit_changed = true;
+    bool lamps_stale = true;  // lit changed since the lamps were last looked at
     std::uint32_t lamps = 0;
     int lamps_frames = 0;  // frames the current lamp set has shown
 
@@ -204,8 +209,16 @@ struct Timeline::Tracked {
         }
     }
 
-    bool Lit(const VesselState &s, int thruster) const {
-        return s.fires(thruster);
+    void Look(const VesselState &s) {
+        lit_before.swap(lit);
+        lit.resize(s.thrusters.size());
+        for (size_t i = 0; i < lit.size(); i++) lit[i] = s.fires((int)i);
+        lit_changed = lit != lit_before;
+        lamps_stale = lamps_stale || lit_changed;
+    }
+
+    bool Lit(const VesselState &, int thruster) const {
+        return thruster >= 0 && thruster < (int)lit.size() && lit[thruster];
     }
 
     template <class Items>
@@ -232,6 +245,7 @@ struct Timeline::Tracked {
 
     void Baseline(const VesselState &s) {
         Label(s);
+        Look(s);
         anim.clear();
         for (size_t a = 0; a < Animations(s); a++) anim.push_back(AnimState(s, a));
         anim_dir.assign(anim.size(), 0);
@@ -250,6 +264,7 @@ struct Timeline::Tracked {
         Count(flames_lit, flame_labels.size(), flame_label, s.exhausts, s);
         Count(streams_on, stream_labels.size(), stream_label, s.streams, s);
         lamps = LampMask(s);
+        lamps_stale = false;
         lamps_frames = 1;
         flashes.clear();
         begun = true;
@@ -283,6 +298,7 @@ struct Timeline::Tracked {
     }
 
     void TellFlames(const VesselState &s, const Teller &say) {
+        if (!lit_changed) return;
         Count(scratch, flame_labels.size(), flame_label, s.exhausts, s);
         for (size_t l = 0; l < scratch.size(); l++) {
             int now = scratch[l], was = flames_lit[l];
@@ -299,6 +315,7 @@ struct Timeline::Tracked {
     }
 
     void TellStreams(const VesselState &s, const Teller &say) {
+        if (!lit_changed) return;
         Count(scratch, stream_labels.size(), stream_label, s.streams, s);
         for (size_t l = 0; l < scratch.size(); l++) {
             int now = scratch[l], was = streams_on[l];
@@ -402,19 +419,21 @@ struct Timeline::Tracked {
     // A lamp set that flashes at a steady interval is told twice, then only when the
     // interval changes or a flash is missed.
     void TellLamps(const VesselState &s, int frame, const Teller &say) {
-        std::uint32_t mask = LampMask(s);
+        std::uint32_t mask = lamps_stale ? LampMask(s) : lamps;
+        lamps_stale = false;
         if (mask != lamps) {
             if (mask != 0) {
-                std::vector<std::string> lit = Colours(mask);
                 Flash &f = flashes[mask];
                 if (f.last < 0) {
-                    say("lamps", "lamps lit: " + Words(lit), Field("lit", JsonStrings(lit)));
+                    std::vector<std::string> colours_lit = Colours(mask);
+                    say("lamps", "lamps lit: " + Words(colours_lit), Field("lit", JsonStrings(colours_lit)));
                 } else if (frame - f.last != f.interval) {
+                    std::vector<std::string> colours_lit = Colours(mask);
                     int interval = frame - f.last;
-                    std::string text = "lamps lit: " + Words(lit) + ", again after " + std::to_string(interval) + " frames";
+                    std::string text = "lamps lit: " + Words(colours_lit) + ", again after " + std::to_string(interval) + " frames";
                     if (f.interval > 0) text += " (was every " + std::to_string(f.interval) + ")";
                     text += "; not told again while they keep this interval";
-                    say("lamps", text, Field("lit", JsonStrings(lit)) + Field("every", json::Integer(interval)));
+                    say("lamps", text, Field("lit", JsonStrings(colours_lit)) + Field("every", json::Integer(interval)));
                     f.interval = interval;
                 }
                 f.last = frame;
@@ -471,15 +490,14 @@ void Timeline::Begin(const Simulation &sim) {
     if (begun_) return;
     begun_ = true;
     name_width_ = 0;
-    for (const VesselState *v : sim.vessels()) name_width_ = std::max(name_width_, v->name.size());
+    for (size_t i = 0; i < sim.vessel_count(); i++) name_width_ = std::max(name_width_, sim.vessel_at(i).name.size());
     name_width_ = std::min(name_width_, MAX_NAME_WIDTH);
     for (const Line &l : held_) Write(l);
     held_.clear();
-    std::vector<const VesselState *> vessels = sim.vessels();
-    while (tracked_.size() < vessels.size()) tracked_.emplace_back(new Tracked);
-    for (size_t i = 0; i < vessels.size(); i++) {
+    while (tracked_.size() < sim.vessel_count()) tracked_.emplace_back(new Tracked);
+    for (size_t i = 0; i < sim.vessel_count(); i++) {
         tracked_[i]->current = sim.draws_current_animations();
-        tracked_[i]->Baseline(*vessels[i]);
+        tracked_[i]->Baseline(sim.vessel_at(i));
     }
 }
 
@@ -592,16 +610,16 @@ void Timeline::FrameDone(const Simulation &sim) {
 
 void Timeline::Check(const Simulation &sim, bool frame_end) {
     if (!begun_) Begin(sim);
-    std::vector<const VesselState *> vessels = sim.vessels();
-    while (tracked_.size() < vessels.size()) tracked_.emplace_back(new Tracked);
-    for (size_t i = 0; i < vessels.size(); i++) {
-        const VesselState &s = *vessels[i];
+    while (tracked_.size() < sim.vessel_count()) tracked_.emplace_back(new Tracked);
+    for (size_t i = 0; i < sim.vessel_count(); i++) {
+        const VesselState &s = sim.vessel_at(i);
         Tracked &t = *tracked_[i];
         t.current = sim.draws_current_animations();
         if (!t.begun || !t.SameShape(s)) {
             t.Baseline(s);  // new, or its parts changed: what it is now is where it starts
             continue;
         }
+        t.Look(s);
         Teller say{sim.sim_time(), sim.frame(), s.name, told_};
         t.TellDocking(s, say);
         t.TellAttitude(s, say);

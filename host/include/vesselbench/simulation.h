@@ -99,6 +99,9 @@ public:
     const VesselState &vessel(const std::string &name) const;
     bool has_vessel(const std::string &name) const;
     std::vector<const VesselState *> vessels() const;
+    // The same, one at a time in creation order, without making a list.
+    size_t vessel_count() const { return vessels_.size(); }
+    const VesselState &vessel_at(size_t i) const;
     int frame() const { return frame_; }
     double sim_time() const { return simt_; }
     double step() const { return dt_; }
