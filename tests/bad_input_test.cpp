@@ -71,8 +71,6 @@ const BadInput CASES[] = {
      "a.scn:3: vessel A: DOCKINFO names vessel Z, which the scenario does not hold"},
 
     // the class configuration
-    {"ConfigWithoutModule", {{"Config/Bare.cfg", "ClassName = Bare\n"}, {"a.scn", Ships("A:Bare\nEND\n")}}, {"run", "a.scn"},
-     "./Config/Bare.cfg: no Module line: the simulator cannot tell which module to load"},
     {"ModuleWithPath", {{"Config/Up.cfg", "ClassName = Up\nModule = ../Modules/Corvane\n"}, {"a.scn", Ships("A:Up\nEND\n")}},
      {"run", "a.scn"}, "./Config/Up.cfg:2: module name \"../Modules/Corvane\" is not a plain name; modules load from Modules/ only"},
     {"ModuleWithDots", {{"Config/Dots.cfg", "Module = ..Corvane\n"}, {"a.scn", Ships("A:Dots\nEND\n")}}, {"run", "a.scn"},
@@ -179,7 +177,8 @@ TEST(LineLengthTest, TheLongestLineTheSimulatorTakesLoads) {
         if (length == 255) {
             EXPECT_EQ(o.status, 0) << o.err;
             // the line reached the simulator, which does not know it
-            EXPECT_NE(o.err.find("a.scn:3: vessel A: the simulator does not know the line"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("a.scn:3: vessel A: line \"NOTE n"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("\" ignored, as the simulator ignores it"), std::string::npos) << o.err;
         } else {
             EXPECT_EQ(o.status, 1);
             EXPECT_NE(o.err.find("a.scn:3: line longer than 255 characters"), std::string::npos) << o.err;

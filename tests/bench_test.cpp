@@ -87,7 +87,7 @@ TEST_F(Bench, BadDefaultLinesNameTheirLine) {
 TEST_F(Bench, UnknownLinesAreIgnoredWithAWarning) {
     Load("P:Probe\n  FLUX 3\nEND\n");
     ASSERT_EQ(sim->warnings().size(), 1u);
-    EXPECT_EQ(sim->warnings()[0], "test.scn:3: vessel P: the simulator does not know the line \"FLUX 3\" and ignores it");
+    EXPECT_EQ(sim->warnings()[0], "test.scn:3: vessel P: line \"FLUX 3\" ignored, as the simulator ignores it");
     EXPECT_EQ(Saved().find("FLUX"), std::string::npos);
 }
 

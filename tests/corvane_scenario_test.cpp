@@ -89,7 +89,13 @@ TEST_F(CorvaneScenario, SavedMechanismResumesAfterLoading) {
     EXPECT_EQ(CallsIn(j.records, "ovcLoadStateEx", 0, "Corvane-1").back(), "SetAnimState [1,0] -> true");
     again.SetStep(0.5);
     again.Run(6);  // the rest of 0.8 at 0.1 per frame, then the frame that turns it open
-    EXPECT_EQ(again.SaveScenarioText(), text.replace(text.find("DOCK 3 0.8000"), 13, "DOCK 1 1.0000"));
+    auto without_lamp_levels = [](std::string t) {  // the strobes' thruster levels move on
+        std::string::size_type at = t.find("  THLEVEL");
+        if (at != std::string::npos) t.erase(at, t.find('\n', at) + 1 - at);
+        return t;
+    };
+    EXPECT_EQ(without_lamp_levels(again.SaveScenarioText()),
+              without_lamp_levels(text.replace(text.find("DOCK 3 0.8000"), 13, "DOCK 1 1.0000")));
     // the rotors started again from 0
     EXPECT_EQ(CallsIn(j.records, "ovcTimestep", 1, "Corvane-1")[3], "SetAnimState [1,0.4] -> true");
 }

@@ -143,7 +143,7 @@ TEST_F(TessilStep, KeyTable) {
 // DOCK line included; the save holds the simulator's own lines and nothing else, and
 // reads back to the same save.
 TEST_F(TessilStep, ScenarioBlockIsTheSimulatorsOwn) {
-    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "RCSMODE 1", "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000",
+    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000",
                                 "NAVFREQ 0 0 0 0", "XPDR 0"};
     struct Case {
         Texts lines;

@@ -96,7 +96,7 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     }
 }
 
-ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
+ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
     auto known = class_modules_.find(class_name);
     if (known == class_modules_.end()) {
         if (!IsPlainName(class_name))
@@ -128,7 +128,12 @@ ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::
             module = TrimBlanks(line.substr(eq + 1));
             module_line = n;
         }
-        if (module_line == 0) throw BenchError(path, "no Module line: the simulator cannot tell which module to load");
+        if (module_line == 0) {
+            // a vessel without a module: the simulator's own state only
+            known = class_modules_.emplace(class_name, std::string()).first;
+            module_name.clear();
+            return nullptr;
+        }
         if (!IsPlainName(module))
             throw BenchError(path, module_line,
                              "module name \"" + module + "\" is not a plain name; modules load from Modules/ only");
@@ -137,24 +142,29 @@ ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::
             modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line)));
     }
     module_name = known->second;
-    return *modules_.at(module_name);
+    return module_name.empty() ? nullptr : modules_.at(module_name).get();
 }
 
 Vessel &Simulation::create(const std::string &name, const std::string &class_name) {
     if (!IsVesselName(name)) throw BenchError("vessel name \"" + name + "\" may not hold blanks, ':' or ','");
     if (has_vessel(name)) throw BenchError("a second vessel named " + name);
     std::string module_name;
-    ModuleLibrary &module = module_for_class(class_name, module_name);
+    ModuleLibrary *library = module_for_class(class_name, module_name);
 
     std::unique_ptr<Vessel> owned(new Vessel);
     Vessel &v = *owned;
-    v.module = &module;
+    v.module = library;
     v.state.name = name;
     v.state.class_name = class_name;
     v.state.module = module_name;
     v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
     v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
     vessels_.push_back(std::move(owned));
+    if (!library) {
+        for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
+        return v;
+    }
+    ModuleLibrary &module = *library;
 
     impl_->frame = frame_;
     VESSEL *object = nullptr;
@@ -197,6 +207,11 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         BlockReader reader;
         reader.block = &b;
         reader.file = scenario_.path;
+        if (!v->module) {
+            ReadBlockWithoutModule(*v, reader, warnings_);
+            for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
+            continue;
+        }
         void *file = impl_->MakeHandle(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
         v->reading = &reader;
         try {
@@ -212,6 +227,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         }
         v->reading = nullptr;
         impl_->Drop(file);
+        WarnLinesTheModuleTook(*v, reader, warnings_);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
@@ -444,6 +460,15 @@ void Simulation::Undock(const std::string &a, int port) {
 // Saving
 // ==============================================================
 
+// A vessel without a module: the simulator writes its own lines.
+static void SaveWithoutModule(Scenario &out, const VesselState &s) {
+    ShipBlock b;
+    b.name = s.name;
+    b.class_name = s.class_name;
+    for (const std::string &l : DefaultLines(s)) b.lines.push_back(ScenarioLine{0, l});
+    out.ships.push_back(b);
+}
+
 std::string Simulation::SaveScenarioText() {
     Scenario out;
     if (have_scenario_) {
@@ -455,6 +480,10 @@ std::string Simulation::SaveScenarioText() {
     impl_->frame = frame_;
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
+        if (!v.module) {
+            SaveWithoutModule(out, v.state);
+            continue;
+        }
         if (!v.object) throw BenchError("vessel " + v.state.name + " no longer exists and cannot be saved");
         BlockWriter writer;
         void *file = impl_->MakeHandle(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);

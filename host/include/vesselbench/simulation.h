@@ -90,7 +90,7 @@ public:
 private:
     Vessel &find(const std::string &name);
     const Vessel &find(const std::string &name) const;
-    ModuleLibrary &module_for_class(const std::string &class_name, std::string &module_name);
+    ModuleLibrary *module_for_class(const std::string &class_name, std::string &module_name);
     Vessel &create(const std::string &name, const std::string &class_name);
     void apply_due_events();
     void burn_propellant(double dt);
