@@ -244,10 +244,12 @@ std::vector<std::string> DefaultLines(const VesselState &s) {
     if (!f.attached.empty()) out.push_back("ATTACHED " + f.attached);
     if (s.attitude_mode != ATTMODE_ROT) out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
     if (s.afc_mode != 0) out.push_back("AFCMODE " + std::to_string(s.afc_mode));
+    // Every tank, the empty ones too: a tank left out would load with the module's
+    // starting mass, not as it was saved.
     std::string prp;
     for (size_t i = 0; i < s.tanks.size(); i++) {
         const Tank &t = s.tanks[i];
-        if (t.mass > 0 && t.max_mass > 0) prp += " " + std::to_string(i) + ":" + Fixed6(t.mass / t.max_mass);
+        prp += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
     }
     if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
     std::string th;
@@ -317,7 +319,7 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
 
 namespace vbench {
 
-void WarnLinesTheModuleTook(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings) {
+void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings) {
     for (size_t i = 0; i < r.next && i < r.block->lines.size(); i++) {
         const ScenarioLine &l = r.block->lines[i];
         if (!r.passed.count(i + 1) && IsSimulatorLine(l.text))
@@ -333,6 +335,7 @@ void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> 
         std::string ignored = ParseSimulatorLine(v, l.text, r);
         if (!ignored.empty()) warnings.push_back(ignored);
     }
+    FinishBlock(v, r, warnings);
 }
 
 }  // namespace vbench

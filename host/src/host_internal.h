@@ -71,9 +71,9 @@ bool IsSimulatorLine(const std::string &line);
 // simulator reads whose value is wrong, and returns a warning for a line it ignores.
 std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r);
 std::vector<std::string> DefaultLines(const VesselState &s);
-// After a module has read its block: warnings for the simulator's own lines that the
+// After a vessel's block has been read: warnings for the simulator's own lines that the
 // module took for itself, so that the simulator never saw them.
-void WarnLinesTheModuleTook(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings);
+void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings);
 // A vessel without a module: the simulator reads its block itself.
 void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> &warnings);
 

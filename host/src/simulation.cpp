@@ -227,7 +227,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         }
         v->reading = nullptr;
         impl_->Drop(file);
-        WarnLinesTheModuleTook(*v, reader, warnings_);
+        FinishBlock(*v, reader, warnings_);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
