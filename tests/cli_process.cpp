@@ -1,6 +1,7 @@
 #include "cli_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,14 +28,16 @@ std::vector<std::string> Outcome::OutLines() const { return Lines(out); }
 std::vector<std::string> Outcome::ErrLines() const { return Lines(err); }
 
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
-    TempDir capture;
-    std::string out_path = capture / "stdout", err_path = capture / "stderr";
+    return RunningVesselbench(args, cwd).Wait();
+}
+
+RunningVesselbench::RunningVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
+    std::string out_path = capture_ / "stdout", err_path = capture_ / "stderr";
     std::vector<char *> argv;
     std::string program = VESSELBENCH;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
-    Outcome o;
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
@@ -47,10 +50,23 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    pid_ = pid;
+}
+
+RunningVesselbench::~RunningVesselbench() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+Outcome RunningVesselbench::Wait() {
+    Outcome o;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.status = WEXITSTATUS(status);
-    o.out = ReadBytes(out_path);
-    o.err = ReadBytes(err_path);
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) o.status = WEXITSTATUS(status);
+    pid_ = -1;
+    o.out = ReadBytes(capture_ / "stdout");
+    o.err = ReadBytes(capture_ / "stderr");
     return o;
 }
 

@@ -18,6 +18,21 @@ struct Outcome {
 // Runs build/bin/vesselbench with args in the folder cwd, standard input empty.
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd);
 
+// The same, started and left running until Wait; killed if never waited for.
+class RunningVesselbench {
+public:
+    RunningVesselbench(const std::vector<std::string> &args, const std::string &cwd);
+    ~RunningVesselbench();
+    RunningVesselbench(const RunningVesselbench &) = delete;
+    RunningVesselbench &operator=(const RunningVesselbench &) = delete;
+    int pid() const { return pid_; }
+    Outcome Wait();
+
+private:
+    TempDir capture_;
+    int pid_ = -1;
+};
+
 // A simulator folder of the test's own: the build tree's class configurations and
 // modules linked in, an empty Scenarios/ folder, and the fixture modules.
 void MakeRoot(const TempDir &dir);

@@ -194,28 +194,4 @@ std::string ScenarioText(const Scenario &s) {
     return out;
 }
 
-void WriteFileAtomically(const std::string &path, const std::string &text) {
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) throw BenchError(path, "cannot be written: no folder " + dir.string());
-    if (fs::is_directory(target, ec)) throw BenchError(path, "cannot be written: it is a folder");
-    fs::path tmp = target;
-    tmp += ".tmp";
-    std::FILE *f = std::fopen(tmp.string().c_str(), "wb");
-    if (!f) throw BenchError(path, "cannot be written");
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        throw BenchError(path, "cannot be written");
-    }
-}
-
 }  // namespace vbench

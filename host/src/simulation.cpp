@@ -8,6 +8,7 @@
 
 #include "host_internal.h"
 #include "module_library.h"
+#include "vesselbench/output_file.h"
 #include "vesselbench/error.h"
 
 namespace vbench {
@@ -507,7 +508,7 @@ std::string Simulation::SaveScenarioText() {
     return ScenarioText(out);
 }
 
-void Simulation::SaveScenario(const std::string &path) { WriteFileAtomically(path, SaveScenarioText()); }
+void Simulation::SaveScenario(const std::string &path) { WriteOutput(path, SaveScenarioText()); }
 
 // ==============================================================
 // State

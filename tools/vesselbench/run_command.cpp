@@ -16,6 +16,7 @@
 #include "vesselbench/error.h"
 #include "vesselbench/events.h"
 #include "vesselbench/journal.h"
+#include "vesselbench/output_file.h"
 #include "vesselbench/simulation.h"
 
 namespace vbcli {
@@ -104,55 +105,6 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
     return o;
 }
 
-// Fails before the run, not after it, when an output file cannot be written there.
-void CheckOutputPath(const std::string &path) {
-    std::error_code ec;
-    fs::path p(path);
-    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
-    fs::path dir = p.parent_path();
-    if (!dir.empty() && !fs::is_directory(dir, ec))
-        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
-}
-
-bool SameFile(const std::string &a, const std::string &b) {
-    std::error_code ec;
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
-// A file written next to its final place and renamed there once complete.
-class TempOutput {
-public:
-    explicit TempOutput(const std::string &path) : path_(path), tmp_(path + ".tmp") {
-        f_ = std::fopen(tmp_.c_str(), "wb");
-        if (!f_) throw vbench::BenchError(path, "cannot be written");
-    }
-    ~TempOutput() {
-        if (f_) {
-            std::fclose(f_);
-            std::error_code ec;
-            fs::remove(tmp_, ec);
-        }
-    }
-    TempOutput(const TempOutput &) = delete;
-    TempOutput &operator=(const TempOutput &) = delete;
-    std::FILE *file() { return f_; }
-    void Commit() {
-        bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-        ok = std::fclose(f_) == 0 && ok;
-        f_ = nullptr;
-        std::error_code ec;
-        if (ok) fs::rename(tmp_, path_, ec);
-        if (!ok || ec) {
-            fs::remove(tmp_, ec);
-            throw vbench::BenchError(path_, "cannot be written");
-        }
-    }
-
-private:
-    std::string path_, tmp_;
-    std::FILE *f_ = nullptr;
-};
-
 // The line at which two texts first differ, 0 if they are the same.
 int FirstDifference(const std::string &a, const std::string &b, std::string &line_a, std::string &line_b) {
     size_t i = 0, j = 0;
@@ -191,20 +143,25 @@ int RunCommand(const std::vector<std::string> &args) {
     }
     if (!o.events.empty()) events = vbench::ReadEvents(o.events);
     if (o.frames < 0) o.frames = DEFAULT_FRAMES;
-    if (!o.journal.empty()) CheckOutputPath(o.journal);
-    if (!o.save.empty()) CheckOutputPath(o.save);
-    if (!o.journal.empty() && !o.save.empty() && SameFile(o.journal, o.save))
-        throw UsageError{"--journal and --save name the same file, " + o.save};
+    if (!o.journal.empty() && !o.save.empty() && vbench::SameOutput(o.journal, o.save))
+        throw UsageError{vbench::IsStdoutPath(o.save) ? "--journal and --save both write to standard output"
+                                                      : "--journal and --save name the same file, " + o.save};
 
-    std::unique_ptr<TempOutput> journal_file;
+    // Both outputs are opened before the run, so that a path that cannot be written fails at once.
+    vbench::RemoveTemporaryFilesOnSignals();
+    std::unique_ptr<vbench::OutputFile> journal_file, save_file;
     std::unique_ptr<vbench::FileJournal> journal;
     if (!o.journal.empty()) {
-        journal_file.reset(new TempOutput(o.journal));
+        journal_file.reset(new vbench::OutputFile(o.journal));
         journal.reset(new vbench::FileJournal(journal_file->file()));
     }
+    if (!o.save.empty()) save_file.reset(new vbench::OutputFile(o.save));
+    // an output on standard output moves the timeline to standard error
+    bool output_on_stdout = (journal_file && journal_file->is_stdout()) || (save_file && save_file->is_stdout());
+    std::FILE *timeline_stream = output_on_stdout ? stderr : stdout;
 
     Progress progress(o.frames);
-    Timeline timeline(stdout, o.json);
+    Timeline timeline(timeline_stream, o.json);
     timeline.SetProgress(&progress);
 
     vbench::Simulation sim(root);
@@ -252,7 +209,11 @@ int RunCommand(const std::vector<std::string> &args) {
     }
 
     if (journal_file) journal_file->Commit();
-    if (!o.save.empty()) vbench::WriteFileAtomically(o.save, saved);
+    if (save_file) {
+        if (std::fwrite(saved.data(), 1, saved.size(), save_file->file()) != saved.size())
+            throw vbench::BenchError(o.save, "cannot be written");
+        save_file->Commit();
+    }
 
     size_t nvessels = sim.vessels().size();
     char summary[160];
@@ -281,7 +242,7 @@ int RunCommand(const std::vector<std::string> &args) {
                          ",\"file\":" + json::String(o.save) + ",\"vessels\":" + json::Array(names) +
                              ",\"same\":" + json::Bool(differs == 0));
     }
-    std::fflush(stdout);
+    std::fflush(timeline_stream);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;
 }

@@ -37,10 +37,6 @@ Scenario ParseScenario(const std::string &path, const std::string &text);
 // The text of a scenario whose ships have been saved again.
 std::string ScenarioText(const Scenario &s);
 
-// Writes a file through a temporary file in the same folder and a rename, so that a
-// failure never leaves a truncated file behind. Throws BenchError.
-void WriteFileAtomically(const std::string &path, const std::string &text);
-
 // Reads a whole file; throws BenchError when it is missing or unreadable.
 std::string ReadFile(const std::string &path);
 
