@@ -23,6 +23,7 @@ TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
         {"  DOCK 3 0.45678\n", "DOCK 3 0.4568"},
         {"  dock 3 0.5\n", "DOCK 3 0.5000"},
         {"  Dock 2\n", "DOCK 2 0.0000"},                     // status only
+        {"  DOCK12 0.5\n", "DOCK 12 0.5000"},               // no blank after the key
         {"  DOCK\n", "DOCK 0 0.0000"},                       // key only
         {"  DOCKED 1 1\n", "DOCK 0 0.0000"},                 // the key, then letters: nothing read
         {"  DOCK 1 0.2\n  DOCK 3\n", "DOCK 3 0.2000"},       // the later line wins field by field

@@ -79,6 +79,7 @@ TEST_F(CorvaneStep, RotorStateRestartsAfterPassingOne) {
 
 TEST_F(CorvaneStep, RotorCycleDropsTheExcessOverOne) {
     std::vector<double> s = RotorStates(64);
+    ASSERT_EQ(s.size(), 64u);
     EXPECT_NEAR(s[0], 0.016, 1e-12);
     EXPECT_NEAR(s[62], 1.008, 1e-9);  // the 63rd step, 1.26 s
     EXPECT_DOUBLE_EQ(s[63], s[0]);

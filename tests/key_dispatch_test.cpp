@@ -52,12 +52,22 @@ TEST_F(KeyDispatch, DecidesAsTheTableSays) {
     }
 }
 
-// When the simulator refuses the mode change, the key is left to it.
+// When the simulator refuses the mode change, the key is left to it: on both craft.
 TEST_F(KeyDispatch, RefusedModeChangeIsNotConsumed) {
-    Load("Corvane-1:Corvane\n  RCSMODE 1\nEND\n");
-    ASSERT_EQ(sim->Key("Corvane-1", DIVIDE, true, {LCONTROL}), 1);
-    EXPECT_EQ(Calls("ovcConsumeBufferedKey", 0, "Corvane-1"),
-              (std::vector<std::string>{"GetAttitudeMode [] -> 1", "SetAttitudeMode [0] -> true"}));
+    for (const char *craft : {"Corvane", "Tessil"}) {
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        journal.records.clear();
+        sim->AddJournal(&journal);
+        Load(std::string("V:") + craft + "\n  RCSMODE 0\nEND\n");
+        sim->RefuseAttitudeModeChanges(true);
+        EXPECT_EQ(sim->Key("V", DIVIDE, true, {LCONTROL}), 0) << craft;
+        EXPECT_EQ(Calls("ovcConsumeBufferedKey", 0, "V"),
+                  (std::vector<std::string>{"GetAttitudeMode [] -> 0", "SetAttitudeMode [1] -> false"}))
+            << craft;
+        EXPECT_EQ(V("V").attitude_mode, 0) << craft;
+        sim->RefuseAttitudeModeChanges(false);
+        EXPECT_EQ(sim->Key("V", DIVIDE, true, {LCONTROL}), 1) << craft;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A heavy ship and a scout in one simulation: each module keeps its own strobe counter
 // and its own lift model, and they meet only through the simulator, as in the shipped
 // scenario of the scout docked to the heavy ship.
+#include <cmath>
+
 #include "bench_fixture.h"
 
 namespace {
@@ -81,6 +83,38 @@ TEST_F(TwoModules, DockedScenarioLoadsDocked) {
     sim->RunFrame();
     for (const vbench::Tank &t : V("Tessil-1").tanks) EXPECT_EQ(t.mass, 0.0);
     for (int i = 11; i <= 18; i++) EXPECT_EQ(V("Corvane-1").thrusters[i].max0, 700000) << "thruster " << i + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The per-step code of both craft takes the step length from oapiGetSimStep: whatever
+// time values the callback gets, a frame makes the same calls with the same values.
+TEST(TimestepArguments, AreIgnoredByBothCraft) {
+    struct Case {
+        double simt, simdt;
+    } cases[] = {{-1e300, 1e6}, {0, 0}, {NAN, -5}};
+    const std::string ships = "Corvane-1:Corvane\n  DOCK 3 0.5\nEND\nTessil-1:Tessil\nEND\n";
+    auto run = [&](const Case *c) {
+        vbench::MemoryJournal j;
+        vbench::Simulation sim(VB_ROOT);
+        sim.AddJournal(&j);
+        sim.LoadScenario(ScenarioOf(ships));
+        if (c) sim.OverrideTimestepArguments(c->simt, c->simdt);
+        sim.SetAirspeed("Corvane-1", 150);
+        sim.Run(3);
+        sim.Dock("Tessil-1", 0, "Corvane-1", 0);
+        sim.Run(3);
+        std::vector<std::string> calls;
+        for (int f = 1; f <= 6; f++)
+            for (const char *v : {"Corvane-1", "Tessil-1"})
+                for (const std::string &call : CallsIn(j.records, "ovcTimestep", f, v)) calls.push_back(call);
+        return calls;
+    };
+    std::vector<std::string> normal = run(nullptr);
+    ASSERT_FALSE(normal.empty());
+    for (const Case &c : cases) EXPECT_EQ(run(&c), normal) << c.simt << " " << c.simdt;
 }
 
 }  // namespace

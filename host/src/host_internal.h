@@ -102,6 +102,7 @@ struct Simulation::Impl {
     int depth = 0;
     int frame = 0;
     double step = 0;  // length of the last frame [s]
+    bool refuse_attitude_mode = false;
 
     void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
     const HandleEntry *Lookup(const void *h, HandleKind kind) const;

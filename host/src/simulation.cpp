@@ -59,6 +59,8 @@ void Simulation::AddJournal(JournalSink *sink) {
 
 void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
 
+void Simulation::RefuseAttitudeModeChanges(bool refuse) { impl_->refuse_attitude_mode = refuse; }
+
 // Runs one callback into a module; body calls the export and returns the result's JSON
 // text ("" for void). Records the callback ahead of the calls it makes.
 static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
@@ -335,10 +337,12 @@ void Simulation::RunFrame() {
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
         if (!v.object) continue;
+        double simt = timestep_override_ ? override_simt_ : simt_;
+        double simdt = timestep_override_ ? override_simdt_ : dt;
         // the arguments' text only for a journal: this is the loop that runs per vessel and frame
         RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
-                    impl_->journaling ? json::Array({json::Number(simt_), json::Number(dt)}) : std::string(), [&] {
-                        v.module->ovcTimestep(v.object, simt_, dt);
+                    impl_->journaling ? json::Array({json::Number(simt), json::Number(simdt)}) : std::string(), [&] {
+                        v.module->ovcTimestep(v.object, simt, simdt);
                         return std::string();
                     });
     }

@@ -83,6 +83,16 @@ public:
     const std::vector<std::string> &warnings() const { return warnings_; }
     void AddWarning(const std::string &w) { warnings_.push_back(w); }
 
+    // For tests: the simulator refuses every attitude mode change (SetAttitudeMode false).
+    void RefuseAttitudeModeChanges(bool refuse);
+    // For tests: the time values handed to ovcTimestep in place of the simulation's own;
+    // the step length that oapiGetSimStep gives stays the simulation's.
+    void OverrideTimestepArguments(double simt, double simdt) {
+        timestep_override_ = true;
+        override_simt_ = simt;
+        override_simdt_ = simdt;
+    }
+
     // Host side of the vessel interface; used by the interface implementation only.
     struct Impl;
     Impl &impl() { return *impl_; }
@@ -113,6 +123,8 @@ private:
     double dt_ = 0.02;
     bool exited_ = false;
     char keyboard_[256] = {};  // keys held down between events
+    bool timestep_override_ = false;
+    double override_simt_ = 0, override_simdt_ = 0;
 };
 
 }  // namespace vbench
