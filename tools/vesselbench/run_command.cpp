@@ -129,7 +129,7 @@ int RunCommand(const std::vector<std::string> &args) {
         }
     RunOptions o = ParseRunOptions(args);
     std::string root = o.root.empty() ? DefaultRoot() : o.root;
-    bool demo = o.scenario.empty();
+    bool demo = o.scenario.empty() || o.scenario == DEMO_NAME;
 
     vbench::Scenario scenario;
     std::vector<vbench::Event> events;
