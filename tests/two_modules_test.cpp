@@ -118,3 +118,45 @@ TEST(TimestepArguments, AreIgnoredByBothCraft) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contrail dummy of both craft is set on every frame from that frame's airspeed, by
+// the same rule: above 100 m/s it runs.
+TEST(Contrails, RunOnlyAbove100MetresPerSecond) {
+    struct Craft {
+        const char *name;
+        int contrail;  // the contrail dummy's thruster index
+        size_t streams;
+    } crafts[] = {{"Corvane", 4, 4}, {"Tessil", 3, 0}};
+    struct Case {
+        double airspeed;
+        const char *level;
+    } cases[] = {{0, "0"}, {100.0000001, "1"}, {250, "1"}, {250, "1"}, {100.0, "0"}, {99.9, "0"}, {NAN, "0"}, {1e9, "1"}};
+    for (const Craft &craft : crafts) {
+        vbench::MemoryJournal j;
+        vbench::Simulation sim(VB_ROOT);
+        sim.AddJournal(&j);
+        sim.LoadScenario(ScenarioOf(std::string("V:") + craft.name + "\nEND\n"));
+        const std::string set = "SetThrusterLevel [\"thruster:" + std::to_string(craft.contrail + 1) + "\",";
+        int frame = 0;
+        for (const Case &c : cases) {
+            sim.SetAirspeed("V", c.airspeed);
+            sim.RunFrame();
+            frame++;
+            std::vector<std::string> calls = CallsIn(j.records, "ovcTimestep", frame, "V");
+            // right after the airspeed is read
+            size_t at = 0;
+            while (at < calls.size() && calls[at] != "GetAirspeed [] -> " + vbench::json::Number(c.airspeed)) at++;
+            ASSERT_LT(at + 1, calls.size()) << craft.name << " at " << c.airspeed << " m/s";
+            EXPECT_EQ(calls[at + 1], set + c.level + "]") << craft.name << " at " << c.airspeed << " m/s";
+            EXPECT_EQ(sim.vessel("V").thrusters.at(craft.contrail).level, std::stod(c.level))
+                << craft.name << " at " << c.airspeed << " m/s";
+        }
+        if (craft.streams) {
+            EXPECT_EQ(sim.vessel("V").streams.size(), craft.streams);
+        }
+    }
+}
+
+}  // namespace
