@@ -136,6 +136,15 @@ const BadInput CASES[] = {
     {"InspectUnknownClass", {}, {"inspect", "Frigate"}, "unknown class Frigate: there is no class configuration file"},
     {"InspectWithoutClass", {}, {"inspect"}, "inspect needs a vessel class", 2},
     {"InspectLacksAnExport", {}, {"inspect", "Partial"}, "./Modules/Partial.so: module lacks the export ovcConsumeBufferedKey"},
+    {"InspectJsonAndSvg", {}, {"inspect", "Corvane", "--json", "--svg"}, "inspect takes --json or --svg, not both", 2},
+    {"DrawWithoutClass", {}, {"draw"}, "draw needs a vessel class", 2},
+    {"DrawUnknownClass", {}, {"draw", "Frigate", "--out", "out.svg"}, "unknown class Frigate: there is no class configuration file"},
+    {"DrawIntoMissingFolder", {}, {"draw", "Corvane", "--out", "no/such/x.svg"},
+     "no/such/x.svg: cannot be written: there is no folder no/such"},
+    {"DrawUnknownOption", {}, {"draw", "Corvane", "--json"}, "unknown option --json for draw", 2},
+    {"PlotIntoMissingFolder", {PAIR}, {"run", "pair.scn", "--plot", "no/such/p.svg"},
+     "no/such/p.svg: cannot be written: there is no folder no/such"},
+    {"PlotOverTheSavedScenario", {PAIR}, {"run", "pair.scn", "--plot", "out.scn"}, "--save and --plot name the same file, out.scn", 2},
 };
 
 void PrintTo(const BadInput &c, std::ostream *os) { *os << c.name; }
@@ -154,7 +163,7 @@ TEST_P(BadInputTest, StopsWithOneLineThatSaysWhereAndWhat) {
     MakeRoot(dir);
     for (const auto &f : c.files) dir.Write(f.first, f.second);
     std::vector<std::string> args = c.args;
-    if (!args.empty() && (args[0] == "run" || args[0] == "inspect")) {
+    if (!args.empty() && (args[0] == "run" || args[0] == "inspect" || args[0] == "draw")) {
         args.insert(args.end(), {"--root", "."});
         if (args[0] == "run" && !Mentions(args, "--journal")) args.insert(args.end(), {"--journal", "out.jsonl"});
         if (args[0] == "run" && !Mentions(args, "--save")) args.insert(args.end(), {"--save", "out.scn"});
@@ -169,6 +178,7 @@ TEST_P(BadInputTest, StopsWithOneLineThatSaysWhereAndWhat) {
     EXPECT_NE(err[0].find(c.message), std::string::npos) << err[0];
     EXPECT_FALSE(dir.Exists("out.jsonl"));
     EXPECT_FALSE(dir.Exists("out.scn"));
+    EXPECT_FALSE(dir.Exists("out.svg"));
     EXPECT_TRUE(dir.FilesEndingIn(".tmp").empty());
 }
 

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(, HelpTest,
                          ::testing::Values(HelpCase{{"--help"}, "usage: vesselbench COMMAND"},
                                            HelpCase{{"run", "--help"}, "usage: vesselbench run [SCENARIO]"},
                                            HelpCase{{"inspect", "--help"}, "usage: vesselbench inspect CLASS"},
+                                           HelpCase{{"draw", "--help"}, "usage: vesselbench draw CLASS"},
                                            HelpCase{{"run", "demo", "--frames", "x", "--help"}, "usage: vesselbench run"}));
 
 // ==============================================================
@@ -343,6 +344,10 @@ TEST(InspectTest, JsonIsOneDocument) {
              R"("derived":{"gravity":9.81,"full_mass":1210,)",
              R"("attitude_torque_only":["pitchup","pitchdown","yawleft","yawright","bankleft","bankright"])",
              R"("colour":"red","thruster":"thruster:1")",
+             // the simulator's enumerations by name, as the text names them
+             R"("attitude_mode":"rotation")",
+             R"("ltype":"DIFFUSE","levelmap":"LVL_PSQRT")",
+             R"("atmsmap":"ATM_PLOG")",
          })
         EXPECT_NE(o.out.find(member), std::string::npos) << member;
 }

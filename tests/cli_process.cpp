@@ -27,16 +27,14 @@ std::vector<std::string> Lines(const std::string &text) {
 std::vector<std::string> Outcome::OutLines() const { return Lines(out); }
 std::vector<std::string> Outcome::ErrLines() const { return Lines(err); }
 
-Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
-    return RunningVesselbench(args, cwd).Wait();
+Outcome RunProgram(const std::vector<std::string> &command, const std::string &cwd) {
+    return RunningProgram(command, cwd).Wait();
 }
 
-RunningVesselbench::RunningVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
+RunningProgram::RunningProgram(const std::vector<std::string> &command, const std::string &cwd) {
     std::string out_path = capture_ / "stdout", err_path = capture_ / "stderr";
     std::vector<char *> argv;
-    std::string program = VESSELBENCH;
-    argv.push_back(const_cast<char *>(program.c_str()));
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : command) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -47,20 +45,20 @@ RunningVesselbench::RunningVesselbench(const std::vector<std::string> &args, con
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     pid_ = pid;
 }
 
-RunningVesselbench::~RunningVesselbench() {
+RunningProgram::~RunningProgram() {
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
 
-Outcome RunningVesselbench::Wait() {
+Outcome RunningProgram::Wait() {
     Outcome o;
     int status = 0;
     if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) o.status = WEXITSTATUS(status);
@@ -68,6 +66,12 @@ Outcome RunningVesselbench::Wait() {
     o.out = ReadBytes(capture_ / "stdout");
     o.err = ReadBytes(capture_ / "stderr");
     return o;
+}
+
+Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd) {
+    std::vector<std::string> command{VESSELBENCH};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProgram(command, cwd);
 }
 
 void MakeRoot(const TempDir &dir) {

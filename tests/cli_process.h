@@ -15,22 +15,39 @@ struct Outcome {
     std::vector<std::string> ErrLines() const;
 };
 
+// Runs a program (found on PATH) with its arguments in the folder cwd, standard input empty.
+Outcome RunProgram(const std::vector<std::string> &command, const std::string &cwd);
+
 // Runs build/bin/vesselbench with args in the folder cwd, standard input empty.
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd);
 
-// The same, started and left running until Wait; killed if never waited for.
-class RunningVesselbench {
+// A program started and left running until Wait; killed if never waited for.
+class RunningProgram {
 public:
-    RunningVesselbench(const std::vector<std::string> &args, const std::string &cwd);
-    ~RunningVesselbench();
-    RunningVesselbench(const RunningVesselbench &) = delete;
-    RunningVesselbench &operator=(const RunningVesselbench &) = delete;
+    RunningProgram(const std::vector<std::string> &command, const std::string &cwd);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
     int pid() const { return pid_; }
     Outcome Wait();
 
 private:
     TempDir capture_;
     int pid_ = -1;
+};
+
+// build/bin/vesselbench, started with args.
+class RunningVesselbench : public RunningProgram {
+public:
+    RunningVesselbench(const std::vector<std::string> &args, const std::string &cwd)
+        : RunningProgram(Command(args), cwd) {}
+
+private:
+    static std::vector<std::string> Command(const std::vector<std::string> &args) {
+        std::vector<std::string> command{VESSELBENCH};
+        command.insert(command.end(), args.begin(), args.end());
+        return command;
+    }
 };
 
 // A simulator folder of the test's own: the build tree's class configurations and

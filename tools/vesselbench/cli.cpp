@@ -27,6 +27,8 @@ const char *USAGE =
     "  run [SCENARIO]   run a scenario and print a timeline of what its vessels do;\n"
     "                   without SCENARIO, the built-in demo (a heavy ship and a scout)\n"
     "  inspect CLASS    set up one vessel of a class and show what it is made of\n"
+    "  draw CLASS       draw it as SVG: views with its thrusters, lamps, port and\n"
+    "                   touchdown points, its lift curve and its strobe schedule\n"
     "\n"
     "Options take their value as '--opt value' or '--opt=value'. 'vesselbench --version'\n"
     "prints the version.\n"
@@ -80,6 +82,8 @@ int VesselbenchMain(int argc, char **argv) {
             status = vbcli::RunCommand(rest);
         } else if (command == "inspect") {
             status = vbcli::InspectCommand(rest);
+        } else if (command == "draw") {
+            status = vbcli::DrawCommand(rest);
         } else {
             throw vbcli::UsageError{"unknown command \"" + command + "\""};
         }

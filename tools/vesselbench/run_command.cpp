@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "demo.h"
 #include "progress.h"
+#include "run_plot.h"
 #include "timeline.h"
 #include "vesselbench/error.h"
 #include "vesselbench/events.h"
@@ -28,7 +29,8 @@ namespace json = vbench::json;
 
 const char *RUN_USAGE =
     "usage: vesselbench run [SCENARIO] [--frames N] [--dt SECONDS] [--events FILE]\n"
-    "                       [--journal FILE] [--save FILE] [--json] [--quiet] [--root DIR]\n"
+    "                       [--journal FILE] [--save FILE] [--plot FILE.svg] [--json] [--quiet]\n"
+    "                       [--root DIR]\n"
     "\n"
     "Loads every vessel of the scenario's BEGIN_SHIPS section, runs N frames of the\n"
     "given step length, applies the timed events and prints one line per notable\n"
@@ -45,6 +47,8 @@ const char *RUN_USAGE =
     "                   (actions: key, press, release, airspeed, dock, undock, thrust, dt)\n"
     "  --journal FILE   write every call between simulator and modules as JSON Lines\n"
     "  --save FILE      save the scenario after the last frame, once it loads back\n"
+    "  --plot FILE      draw the run per vessel over time as SVG: animations, re-rated\n"
+    "                   thrusters, tanks, airspeed, docking and lamp flashes\n"
     "  --json           print the timeline as JSON Lines, one object per line\n"
     "  --quiet          print no timeline, only the summary at the end\n"
     "  --root DIR       the simulator folder with Config/, Modules/, Scenarios/\n"
@@ -59,7 +63,7 @@ struct RunOptions {
     std::string scenario;
     int frames = -1;  // not given
     double dt = DEFAULT_DT;
-    std::string events, journal, save, root;
+    std::string events, journal, save, plot, root;
     bool json = false, quiet = false;
 };
 
@@ -88,6 +92,8 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
             o.journal = Value(args, i);
         } else if (a == "--save") {
             o.save = Value(args, i);
+        } else if (a == "--plot") {
+            o.plot = Value(args, i);
         } else if (a == "--root") {
             o.root = Value(args, i);
         } else if (a == "--json") {
@@ -121,6 +127,16 @@ int FirstDifference(const std::string &a, const std::string &b, std::string &lin
 
 }  // namespace
 
+void CheckOutputPath(const std::string &path) {
+    if (vbench::IsStdoutPath(path)) return;
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
+    fs::path dir = p.parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec))
+        throw vbench::BenchError(path, "cannot be written: there is no folder " + dir.string());
+}
+
 int RunCommand(const std::vector<std::string> &args) {
     for (const std::string &a : args)
         if (a == "--help" || a == "-h") {
@@ -143,9 +159,16 @@ int RunCommand(const std::vector<std::string> &args) {
     }
     if (!o.events.empty()) events = vbench::ReadEvents(o.events);
     if (o.frames < 0) o.frames = DEFAULT_FRAMES;
-    if (!o.journal.empty() && !o.save.empty() && vbench::SameOutput(o.journal, o.save))
-        throw UsageError{vbench::IsStdoutPath(o.save) ? "--journal and --save both write to standard output"
-                                                      : "--journal and --save name the same file, " + o.save};
+    const std::pair<const char *, const std::string *> outputs[] = {
+        {"--journal", &o.journal}, {"--save", &o.save}, {"--plot", &o.plot}};
+    for (size_t i = 0; i < 3; i++)
+        for (size_t j = i + 1; j < 3; j++) {
+            const std::string &a = *outputs[i].second, &b = *outputs[j].second;
+            if (a.empty() || b.empty() || !vbench::SameOutput(a, b)) continue;
+            std::string both = std::string(outputs[i].first) + " and " + outputs[j].first;
+            throw UsageError{vbench::IsStdoutPath(b) ? both + " both write to standard output"
+                                                     : both + " name the same file, " + b};
+        }
 
     // Both outputs are opened before the run, so that a path that cannot be written fails at once.
     vbench::RemoveTemporaryFilesOnSignals();
@@ -156,8 +179,11 @@ int RunCommand(const std::vector<std::string> &args) {
         journal.reset(new vbench::FileJournal(journal_file->file()));
     }
     if (!o.save.empty()) save_file.reset(new vbench::OutputFile(o.save));
+    std::unique_ptr<vbench::OutputFile> plot_file;
+    if (!o.plot.empty()) plot_file.reset(new vbench::OutputFile(o.plot));
     // an output on standard output moves the timeline to standard error
-    bool output_on_stdout = (journal_file && journal_file->is_stdout()) || (save_file && save_file->is_stdout());
+    bool output_on_stdout = (journal_file && journal_file->is_stdout()) || (save_file && save_file->is_stdout()) ||
+                            (plot_file && plot_file->is_stdout());
     std::FILE *timeline_stream = output_on_stdout ? stderr : stdout;
 
     Progress progress(o.frames);
@@ -168,10 +194,13 @@ int RunCommand(const std::vector<std::string> &args) {
     if (journal) sim.AddJournal(journal.get());
     if (!o.quiet) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);
+    RunPlot plot;
+    if (!o.plot.empty()) sim.AddObserver(&plot);
     sim.SetStep(o.dt);
     sim.LoadScenario(scenario);
     sim.SetEvents(events);
     timeline.Begin(sim);
+    plot.Begin(sim);
     sim.Run(o.frames);
     std::vector<const vbench::Event *> late = sim.PendingEvents();
     if (!late.empty()) {
@@ -209,11 +238,13 @@ int RunCommand(const std::vector<std::string> &args) {
     }
 
     if (journal_file) journal_file->Commit();
-    if (save_file) {
-        if (std::fwrite(saved.data(), 1, saved.size(), save_file->file()) != saved.size())
-            throw vbench::BenchError(o.save, "cannot be written");
-        save_file->Commit();
-    }
+    auto write = [](vbench::OutputFile &out, const std::string &text) {
+        if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size())
+            throw vbench::BenchError(out.path(), "cannot be written");
+        out.Commit();
+    };
+    if (save_file) write(*save_file, saved);
+    if (plot_file) write(*plot_file, plot.Svg());
 
     size_t nvessels = sim.vessels().size();
     char summary[160];
@@ -242,6 +273,7 @@ int RunCommand(const std::vector<std::string> &args) {
                          ",\"file\":" + json::String(o.save) + ",\"vessels\":" + json::Array(names) +
                              ",\"same\":" + json::Bool(differs == 0));
     }
+    if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + o.plot, ",\"file\":" + json::String(o.plot));
     std::fflush(timeline_stream);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;

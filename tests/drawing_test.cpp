@@ -1,0 +1,288 @@
+// The pictures as a reader gets them: vesselbench draw and run --plot write SVG that
+// parses as XML, renders to pixels in the lamps' colours, and puts every part where
+// inspect says it is.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "cli_process.h"
+
+namespace {
+
+// The lamp fills of the drawings, as red, green, blue bytes.
+struct LampPixel {
+    const char *colour;
+    int r, g, b;
+};
+const LampPixel LAMP_PIXELS[] = {{"red", 0xe0, 0x00, 0x00}, {"green", 0x00, 0xa0, 0x00},
+                                 {"white", 0xff, 0xff, 0xff}, {"blue", 0x00, 0x40, 0xff}};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    int Count(const LampPixel &c) const {
+        int n = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            n += std::abs(rgba[i] - c.r) <= 6 && std::abs(rgba[i + 1] - c.g) <= 6 && std::abs(rgba[i + 2] - c.b) <= 6 &&
+                 rgba[i + 3] == 255;
+        return n;
+    }
+};
+
+Picture ReadPng(const std::string &path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_RGBA;
+    p.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {
+        p.rgba.clear();
+        return p;
+    }
+    p.width = (int)image.width;
+    p.height = (int)image.height;
+    return p;
+}
+
+// What a reader's tools say of an SVG file: xmllint parses it, rsvg-convert renders it.
+void ExpectReadable(const TempDir &dir, const std::string &svg, Picture *rendered = nullptr) {
+    Outcome xml = RunProgram({"xmllint", "--noout", svg}, dir.path());
+    EXPECT_EQ(xml.status, 0) << svg << ": " << xml.err;
+    Outcome png = RunProgram({"rsvg-convert", "--output", svg + ".png", svg}, dir.path());
+    ASSERT_EQ(png.status, 0) << svg << ": " << png.err;
+    Picture p = ReadPng(dir / (svg + ".png"));
+    EXPECT_GE(p.width, 880) << "readable at about 900 px";
+    EXPECT_LE(p.width, 920);
+    std::string text = dir.Read(svg);
+    for (const char *outside : {"<script", "xlink:href", "@font-face", "url(", "<image"})
+        EXPECT_EQ(text.find(outside), std::string::npos) << outside;
+    if (rendered) *rendered = p;
+}
+
+int Occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// The part of the drawing that one view draws.
+std::string ViewOf(const std::string &svg, const std::string &view) {
+    size_t begin = svg.find("<g class=\"view view-" + view + "\">");
+    if (begin == std::string::npos) return "";
+    size_t end = svg.find("<g class=\"view ", begin + 1);
+    if (end == std::string::npos) end = svg.find("<g class=\"legend\">", begin);
+    return svg.substr(begin, end - begin);
+}
+
+// Positions as inspect prints them, by name: "thruster:8", "lamp 3" (its flame number),
+// "touchdown 1", "port 0"; and the thrusters that belong to a group.
+struct Layout {
+    std::map<std::string, std::array<double, 3>> where;
+    int grouped = 0, lamps = 0, ports = 0, touchdown = 0;
+    std::map<std::string, int> colours;
+};
+
+Layout InspectLayout(const std::string &text) {
+    Layout l;
+    std::istringstream in(text);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != ' ') {
+            section = line.substr(0, line.find(' '));
+            continue;
+        }
+        std::istringstream row(line);
+        std::vector<std::string> cells;
+        for (std::string c; row >> c;) cells.push_back(c);
+        auto num = [&](size_t i) { return std::stod(cells.at(i)); };
+        if (cells.empty()) continue;
+        if (section == "thrusters" && cells[0].rfind("thruster:", 0) == 0) {
+            l.where[cells[0]] = {num(1), num(2), num(3)};
+            l.grouped += cells.back() != "-";
+        } else if (section == "lamps" && cells.size() > 6 && cells[0] != "colour") {
+            l.where["lamp " + cells[1]] = {num(3), num(4), num(5)};
+            l.lamps++;
+            l.colours[cells[0]]++;
+        } else if (section == "docking" && cells[0] != "port") {
+            l.where["port " + cells[0]] = {num(1), num(2), num(3)};
+            l.ports++;
+        } else if (section == "touchdown" && cells[0] != "point") {
+            l.where["touchdown " + cells[0]] = {num(1), num(2), num(3)};
+            l.touchdown++;
+        }
+    }
+    return l;
+}
+
+// Where the drawing puts each named part in one view, [px].
+std::map<std::string, std::pair<double, double>> DrawnAt(const std::string &view) {
+    std::map<std::string, std::pair<double, double>> at;
+    const std::regex part(
+        "<title>(thruster:\\d+|lamp \\(flame \\d+\\)|docking port \\d+|touchdown point \\d+)[^<]*</title>"
+        "(?:<line x1=\"([-\\d.]+)\" y1=\"([-\\d.]+)\"|<circle cx=\"([-\\d.]+)\" cy=\"([-\\d.]+)\")");
+    for (std::sregex_iterator m(view.begin(), view.end(), part), end; m != end; ++m) {
+        std::string name = (*m)[1];
+        bool line = (*m)[2].matched;
+        double u = std::stod((*m)[line ? 2 : 4]), v = std::stod((*m)[line ? 3 : 5]);
+        if (name.rfind("lamp", 0) == 0) name = "lamp " + std::regex_replace(name, std::regex("\\D"), "");
+        if (name.rfind("docking port ", 0) == 0) name = "port " + name.substr(13);
+        if (name.rfind("touchdown point ", 0) == 0) {
+            name = "touchdown " + name.substr(16);
+            u += 4, v += 4;  // its cross starts at the upper left
+        }
+        at[name] = {u, v};
+    }
+    return at;
+}
+
+struct ViewAxes {
+    const char *view;
+    int across;
+    double sign;
+    int up;
+};
+const ViewAxes VIEW_AXES[] = {{"plan", 0, 1, 2}, {"side", 2, 1, 1}, {"front", 0, -1, 1}};
+
+// Each drawn part lies at origin + scale * (its coordinates in the view), to the tenth of
+// a pixel the file keeps: one origin and one scale for the parts of a view.
+void ExpectWhereInspectSays(const Layout &layout, const std::string &view, const ViewAxes &axes, double &scale) {
+    std::map<std::string, std::pair<double, double>> drawn = DrawnAt(view);
+    ASSERT_EQ(drawn.size(), size_t(layout.grouped + layout.lamps + layout.ports + layout.touchdown)) << axes.view;
+    // the scale from the two parts furthest apart across the view
+    std::string a, b;
+    double spread = -1;
+    for (const auto &p : drawn)
+        for (const auto &q : drawn) {
+            double d = axes.sign * (layout.where.at(q.first)[axes.across] - layout.where.at(p.first)[axes.across]);
+            if (d > spread) spread = d, a = p.first, b = q.first;
+        }
+    ASSERT_GT(spread, 0);
+    double s = (drawn[b].first - drawn[a].first) / spread;
+    if (scale > 0) {
+        EXPECT_NEAR(s, scale, 0.01) << "every view to one scale";
+    }
+    scale = s;
+    double u0 = drawn[a].first - s * axes.sign * layout.where.at(a)[axes.across];
+    double v0 = drawn[a].second + s * layout.where.at(a)[axes.up];
+    for (const auto &p : drawn) {
+        const std::array<double, 3> &w = layout.where.at(p.first);
+        EXPECT_NEAR(p.second.first, u0 + s * axes.sign * w[axes.across], 0.2) << axes.view << " " << p.first;
+        EXPECT_NEAR(p.second.second, v0 - s * w[axes.up], 0.2) << axes.view << " " << p.first;
+    }
+}
+
+struct DrawCase {
+    const char *vessel_class;
+    std::vector<const char *> colours;
+};
+
+void PrintTo(const DrawCase &c, std::ostream *os) { *os << c.vessel_class; }
+
+class DrawTest : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
+    const DrawCase &c = GetParam();
+    TempDir dir;
+    Outcome inspect = RunVesselbench({"inspect", c.vessel_class}, dir.path());
+    ASSERT_EQ(inspect.status, 0) << inspect.err;
+    Layout layout = InspectLayout(inspect.out);
+    Outcome draw = RunVesselbench({"draw", c.vessel_class, "--out", "craft.svg"}, dir.path());
+    ASSERT_EQ(draw.status, 0) << draw.err;
+    EXPECT_EQ(draw.out, "");
+    Picture picture;
+    ExpectReadable(dir, "craft.svg", &picture);
+    for (const LampPixel &p : LAMP_PIXELS) {
+        bool has = std::find_if(c.colours.begin(), c.colours.end(), [&](const char *k) { return p.colour == std::string(k); }) !=
+                   c.colours.end();
+        if (has) {
+            EXPECT_GE(picture.Count(p), 20) << p.colour << " lamps show";
+        }
+    }
+    ASSERT_EQ(layout.colours.size(), c.colours.size());
+
+    std::string svg = dir.Read("craft.svg");
+    double scale = 0;
+    for (const ViewAxes &axes : VIEW_AXES) {
+        std::string view = ViewOf(svg, axes.view);
+        ASSERT_FALSE(view.empty()) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<g class=\"thruster thruster-"), layout.grouped) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<g class=\"lamp lamp-"), layout.lamps) << axes.view;
+        for (const auto &colour : layout.colours)
+            EXPECT_EQ(Occurrences(view, "<g class=\"lamp lamp-" + colour.first + "\">"), colour.second) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<g class=\"port\">"), layout.ports) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<g class=\"touchdown-point\">"), layout.touchdown) << axes.view;
+        ExpectWhereInspectSays(layout, view, axes, scale);
+    }
+    // the lift curve's nine corners and one cycle of the strobes
+    EXPECT_EQ(Occurrences(svg, "<g class=\"lift-corner\">"), 9);
+    for (const char *corner : {"corner at -180 deg: CL 0<", "corner at -30 deg: CL -0.1<", "corner at -1 deg: CL 0<",
+                               "corner at 20 deg: CL 0.25<", "corner at 180 deg: CL 0<"})
+        EXPECT_NE(svg.find(corner), std::string::npos) << corner;
+    EXPECT_NE(svg.find("one 61-frame cycle"), std::string::npos);
+
+    // inspect --svg prints the same drawing
+    Outcome printed = RunVesselbench({"inspect", c.vessel_class, "--svg"}, dir.path());
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, svg);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DrawTest,
+                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}},
+                                           DrawCase{"Tessil", {"red", "green", "white"}}),
+                         [](const ::testing::TestParamInfo<DrawCase> &p) { return std::string(p.param.vessel_class); });
+
+// The heavy ship flashes red and blue at count 1, white and blue at 10, green at 20.
+TEST(StrobeDrawingTest, ShowsWhichColoursAreLitOnEachFrameOfTheCycle) {
+    TempDir dir;
+    Outcome o = RunVesselbench({"draw", "Corvane"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char *lit : {"frame 1: red lit", "frame 1: blue lit", "frame 10: white lit", "frame 10: blue lit",
+                            "frame 20: green lit"})
+        EXPECT_NE(o.out.find(lit), std::string::npos) << lit;
+    EXPECT_EQ(Occurrences(o.out, "<g class=\"strobe-lit "), 5);
+}
+
+// A vessel with every part at one point or on one line still gets a page of views.
+TEST(DegenerateDrawingTest, AllPartsOnALineMakeAPageOfOrdinarySize) {
+    TempDir dir;
+    Outcome o = RunVesselbench({"draw", "Probe", "--root", VB_FIXTURE_ROOT, "--out", "probe.svg"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    Picture picture;
+    ExpectReadable(dir, "probe.svg", &picture);
+    EXPECT_LT(picture.height, 1500);
+    std::string svg = dir.Read("probe.svg");
+    EXPECT_NE(svg.find("no lift function registered"), std::string::npos);
+    EXPECT_NE(svg.find("no lamps"), std::string::npos);
+}
+
+TEST(PlotTest, TheDemoRunTellsItsStoryPerVessel) {
+    TempDir dir;
+    Outcome o = RunVesselbench({"run", "--plot", "demo.svg", "--save", "demo.scn", "--quiet"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("plot written to demo.svg\n"), std::string::npos) << o.out;
+    ExpectReadable(dir, "demo.svg");
+    std::string svg = dir.Read("demo.svg");
+    EXPECT_EQ(Occurrences(svg, "<g class=\"plot-vessel\">"), 2);
+    // the heavy ship's dock mechanism and rotors; the scout has no animations
+    EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-anim\">"), 1);
+    // the pitch and yaw thrusters re-rated while docked, drawn as one line
+    EXPECT_NE(svg.find("<title>pitchup, pitchdown, yawleft, yawright</title>"), std::string::npos);
+    EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-tanks\">"), 2);
+    EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-airspeed\">"), 2);
+    // each vessel sees the dock and the undock of its own port
+    EXPECT_EQ(Occurrences(svg, "<title>6.02 s: port 0 docked to Tessil-1</title>"), 1);
+    EXPECT_EQ(Occurrences(svg, "<title>6.02 s: port 0 docked to Corvane-1</title>"), 1);
+    EXPECT_EQ(Occurrences(svg, "<g class=\"event event-undock\">"), 2);
+    // 900 frames with one vessel of each class: a flash of each colour every 61 frames
+    for (const char *colour : {"red", "green", "white", "blue"})
+        EXPECT_GE(Occurrences(svg, std::string("class=\"flash flash-") + colour + "\""), 14) << colour;
+}
+
+}  // namespace

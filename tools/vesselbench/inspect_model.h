@@ -1,0 +1,133 @@
+// What the simulator knows about one set-up vessel, built once and shown by several
+// printers: text for people, one JSON document for programs, an SVG drawing. Each
+// printer only formats; every figure it shows is computed here, so the forms agree.
+#ifndef VESSELBENCH_TOOL_INSPECT_MODEL_H
+#define VESSELBENCH_TOOL_INSPECT_MODEL_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "vesselbench/simulation.h"
+
+namespace vbcli {
+
+const double GRAVITY = 9.81;  // [m/s^2], for weight and for accelerations in g
+const double PI = 3.14159265358979;
+
+// The five kinds of thruster a pilot fires, by the group a thruster belongs to; a
+// thruster in no group (a lamp slot, a contrail slot) is of none.
+enum class ThrusterKind { None, Main, Retro, Hover, Attitude, Translation };
+const char *ThrusterKindName(ThrusterKind k);  // "main", ... "translation"; "none"
+
+// Enumerations of the simulator, by the names its SDK gives them.
+const char *TransformName(int t);   // "translate", "rotate", "scale"
+const char *LightingName(int t);    // "EMISSIVE", "DIFFUSE"
+const char *LevelMapName(int t);    // "LVL_FLAT", ...
+const char *AtmMapName(int t);      // "ATM_FLAT", ...
+const char *AttitudeModeWord(int mode);  // "off", "rotation", "translation"
+
+struct LiftSample {
+    double aoa_deg = 0;
+    double cl = 0;
+};
+
+struct TankRow {
+    int index = 0;
+    vbench::Tank tank;
+    int feeds = 0;  // thrusters fed
+};
+
+struct ThrusterRow {
+    int index = 0;
+    vbench::Thruster thruster;
+    std::string groups;  // the groups' names joined by '/', "" if in none
+    ThrusterKind kind = ThrusterKind::None;
+};
+
+struct GroupRow {
+    int index = 0;
+    int type = 0;
+    std::string name;
+    std::vector<int> thrusters;
+    VECTOR3 force{};   // [N], every member at full level
+    VECTOR3 torque{};  // [N m], about the vessel's origin
+    bool pushes = false, turns = false;
+};
+
+// A lamp (named by its colour) or an engine flame (named by its group).
+struct FlameRow {
+    int index = 0;  // the flame's number among all flames, from 0
+    std::string label;
+    vbench::Exhaust exhaust;
+};
+
+struct StreamRow {
+    int index = 0;
+    std::string label;  // "contrails" or the engine's group
+    vbench::ParticleStream stream;
+    int record = -1;  // index into the model's records, -1 for none
+};
+
+// An axis-aligned box in the vessel frame, [m]: a mesh group's bounds.
+struct Box {
+    VECTOR3 lo{}, hi{};
+};
+
+struct Derived {
+    double tank_capacity = 0;
+    double full_mass = 0;
+    double weight = 0;
+    bool has_hover = false;
+    double hover_thrust = 0;  // upward, all hover groups at full level
+    bool has_main = false;
+    double main_thrust = 0;
+    std::vector<std::string> attitude_pure, attitude_pushing, translation_pure, translation_turning;
+};
+
+// The lamp colours lit after each frame of one strobe cycle.
+struct StrobeCycle {
+    std::vector<std::string> colours;            // every lamp colour, in the order of the first lamp of each
+    std::vector<std::vector<std::string>> lit;   // per frame of the cycle
+    int first_frame = 1;                         // the frame number of lit[0]
+    bool steady = false;                         // false: no repeat found, lit holds all frames run
+};
+
+struct InspectModel {
+    std::string module_path, config_path;
+    vbench::VesselState vessel;  // airframe and the raw lists; its lift function is not kept
+    bool has_lift = false;
+    std::vector<LiftSample> lift_samples;  // at a few angles, for the text and JSON
+    std::vector<LiftSample> lift_curve;    // -180 to 180 degrees
+    std::vector<LiftSample> lift_corners;  // where the curve bends, and its ends
+
+    std::vector<TankRow> tanks;
+    std::vector<ThrusterRow> thrusters;
+    std::vector<GroupRow> groups;
+    std::vector<FlameRow> lamps;   // by colour, in the order of the first lamp of each colour
+    std::vector<FlameRow> flames;  // every flame that is not a lamp
+    std::vector<StreamRow> streams;
+    std::vector<vbench::ParticleStream> records;  // each different stream record once
+    std::vector<Box> outline;                     // the loaded mesh's group bounds; empty without one
+    Derived derived;
+    StrobeCycle strobes;  // filled by AddStrobeCycle only
+};
+
+// Builds the model of a vessel just set up; the simulation must still hold its module.
+InspectModel BuildInspectModel(const vbench::VesselState &s, const std::string &module_path,
+                               const std::string &config_path);
+
+// Runs the simulation's vessel frame by frame until its lamps repeat, and keeps which
+// colours are lit on each frame of a cycle. Changes the vessel's state: call it after
+// the model has been built.
+void AddStrobeCycle(InspectModel &m, vbench::Simulation &sim, const std::string &vessel);
+
+std::string RecordName(int record);  // "A", "B", ... "Z", "AA"; "none" for -1
+
+void PrintInspectText(const InspectModel &m, std::FILE *out);
+void PrintInspectJson(const InspectModel &m, std::FILE *out);
+std::string InspectSvg(const InspectModel &m);
+
+}  // namespace vbcli
+
+#endif
