@@ -286,7 +286,8 @@ private:
         }
         svg_.Raw("<path d=\"" + d + "\" fill=\"" + (animated ? MESH_ANIMATED_FILL : MESH_FILL) + "\" fill-opacity=\"" +
                  (animated ? "0.75" : "0.5") + "\"/>\n");
-        if (animated) svg_.Raw("<polygon " + Class("mesh-ring") + " points=\"" + Hull(g) + "\" fill=\"none\" stroke=\"" +
+        std::string ring = animated ? Hull(g) : "";
+        if (!ring.empty()) svg_.Raw("<polygon " + Class("mesh-ring") + " points=\"" + ring + "\" fill=\"none\" stroke=\"" +
                                MESH_ANIMATED_EDGE + "\" stroke-width=\"1.4\" stroke-linejoin=\"round\"/>\n");
         svg_.Close("g");
     }
@@ -298,6 +299,7 @@ private:
             for (const VECTOR3 &c : t) p.push_back({U(c), V(c)});
         std::sort(p.begin(), p.end());
         p.erase(std::unique(p.begin(), p.end()), p.end());
+        if (p.size() < 3) p.clear();  // no area to ring
         auto turn = [](const std::pair<double, double> &o, const std::pair<double, double> &a,
                        const std::pair<double, double> &b) {
             return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
@@ -308,7 +310,7 @@ private:
             while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) k--;
             h[k++] = p[i];
         }
-        for (size_t i = p.size() - 1, low = k + 1; i-- > 0;) {
+        for (size_t i = p.size() ? p.size() - 1 : 0, low = k + 1; i-- > 0;) {
             while (k >= low && turn(h[k - 2], h[k - 1], p[i]) <= 0) k--;
             h[k++] = p[i];
         }
