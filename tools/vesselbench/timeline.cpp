@@ -115,9 +115,9 @@ struct Timeline::Tracked {
     std::vector<int> port_other_port;
     int attitude = 0;
     std::vector<int> flames_lit, streams_on, scratch;
-    // Per thruster: whether it fires, at this look and at the last one. Flames, streams and
-    // lamps are counted again only when that changed.
-    std::vector<char> lit, lit_before;
+    // Per thruster: whether it fires. Flames, streams and lamps are counted again only
+    // when that changed since the last look.
+    std::vector<char> lit;
     bool lit_changed = true;
     bool lamps_stale = true;  // lit changed since the lamps were last looked at
     std::uint32_t lamps = 0;
@@ -209,11 +209,19 @@ struct Timeline::Tracked {
         }
     }
 
+    // As VesselState::fires, for every thruster in one pass.
     void Look(const VesselState &s) {
-        lit_before.swap(lit);
-        lit.resize(s.thrusters.size());
-        for (size_t i = 0; i < lit.size(); i++) lit[i] = s.fires((int)i);
-        lit_changed = lit != lit_before;
+        const size_t n = s.thrusters.size();
+        lit_changed = lit.size() != n;
+        lit.resize(n);
+        const int tank_count = (int)s.tanks.size();
+        for (size_t i = 0; i < n; i++) {
+            const vbench::Thruster &t = s.thrusters[i];
+            bool dry = t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0;
+            char fires = t.level > 0 && !dry;
+            lit_changed = lit_changed || lit[i] != fires;
+            lit[i] = fires;
+        }
         lamps_stale = lamps_stale || lit_changed;
     }
 
