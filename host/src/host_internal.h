@@ -180,17 +180,29 @@ void CheckTextureInRoot(const std::string &root, const std::string &name, std::v
 // Every mesh group that an animation component names must be in the vessel's mesh.
 void CheckAnimatedGroups(const VesselState &v, std::vector<std::string> &warnings);
 
-// The simulation whose modules are being called; set around every callback.
-Simulation *ActiveSimulation();
-void SetActiveSimulation(Simulation *sim);
-Simulation::Impl *ActiveImpl();
+// The simulation whose modules are being called, and its simulator side; set around
+// every callback.
+extern Simulation *g_active_simulation;
+extern Simulation::Impl *g_active_impl;
+inline Simulation *ActiveSimulation() { return g_active_simulation; }
+inline Simulation::Impl *ActiveImpl() { return g_active_impl; }
+inline void SetActiveSimulation(Simulation *sim) {
+    g_active_simulation = sim;
+    g_active_impl = sim ? &sim->impl() : nullptr;
+}
 
 // The calls of a module's VESSEL2 members, as vbSetCurrentCallbacks set them.
 const VbCurrentCallbacks &CurrentCallbacks();
 
 // Sets a thruster's level, clamped to 0 to 1 (NaN: 0), and keeps the vessel's list of
 // burning thrusters.
-void SetThrusterLevel(Vessel &v, int thruster, double level);
+void UpdateBurning(Vessel &v, int thruster, bool burning);
+inline void SetThrusterLevel(Vessel &v, int thruster, double level) {
+    Thruster &t = v.state.thrusters[thruster];
+    bool was = t.level > 0;
+    t.level = level != level ? 0 : level < 0 ? 0 : level > 1 ? 1 : level;  // NaN: 0
+    if (was != (t.level > 0)) UpdateBurning(v, thruster, t.level > 0);
+}
 
 // Adds a call out of a module to the record of the callback in progress.
 void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args,

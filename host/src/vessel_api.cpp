@@ -11,12 +11,8 @@
 
 namespace vbench {
 
-namespace {
-Simulation *g_active = nullptr;
-}  // namespace
-
-Simulation *ActiveSimulation() { return g_active; }
-void SetActiveSimulation(Simulation *sim) { g_active = sim; }
+Simulation *g_active_simulation = nullptr;
+Simulation::Impl *g_active_impl = nullptr;
 
 const char *HandleKindName(HandleKind kind) {
     switch (kind) {
@@ -43,16 +39,13 @@ void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, v
     return reinterpret_cast<void *>(v);
 }
 
-void SetThrusterLevel(Vessel &v, int thruster, double level) {
-    Thruster &t = v.state.thrusters[thruster];
-    double was = t.level;
-    t.level = std::isnan(level) ? 0 : level < 0 ? 0 : level > 1 ? 1 : level;
-    if ((was > 0) == (t.level > 0)) return;
+void UpdateBurning(Vessel &v, int thruster, bool burning) {
     std::vector<int> &b = v.burning;
     auto at = std::lower_bound(b.begin(), b.end(), thruster);
-    if (t.level > 0)
+    bool listed = at != b.end() && *at == thruster;
+    if (burning && !listed)
         b.insert(at, thruster);
-    else if (at != b.end() && *at == thruster)
+    else if (!burning && listed)
         b.erase(at);
 }
 
@@ -68,10 +61,6 @@ void Simulation::Impl::Fault(const char *fn, const std::string &what) {
     error.reset(new BenchError(module, who + ": " + fn + ": " + what));
 }
 
-Simulation::Impl *ActiveImpl() {
-    Simulation *s = ActiveSimulation();
-    return s ? &s->impl() : nullptr;
-}
 
 void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args, std::string ret) {
     CallRecord &r = im.NextRecord();
@@ -127,12 +116,18 @@ namespace {
 
 Simulation::Impl *Active() { return ActiveImpl(); }
 
-// The vessel behind a VESSEL object, or null (with a fault) if there is none.
-vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
-    if (!im) return nullptr;
+// The vessel behind a VESSEL object, or null (with a fault) if there is none. The vessel
+// whose callback is running is the one asked for nearly always: a comparison finds it.
+__attribute__((noinline)) vbench::Vessel *SelfLookedUp(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
     vbench::Vessel *v = im->VesselOf(h);
     if (!v) im->Fault(fn, "called on a VESSEL whose handle is no vessel of the simulation");
     return v;
+}
+
+inline vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
+    if (!im) return nullptr;
+    if (im->current && im->current->handle == h) return im->current;
+    return SelfLookedUp(im, h, fn);
 }
 
 #define RECORD(im, v, fn, ret, ...) \
@@ -143,14 +138,15 @@ vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
 std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::Null(); }
 
 // Index of one of the vessel's own objects, or NO_INDEX with a fault.
-int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKind kind, const char *fn) {
+__attribute__((noinline)) int NotOwn(Simulation::Impl *im, const void *h, HandleKind kind, const char *fn) {
+    im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) + " handle that is not one of this vessel's");
+    return NO_INDEX;
+}
+
+inline int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKind kind, const char *fn) {
     const HandleEntry *e = im->Lookup(h, kind);
-    if (!e || e->vessel != v) {
-        im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) +
-                          " handle that is not one of this vessel's");
-        return NO_INDEX;
-    }
-    return e->index;
+    if (e && e->vessel == v) return e->index;
+    return NotOwn(im, h, kind, fn);
 }
 
 std::string SpecText(const PARTICLESTREAMSPEC *s, Simulation::Impl *im) {
