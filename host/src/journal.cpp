@@ -52,6 +52,16 @@ void AppendString(std::string &out, const char *p, size_t size) {
     const std::string_view s(p, size);
     out += '"';
     for (size_t i = 0; i < s.size(); i++) {
+        // a run of printable ASCII that needs no escape goes in whole
+        size_t run = i;
+        while (run < s.size() && (unsigned char)s[run] >= 0x20 && (unsigned char)s[run] < 0x7F && s[run] != '"' &&
+               s[run] != '\\')
+            run++;
+        if (run > i) {
+            out.append(p + i, run - i);
+            i = run - 1;
+            continue;
+        }
         unsigned char c = (unsigned char)s[i];
         if (c == '"' || c == '\\') {
             out += '\\';
