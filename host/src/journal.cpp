@@ -19,8 +19,13 @@ void AppendNumber(std::string &out, double v) {
         out += v > 0 ? "\"inf\"" : "\"-inf\"";
         return;
     }
-    char buf[400];
     double a = std::fabs(v);
+    if (a < 1e15 && v == (double)(long long)v && !(v == 0 && std::signbit(v))) {
+        // a whole number: its digits are its shortest text
+        AppendInteger(out, (long long)v);
+        return;
+    }
+    char buf[400];
     // Plain decimals where they stay short, exponents for the very large and small.
     std::chars_format fmt =
         (a == 0 || (a >= 1e-6 && a < 1e21)) ? std::chars_format::fixed : std::chars_format::scientific;
@@ -53,13 +58,11 @@ void AppendString(std::string &out, const char *p, size_t size) {
     out += '"';
     for (size_t i = 0; i < s.size(); i++) {
         // a run of printable ASCII that needs no escape goes in whole
-        size_t run = i;
-        while (run < s.size() && (unsigned char)s[run] >= 0x20 && (unsigned char)s[run] < 0x7F && s[run] != '"' &&
-               s[run] != '\\')
-            run++;
-        if (run > i) {
-            out.append(p + i, run - i);
-            i = run - 1;
+        const char *run = p + i, *end = p + size, *q = run;
+        while (q < end && (unsigned char)(*q - 0x20) < 0x5F && *q != '"' && *q != '\\') q++;
+        if (q > run) {
+            out.append(run, (size_t)(q - run));
+            i += (size_t)(q - run) - 1;
             continue;
         }
         unsigned char c = (unsigned char)s[i];
@@ -127,17 +130,30 @@ std::string Array(const std::vector<std::string> &items) {
 
 }  // namespace json
 
+namespace {
+
+// A literal's text, its length known when compiled.
+template <size_t N>
+void Literal(std::string &out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
+}  // namespace
+
 void AppendJournalLine(std::string &out, const CallRecord &r) {
-    out += "{\"frame\":";
+    Literal(out, "{\"frame\":");
     json::AppendInteger(out, r.frame);
-    out += ",\"vessel\":";
+    Literal(out, ",\"vessel\":");
     json::AppendString(out, r.vessel.data(), r.vessel.size());
-    out += r.callback ? ",\"dir\":\"callback\",\"fn\":" : ",\"dir\":\"call\",\"fn\":";
+    if (r.callback)
+        Literal(out, ",\"dir\":\"callback\",\"fn\":");
+    else
+        Literal(out, ",\"dir\":\"call\",\"fn\":");
     json::AppendString(out, r.fn.data(), r.fn.size());
-    out += ",\"args\":";
+    Literal(out, ",\"args\":");
     out += r.args;
     if (r.has_ret()) {
-        out += ",\"ret\":";
+        Literal(out, ",\"ret\":");
         out += r.ret;
     }
     out += '}';
