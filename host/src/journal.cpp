@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace vbench {
@@ -51,6 +52,15 @@ std::string Bool(bool v) { return v ? "true" : "false"; }
 
 namespace {
 
+// The bytes that go into a JSON string as they are: printable ASCII but '"' and '\\'.
+struct PlainBytes {
+    bool is[256];
+    constexpr PlainBytes() : is() {
+        for (int c = 0x20; c < 0x7F; c++) is[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainBytes PLAIN_BYTE;
+
 }  // namespace
 
 void AppendString(std::string &out, const char *p, size_t size) {
@@ -59,7 +69,7 @@ void AppendString(std::string &out, const char *p, size_t size) {
     for (size_t i = 0; i < s.size(); i++) {
         // a run of printable ASCII that needs no escape goes in whole
         const char *run = p + i, *end = p + size, *q = run;
-        while (q < end && (unsigned char)(*q - 0x20) < 0x5F && *q != '"' && *q != '\\') q++;
+        while (q < end && PLAIN_BYTE.is[(unsigned char)*q]) q++;
         if (q > run) {
             out.append(run, (size_t)(q - run));
             i += (size_t)(q - run) - 1;
@@ -138,9 +148,50 @@ void Literal(std::string &out, const char (&text)[N]) {
     out.append(text, N - 1);
 }
 
+// Whether a text goes into a JSON string as it is: printable ASCII without '"' or '\\'.
+bool Plain(const std::string &s) {
+    for (char c : s)
+        if (!json::PLAIN_BYTE.is[(unsigned char)c]) return false;
+    return true;
+}
+
+// Copies n bytes to d and returns the end.
+char *Put(char *d, const char *text, size_t n) {
+    std::memcpy(d, text, n);
+    return d + n;
+}
+
 }  // namespace
 
 void AppendJournalLine(std::string &out, const CallRecord &r) {
+    if (Plain(r.vessel) && Plain(r.fn)) {
+        // the usual record, laid out in one piece
+        char frame[24];
+        size_t nframe = (size_t)(std::to_chars(frame, frame + sizeof frame, r.frame).ptr - frame);
+        static const char HEAD[] = "{\"frame\":", VESSEL[] = ",\"vessel\":\"", CALLBACK[] = "\",\"dir\":\"callback\",\"fn\":\"",
+                          CALL[] = "\",\"dir\":\"call\",\"fn\":\"", ARGS[] = "\",\"args\":", RET[] = ",\"ret\":";
+        const char *dir = r.callback ? CALLBACK : CALL;
+        size_t ndir = r.callback ? sizeof CALLBACK - 1 : sizeof CALL - 1;
+        size_t n = sizeof HEAD - 1 + nframe + sizeof VESSEL - 1 + r.vessel.size() + ndir + r.fn.size() + sizeof ARGS - 1 +
+                   r.args.size() + (r.has_ret() ? sizeof RET - 1 + r.ret.size() : 0) + 1;
+        size_t at = out.size();
+        out.resize(at + n);
+        char *d = &out[at];
+        d = Put(d, HEAD, sizeof HEAD - 1);
+        d = Put(d, frame, nframe);
+        d = Put(d, VESSEL, sizeof VESSEL - 1);
+        d = Put(d, r.vessel.data(), r.vessel.size());
+        d = Put(d, dir, ndir);
+        d = Put(d, r.fn.data(), r.fn.size());
+        d = Put(d, ARGS, sizeof ARGS - 1);
+        d = Put(d, r.args.data(), r.args.size());
+        if (r.has_ret()) {
+            d = Put(d, RET, sizeof RET - 1);
+            d = Put(d, r.ret.data(), r.ret.size());
+        }
+        *d = '}';
+        return;
+    }
     Literal(out, "{\"frame\":");
     json::AppendInteger(out, r.frame);
     Literal(out, ",\"vessel\":");
