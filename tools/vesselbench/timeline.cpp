@@ -217,8 +217,7 @@ struct Timeline::Tracked {
         const int tank_count = (int)s.tanks.size();
         for (size_t i = 0; i < n; i++) {
             const vbench::Thruster &t = s.thrusters[i];
-            bool dry = t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0;
-            char fires = t.level > 0 && !dry;
+            char fires = t.level > 0 && !(t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0);
             lit_changed = lit_changed || lit[i] != fires;
             lit[i] = fires;
         }
@@ -345,6 +344,9 @@ struct Timeline::Tracked {
 
     // New ratings, one line for each change from one value to another.
     void TellRatings(const VesselState &s, const Teller &say) {
+        size_t same = 0;
+        while (same < s.thrusters.size() && s.thrusters[same].max0 == max0[same]) same++;
+        if (same == s.thrusters.size()) return;  // as usual, no rating changed
         struct Rerating {
             double was, now;
             std::vector<int> thrusters;
@@ -380,6 +382,9 @@ struct Timeline::Tracked {
     // Tanks emptied, filled to capacity, starting to drain or fill, settling: one line
     // for all tanks with the same change.
     void TellTanks(const VesselState &s, const Teller &say) {
+        size_t steady = 0;
+        while (steady < s.tanks.size() && s.tanks[steady].mass == tank[steady] && tank_trend[steady] == 0) steady++;
+        if (steady == s.tanks.size()) return;  // every tank as it was, and none was changing
         enum { EMPTIED, FILLED, DRAINING, FILLING, STEADY, CHANGES };
         const char *const NAMES[CHANGES] = {"emptied", "filled", "draining", "filling", "steady"};
         std::vector<int> tanks_of[CHANGES];
