@@ -51,6 +51,25 @@ double ScenarioMjd(const Scenario &scenario) {
     return mjd;
 }
 
+// Once a vessel is set up its lists rarely grow again: each gets the room it needs and
+// no more, which with many vessels is a good part of their memory.
+void FitToSize(Vessel &v) {
+    VesselState &s = v.state;
+    s.tanks.shrink_to_fit();
+    s.thrusters.shrink_to_fit();
+    for (ThrusterGroup &g : s.groups) g.thrusters.shrink_to_fit();
+    s.groups.shrink_to_fit();
+    s.exhausts.shrink_to_fit();
+    s.streams.shrink_to_fit();
+    for (AnimSequence &a : s.anims) a.components.shrink_to_fit();
+    s.anims.shrink_to_fit();
+    for (Animation &a : s.animations) a.components.shrink_to_fit();
+    s.animations.shrink_to_fit();
+    s.meshes.shrink_to_fit();
+    s.ports.shrink_to_fit();
+    v.anim_components.shrink_to_fit();
+}
+
 }  // namespace
 
 bool InterfaceByName(const std::string &name, Interface &out) {
@@ -239,6 +258,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw;
     }
     impl_->Drop(cfg_handle);
+    FitToSize(v);
     std::vector<std::string> unmoved;
     CheckAnimatedGroups(v.state, unmoved);
     for (const std::string &w : unmoved) impl_->Warn(w);

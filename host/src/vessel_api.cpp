@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "host_internal.h"
 #include "module_library.h"
@@ -382,7 +383,7 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP
         g.thrusters.push_back(Own(im, v, th[i], HandleKind::Thruster, "CreateThrusterGroup"));
         if (im->journaling) read.push_back(HandleText(im, th[i], HandleKind::Thruster));
     }
-    v->state.groups.push_back(g);
+    v->state.groups.push_back(std::move(g));
     void *h = im->MakeHandle(HandleKind::Group, v, (int)v->state.groups.size() - 1);
     RECORD(im, v, "CreateThrusterGroup", JHandle{h, HandleKind::Group}, json::Array(read),
            nth, (int)thgt);
@@ -405,7 +406,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
         else
             im->Fault("AddExhaust", "a texture handle the simulator did not give out");
     }
-    v->state.exhausts.push_back(x);
+    v->state.exhausts.push_back(std::move(x));
     UINT id = (UINT)v->state.exhausts.size() - 1;
     RECORD(im, v, "AddExhaust", id, JHandle{th, HandleKind::Thruster}, lscale,
            wscale, pos, dir, JHandle{tex, HandleKind::Texture});
@@ -429,7 +430,7 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, 
                 im->Fault("AddExhaustStream", "a particle texture handle the simulator did not give out");
         }
     }
-    v->state.streams.push_back(s);
+    v->state.streams.push_back(std::move(s));
     void *h = im->MakeHandle(HandleKind::Stream, v, (int)v->state.streams.size() - 1);
     RECORD(im, v, "AddExhaustStream", JHandle{h, HandleKind::Stream}, JHandle{th, HandleKind::Thruster},
            pos, SpecText(pss, im));
@@ -450,7 +451,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
         m.has_offset = true;
         m.offset = *ofs;
     }
-    v->state.meshes.push_back(m);
+    v->state.meshes.push_back(std::move(m));
     UINT id = (UINT)v->state.meshes.size() - 1;
     RECORD(im, v, "AddMesh", id, JHandle{hMesh, HandleKind::Mesh}, PointerText(ofs));
     return id;
@@ -536,7 +537,7 @@ bool VESSEL::AddAnimComp(UINT seq, ANIMCOMP *comp) {
                                                                 " was never registered");
         return false;
     }
-    v->state.anims[seq].components.push_back(c);
+    v->state.anims[seq].components.push_back(std::move(c));
     return true;
 }
 

@@ -4,7 +4,9 @@
 #ifndef VESSELBENCH_STATE_H
 #define VESSELBENCH_STATE_H
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Orbitersdk.h"
@@ -107,13 +109,36 @@ struct MeshGroup {
 
 // A mesh attached to the vessel. A mesh that could not be loaded (a null handle) has no
 // name and no groups: the vessel shows nothing of it.
+// The groups of a mesh as read from its file, shared by every vessel that shows the
+// mesh, so that a vessel costs no copy of them. Read like a vector; replaced whole.
+class MeshGroups {
+public:
+    MeshGroups() = default;
+    MeshGroups(std::vector<MeshGroup> groups)  // implicit: a mesh takes the groups as read
+        : groups_(std::make_shared<const std::vector<MeshGroup>>(std::move(groups))) {}
+    const std::vector<MeshGroup> &all() const { return groups_ ? *groups_ : None(); }
+    size_t size() const { return all().size(); }
+    bool empty() const { return all().empty(); }
+    const MeshGroup &operator[](size_t i) const { return all()[i]; }
+    std::vector<MeshGroup>::const_iterator begin() const { return all().begin(); }
+    std::vector<MeshGroup>::const_iterator end() const { return all().end(); }
+    void clear() { groups_.reset(); }
+
+private:
+    static const std::vector<MeshGroup> &None() {
+        static const std::vector<MeshGroup> none;
+        return none;
+    }
+    std::shared_ptr<const std::vector<MeshGroup>> groups_;
+};
+
 struct Mesh {
     std::string name;
     bool has_offset = false;
     VECTOR3 offset{};
     bool loaded = false;
     std::string file;  // what it was read from
-    std::vector<MeshGroup> groups;
+    MeshGroups groups;
     VECTOR3 lo{}, hi{};  // around every group
 };
 
