@@ -66,9 +66,6 @@ struct Vessel {
     VESSEL *object = nullptr;  // what ovcInit returned
     int version = 0;           // its Version(): 1 or more for a VESSEL2
     void *handle = nullptr;    // OBJHANDLE
-    // The thrusters whose level is above 0, in ascending order: those that may burn
-    // propellant. Kept by SetThrusterLevel, the one place that sets a level.
-    std::vector<int> burning;
     void *status_handle = nullptr;
     std::vector<PendingDock> pending_docks;
     std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0

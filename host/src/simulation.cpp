@@ -493,7 +493,7 @@ void Simulation::Run(int frames) {
 void Simulation::burn_propellant(double dt) {
     for (auto &owned : vessels_) {
         VesselState &s = owned->state;
-        for (int i : owned->burning) {
+        for (int i : owned->state.burning) {
             const Thruster &t = s.thrusters[i];
             if (t.tank == NO_INDEX || t.isp <= 0) continue;
             Tank &tank = s.tanks[t.tank];

@@ -41,7 +41,7 @@ void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, v
 }
 
 void UpdateBurning(Vessel &v, int thruster, bool burning) {
-    std::vector<int> &b = v.burning;
+    std::vector<int> &b = v.state.burning;
     auto at = std::lower_bound(b.begin(), b.end(), thruster);
     bool listed = at != b.end() && *at == thruster;
     if (burning && !listed)
@@ -472,7 +472,10 @@ void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     SELF("SetThrusterMax0");
     RECORD(im, v, "SetThrusterMax0", "", JHandle{th, HandleKind::Thruster}, maxth0);
     int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterMax0");
-    if (i != NO_INDEX) v->state.thrusters[i].max0 = maxth0;
+    if (i != NO_INDEX && !(v->state.thrusters[i].max0 == maxth0)) {
+        v->state.thrusters[i].max0 = maxth0;
+        v->state.rating_changes++;
+    }
 }
 
 void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {

@@ -115,10 +115,12 @@ struct Timeline::Tracked {
     std::vector<int> port_other_port;
     int attitude = 0;
     std::vector<int> flames_lit, streams_on, scratch;
-    // Per thruster: whether it fires. Flames, streams and lamps are counted again only
-    // when that changed since the last look.
+    // Per thruster: whether it fires; and the same as a list. Flames, streams and lamps are
+    // counted again only when that changed since the last look.
     std::vector<char> lit;
+    std::vector<int> firing, firing_now;
     bool lit_changed = true;
+    unsigned rating_changes = 0;  // the vessel's count at the last look at the ratings
     bool lamps_stale = true;  // lit changed since the lamps were last looked at
     std::uint32_t lamps = 0;
     int lamps_frames = 0;  // frames the current lamp set has shown
@@ -209,17 +211,20 @@ struct Timeline::Tracked {
         }
     }
 
-    // As VesselState::fires, for every thruster in one pass.
+    // As VesselState::fires, from the thrusters whose level is above 0: those of them
+    // whose tank is not empty.
     void Look(const VesselState &s) {
-        const size_t n = s.thrusters.size();
-        lit_changed = lit.size() != n;
-        lit.resize(n);
         const int tank_count = (int)s.tanks.size();
-        for (size_t i = 0; i < n; i++) {
+        firing_now.clear();
+        for (int i : s.burning) {
             const vbench::Thruster &t = s.thrusters[i];
-            char fires = t.level > 0 && !(t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0);
-            lit_changed = lit_changed || lit[i] != fires;
-            lit[i] = fires;
+            if (!(t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0)) firing_now.push_back(i);
+        }
+        lit_changed = lit.size() != s.thrusters.size() || firing_now != firing;
+        if (lit_changed) {
+            firing.swap(firing_now);
+            lit.assign(s.thrusters.size(), 0);
+            for (int i : firing) lit[i] = 1;
         }
         lamps_stale = lamps_stale || lit_changed;
     }
@@ -268,6 +273,7 @@ struct Timeline::Tracked {
             port_other_port.push_back(p.other_port);
         }
         attitude = s.attitude_mode;
+        rating_changes = s.rating_changes;
         Count(flames_lit, flame_labels.size(), flame_label, s.exhausts, s);
         Count(streams_on, stream_labels.size(), stream_label, s.streams, s);
         lamps = LampMask(s);
@@ -344,6 +350,8 @@ struct Timeline::Tracked {
 
     // New ratings, one line for each change from one value to another.
     void TellRatings(const VesselState &s, const Teller &say) {
+        if (s.rating_changes == rating_changes) return;
+        rating_changes = s.rating_changes;
         size_t same = 0;
         while (same < s.thrusters.size() && s.thrusters[same].max0 == max0[same]) same++;
         if (same == s.thrusters.size()) return;  // as usual, no rating changed

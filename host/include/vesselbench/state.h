@@ -202,6 +202,12 @@ struct VesselState {
     std::vector<Mesh> meshes;
     std::vector<DockPort> ports;
 
+    // What the simulator keeps for its views, so that they need not look at every
+    // thruster each frame: the thrusters whose level is above 0, in ascending order, and
+    // how often a thruster's rating has changed to another value.
+    std::vector<int> burning;
+    unsigned rating_changes = 0;
+
     // the simulator's own flight state
     std::string status = "Landed Earth";
     FlightLines flight;
