@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The add-on as a player gets it: cpack's zip of a build tree, unpacked into an empty
 # folder, holds exactly the add-on's files in the simulator's layout (and so does
-# `cmake --install`), and every scenario of the zip runs there without a warning.
+# `cmake --install`), and every scenario of the zip runs there without a warning, as the
+# older releases drive the modules (--interface legacy) and as the current ones do
+# (--interface current).
 #
 #   check_addon_package.sh BUILD [--copy FILE]... BENCH [ARGS]...
 #
 # BENCH ARGS is the command that runs a scenario, with ROOT standing for the unpacked
 # folder; --copy puts a file into that folder first (a stand-in Orbiter.exe, say):
 #   check_addon_package.sh build build/bin/vesselbench
-#   check_addon_package.sh build-orbiter-x86 --copy build-orbiter-x86/Orbiter.exe wine ROOT/Orbiter.exe
+#   check_addon_package.sh build-orbiter-x86 --copy build-orbiter-x86/Orbiter.exe \
+#     --copy build-orbiter-x86/vesselhost.dll wine ROOT/Orbiter.exe
+# A BENCH that is Wine's loader (wine, wine64) runs in a Wine prefix of this check's own,
+# headless and quiet.
 # Exit status 77 (skipped) when the only warnings are about default scenario lines of the
 # simulator that the bench does not read yet.
 set -euo pipefail
@@ -23,7 +28,12 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 BUILD [--copy FILE]... BENCH [ARGS]..." >&2; exit 2; }
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+wine_prefix=
+cleanup() {
+  if [ -n "$wine_prefix" ]; then wineserver -k >/dev/null 2>&1 || true; rm -rf "$wine_prefix"; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 edition=$(sed -n 's/^VB_ADDON_EDITION:STRING=//p' "$build/CMakeCache.txt")
@@ -69,28 +79,40 @@ for a in "$@"; do
   bench+=("${a//ROOT/$tmp/root}")
 done
 
+if [[ $(basename "${bench[0]}") == wine* ]]; then
+  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/addon-wine.XXXXXX")
+  # A 64-bit prefix runs both editions; one with only the 32-bit loader needs a 32-bit one.
+  if [ -x /usr/lib/wine/wine64 ]; then WINEARCH=win64; else WINEARCH=win32; fi
+  export WINEPREFIX=$wine_prefix WINEARCH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset DISPLAY WAYLAND_DISPLAY
+  "${bench[0]}" wineboot --init </dev/null >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+fi
+
 # Default lines the simulator writes for every vessel (a bench that does not read them
 # yet warns about them).
 simulator_lines='the simulator does not know the line "(STATUS|BASE|POS|HEADING|ALT|RPOS|RVEL|ELEMENTS|AROT|VROT|FUEL|PRPLEVEL|THLEVEL|DOCKINFO|IDS|NAVFREQ|XPDR|RCSMODE|AFCMODE|ATTACHED|FLIGHTDATA)[ "]'
 pending=0
 while IFS= read -r -d '' scn; do
-  name=$(basename "$scn")
-  set +e
-  (cd "$tmp" && "${bench[@]}" run "$scn" --root "$tmp/root" --frames 50 --quiet --save "$tmp/saved.scn") \
-    >"$tmp/out" 2>"$tmp/err"
-  status=$?
-  set -e
-  [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
-  others=$(grep -Ev "$simulator_lines" "$tmp/err" || true)
-  [ -z "$others" ] || fail "$name: $others"
-  n=$(grep -Ec "$simulator_lines" "$tmp/err" || true)
-  if [ "$n" -gt 0 ]; then
-    pending=$((pending + n))
-    echo "$name: runs; $n warnings about the simulator's own vessel lines"
-  else
-    echo "$name: runs without a warning"
-  fi
-done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0)
+  for interface in legacy current; do
+    name="$(basename "$scn") (--interface $interface)"
+    set +e
+    (cd "$tmp" && "${bench[@]}" run "$scn" --root "$tmp/root" --interface $interface --frames 50 --quiet \
+       --save "$tmp/saved.scn") </dev/null >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    set -e
+    [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
+    others=$(grep -Ev "$simulator_lines" "$tmp/err" || true)
+    [ -z "$others" ] || fail "$name: $others"
+    n=$(grep -Ec "$simulator_lines" "$tmp/err" || true)
+    if [ "$n" -gt 0 ]; then
+      pending=$((pending + n))
+      echo "$name: runs; $n warnings about the simulator's own vessel lines"
+    else
+      echo "$name: runs without a warning"
+    fi
+  done
+done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0 | sort -z)
 
 if [ $pending -gt 0 ]; then
   echo "SKIPPED: every scenario runs, but the bench does not read $pending of the simulator's default vessel lines yet"
