@@ -70,6 +70,14 @@ mkdir "$tmp/root"
 (cd "$tmp/root" && cmake -E tar xf "${zips[0]}")
 [ "$(files_below "$tmp/root")" = "$expected" ] ||
   fail "$zip_name holds other files: $(diff <(echo "$expected") <(files_below "$tmp/root") || true)"
+# The class files, meshes, textures and Windows modules are the build tree's own (the files
+# the other checks of that tree looked at), byte for byte; the install takes the build
+# tree's run path out of a Linux module.
+while IFS= read -r f; do
+  case $f in Modules/*.dll | Config/* | Meshes/* | Textures/*)
+    cmp -s "$tmp/root/$f" "$build/$f" || fail "$zip_name: $f is not the build tree's $f" ;;
+  esac
+done <<<"$expected"
 echo "$zip_name: the add-on's $(echo "$expected" | wc -l) files, laid out as the simulator's folder"
 
 for f in "${copies[@]}"; do cp "$f" "$tmp/root/"; done
