@@ -1,6 +1,5 @@
 // The heavy ship's own scenario line: "DOCK <status> <position>" after the simulator's
 // default lines.
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,10 @@
 #include "corvane.h"
 
 namespace {
+
+const int SCENARIO_LINE_MAX = 255;  // characters the simulator reads of one scenario line
+const int LINE_INDENT = 2;          // blanks before each line of a vessel's block
+const int DOCK_KEY_LENGTH = 4;      // "DOCK"
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -101,13 +104,11 @@ bool ConvertNumber(const char *p, size_t n, double &value) {
     }
     text[k] = '\0';
     char *end = 0;
-    errno = 0;
     double v = std::strtod(text, &end);
     bool whole = end == text + k;
-    bool underflow = errno == ERANGE && v == 0.0;
     if (text != small) std::free(text);
-    if (!whole || !std::isfinite(v) || underflow) return false;  // out of a double's range
-    value = v;
+    if (!whole || !std::isfinite(v)) return false;  // too large for a double
+    value = v;  // too small for a double: 0 or the nearest subnormal, as %lf reads it
     return true;
 }
 
@@ -124,12 +125,24 @@ bool ScanDouble(const char *&p, double &value) {
     return true;
 }
 
+// "%d %.Ng" with the fewest digits N (up to 17, which always suffice) that give value back.
+void WriteExact(char *text, size_t size, int status, double value) {
+    for (int digits = 15; digits <= 17; digits++) {
+        std::snprintf(text, size, "%d %.*g", status, digits, value);
+        if (std::strtod(std::strchr(text, ' ') + 1, 0) == value) return;
+    }
+}
+
 }  // namespace
 
 void Corvane::SaveState(FILEHANDLE scn) {
     SaveDefaultState(scn);
     char cbuf[256];
-    std::snprintf(cbuf, sizeof cbuf, "%d %0.4f", dock_status, dock_proc);
+    int length = std::snprintf(cbuf, sizeof cbuf, "%d %0.4f", dock_status, dock_proc);
+    // A position of enormous magnitude would not fit the fixed-point form on one scenario
+    // line; the shortest exponent form that reads back as the same double does.
+    if (length < 0 || LINE_INDENT + DOCK_KEY_LENGTH + 1 + length > SCENARIO_LINE_MAX)
+        WriteExact(cbuf, sizeof cbuf, dock_status, dock_proc);
     char key[] = "DOCK";
     oapiWriteScenario_string(scn, key, cbuf);
 }

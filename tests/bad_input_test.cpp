@@ -65,14 +65,23 @@ const BadInput CASES[] = {
      "a.scn:3: binary data (control character 0x07), not a text file"},
     {"NotUtf8", {{"a.scn", Ships("A:Corvane\n  STATUS Landed \xE9vry\nEND\n")}}, {"run", "a.scn"},
      "a.scn:3: bytes that are not UTF-8 text"},
+    {"OverlongUtf8", {{"a.scn", Ships("A:Corvane\n  STATUS Landed \xE0\x80\xAF\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: bytes that are not UTF-8 text"},
+    {"SurrogateInUtf8", {{"a.scn", Ships("A:Corvane\n  STATUS Landed \xED\xA0\x80\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: bytes that are not UTF-8 text"},
+    {"BeyondUnicode", {{"a.scn", Ships("A:Corvane\n  STATUS Landed \xF4\x90\x80\x80\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: bytes that are not UTF-8 text"},
+    {"FiveByteForm", {{"a.scn", Ships("A:Corvane\n  STATUS Landed \xF8\x88\x80\x80\x80\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:3: bytes that are not UTF-8 text"},
+    {"ScenarioIsADevice", {}, {"run", "/dev/zero"}, "vesselbench: /dev/zero: is not a regular file but a device"},
+    {"EventsAreADevice", {PAIR}, RunPair("/dev/zero"), "vesselbench: /dev/zero: is not a regular file but a device"},
+    {"EventsAreAFolder", {PAIR}, RunPair("Config"), "vesselbench: Config: is a folder, not a file"},
     {"BadDefaultLine", {{"a.scn", Ships("A:Corvane\n  STATUS Landed Earth\n  PRPLEVEL 0:full\nEND\n")}}, {"run", "a.scn"},
      "a.scn:4: vessel A: PRPLEVEL entry \"0:full\" is not TANK:LEVEL"},
     {"DockedToNobody", {{"a.scn", Ships("A:Tessil\n  DOCKINFO 0:0,Z\nEND\n")}}, {"run", "a.scn"},
      "a.scn:3: vessel A: DOCKINFO names vessel Z, which the scenario does not hold"},
 
     // the class configuration
-    {"ConfigWithoutModule", {{"Config/Bare.cfg", "ClassName = Bare\n"}, {"a.scn", Ships("A:Bare\nEND\n")}}, {"run", "a.scn"},
-     "./Config/Bare.cfg: no Module line: the simulator cannot tell which module to load"},
     {"ModuleWithPath", {{"Config/Up.cfg", "ClassName = Up\nModule = ../Modules/Corvane\n"}, {"a.scn", Ships("A:Up\nEND\n")}},
      {"run", "a.scn"}, "./Config/Up.cfg:2: module name \"../Modules/Corvane\" is not a plain name; modules load from Modules/ only"},
     {"ModuleWithDots", {{"Config/Dots.cfg", "Module = ..Corvane\n"}, {"a.scn", Ships("A:Dots\nEND\n")}}, {"run", "a.scn"},
@@ -194,7 +203,8 @@ TEST(LineLengthTest, TheLongestLineTheSimulatorTakesLoads) {
         if (length == 255) {
             EXPECT_EQ(o.status, 0) << o.err;
             // the line reached the simulator, which does not know it
-            EXPECT_NE(o.err.find("a.scn:3: vessel A: the simulator does not know the line"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("a.scn:3: vessel A: line \"NOTE n"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("\" ignored, as the simulator ignores it"), std::string::npos) << o.err;
         } else {
             EXPECT_EQ(o.status, 1);
             EXPECT_NE(o.err.find("a.scn:3: line longer than 255 characters"), std::string::npos) << o.err;
@@ -211,6 +221,54 @@ TEST(UnreadableFileTest, AScenarioThatCannotBeReadIsNamed) {
     Outcome o = RunVesselbench({"run", "a.scn", "--root", "."}, dir.path());
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "vesselbench: a.scn: cannot be read\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Files that could be read forever, or that are far too large, are refused at once,
+// before a byte of them is read: a FIFO with no writer would block the run.
+TEST(InputKindTest, FifosAndHugeFilesAreRefusedBeforeReading) {
+    TempDir dir;
+    MakeRoot(dir);
+    ASSERT_EQ(mkfifo((dir / "fifo.scn").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "fifo.events").c_str(), 0600), 0);
+    dir.Write("huge.scn", "");
+    ASSERT_EQ(truncate((dir / "huge.scn").c_str(), (64 << 20) + 1), 0);  // sparse: no disk used
+    dir.Write("a.scn", Ships("A:Corvane\nEND\n"));
+    dir.Link("Config/Zero.cfg", "/dev/zero");
+    dir.Write("zero.scn", Ships("A:Zero\nEND\n"));
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"run", "fifo.scn"}, "vesselbench: fifo.scn: is not a regular file but a FIFO"},
+        {{"run", "a.scn", "--events", "fifo.events"}, "vesselbench: fifo.events: is not a regular file but a FIFO"},
+        {{"run", "huge.scn"}, "vesselbench: huge.scn: is 67108865 bytes, more than the 64 MiB that vesselbench reads"},
+        {{"run", "zero.scn"}, "vesselbench: ./Config/Zero.cfg: is not a regular file but a device"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--root", "."});
+        Outcome o = RunVesselbench(args, dir.path());
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, std::string(c.message) + "\n");
+    }
+}
+
+// A UTF-8 byte-order mark at the start of a scenario, events or class file is no error.
+TEST(InputKindTest, AByteOrderMarkIsAccepted) {
+    TempDir dir;
+    MakeRoot(dir);
+    const std::string BOM = "\xEF\xBB\xBF";
+    dir.Write("Config/Marked.cfg", BOM + "ClassName = Marked\nModule = Corvane\n");
+    dir.Write("a.scn", BOM + Ships("A:Marked\nEND\n"));
+    dir.Write("a.events", BOM + "0.1 A key K\n");
+    Outcome o = RunVesselbench({"run", "a.scn", "--events", "a.events", "--root", ".", "--frames", "10"}, dir.path());
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(o.out.find("key K: press taken"), std::string::npos) << o.out;
 }
 
 }  // namespace

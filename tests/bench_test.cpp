@@ -84,10 +84,31 @@ TEST_F(Bench, BadDefaultLinesNameTheirLine) {
     }
 }
 
+// The scenario reader refuses exactly the text that the journal cannot write as it is.
+TEST(TextRules, ReaderAndJournalAgreeOnWhatIsUtf8) {
+    const char *const texts[] = {
+        "plain", "\xC3\xA9vry", "\xE2\x82\xAC", "\xF0\x9F\x9A\x80", "\xF4\x8F\xBF\xBF",  // valid
+        "\xE9vry", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xED\xBF\xBF",  // not
+        "\xF0\x80\x80\xAF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xC3",
+    };
+    for (const char *t : texts) {
+        bool read = true;
+        try {
+            vbench::CheckText("t.scn", t);
+        } catch (const vbench::BenchError &) {
+            read = false;
+        }
+        bool kept = vbench::json::String(t) == "\"" + std::string(t) + "\"";
+        EXPECT_EQ(read, kept) << vbench::json::String(t);
+    }
+    EXPECT_EQ(vbench::json::String("\xED\xA0\x80"), "\"\\u00ed\\u00a0\\u0080\"");
+    EXPECT_NO_THROW(vbench::CheckText("t.scn", "\xF4\x8F\xBF\xBF"));  // U+10FFFF, the last there is
+}
+
 TEST_F(Bench, UnknownLinesAreIgnoredWithAWarning) {
     Load("P:Probe\n  FLUX 3\nEND\n");
     ASSERT_EQ(sim->warnings().size(), 1u);
-    EXPECT_EQ(sim->warnings()[0], "test.scn:3: vessel P: the simulator does not know the line \"FLUX 3\" and ignores it");
+    EXPECT_EQ(sim->warnings()[0], "test.scn:3: vessel P: line \"FLUX 3\" ignored, as the simulator ignores it");
     EXPECT_EQ(Saved().find("FLUX"), std::string::npos);
 }
 

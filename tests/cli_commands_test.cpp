@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "cli_process.h"
 
 namespace {
+
+bool fs_exists(const std::string &path) { return std::filesystem::exists(path); }
 
 bool HasLine(const std::vector<std::string> &lines, const std::string &line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -169,6 +172,55 @@ TEST(DemoTest, SavesIntoTheRootsScenariosAndRunsAgainFromThere) {
     Outcome again = RunVesselbench({"run", "demo-saved", "--root", root.path(), "--frames", "1"}, root.path());
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(HasLine(again.OutLines(), "1 frames, 0.02 s simulated, 2 vessels")) << again.out;
+}
+
+// `run demo` is the built-in demo, also in a root whose Scenarios/ holds scenarios.
+TEST(DemoTest, RunDemoIsTheBuiltInDemo) {
+    TempDir root;
+    MakeRoot(root);
+    Outcome plain = RunVesselbench({"run", "--root", ".", "--quiet", "--save", "a.scn"}, root.path());
+    Outcome named = RunVesselbench({"run", "demo", "--root", ".", "--quiet", "--save", "b.scn"}, root.path());
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(root.Read("a.scn"), root.Read("b.scn"));
+    EXPECT_FALSE(fs_exists(std::string(VB_ROOT) + "/Scenarios/demo.scn"));
+}
+
+// ==============================================================
+// Command-line conventions
+// ==============================================================
+
+TEST(ConventionsTest, VersionAndOptionsWithEqualsSigns) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Write("one.scn", "BEGIN_SHIPS\nA:Corvane\nEND\nEND_SHIPS\n");
+    for (const char *where : {"--version", "run --version"}) {
+        std::vector<std::string> args = std::string(where) == "--version" ? std::vector<std::string>{"--version"}
+                                                                         : std::vector<std::string>{"run", "--version"};
+        Outcome v = RunVesselbench(args, dir.path());
+        EXPECT_EQ(v.status, 0);
+        EXPECT_EQ(v.out.rfind("vesselbench ", 0), 0u) << v.out;
+        EXPECT_EQ(v.OutLines().size(), 1u) << v.out;
+    }
+    Outcome spaced = RunVesselbench({"run", "one.scn", "--root", ".", "--frames", "3", "--dt", "0.5", "--save", "a.scn"},
+                                    dir.path());
+    Outcome equals = RunVesselbench({"run", "one.scn", "--root=.", "--frames=3", "--dt=0.5", "--save=b.scn"}, dir.path());
+    EXPECT_EQ(spaced.status, 0) << spaced.err;
+    EXPECT_EQ(equals.status, 0) << equals.err;
+    EXPECT_TRUE(HasLine(equals.OutLines(), "3 frames, 1.5 s simulated, 1 vessel")) << equals.out;
+    EXPECT_EQ(dir.Read("a.scn"), dir.Read("b.scn"));
+    Outcome empty = RunVesselbench({"run", "one.scn", "--root=.", "--frames="}, dir.path());
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err, "vesselbench: --frames takes a whole number of 0 or more, not \"\" (see vesselbench --help)\n");
+}
+
+// A scenario that is nowhere: the message says where vesselbench looked.
+TEST(ConventionsTest, NoSuchFileSaysWhereItLooked) {
+    TempDir dir;
+    MakeRoot(dir);
+    Outcome o = RunVesselbench({"run", "nowhere", "--root", "."}, dir.path());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "vesselbench: nowhere: no such file, here or as ./Scenarios/nowhere or ./Scenarios/nowhere.scn\n");
 }
 
 // ==============================================================

@@ -1,6 +1,7 @@
 #include "cli_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,12 +28,14 @@ std::vector<std::string> Outcome::OutLines() const { return Lines(out); }
 std::vector<std::string> Outcome::ErrLines() const { return Lines(err); }
 
 Outcome RunProgram(const std::vector<std::string> &command, const std::string &cwd) {
-    TempDir capture;
-    std::string out_path = capture / "stdout", err_path = capture / "stderr";
+    return RunningProgram(command, cwd).Wait();
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string> &command, const std::string &cwd) {
+    std::string out_path = capture_ / "stdout", err_path = capture_ / "stderr";
     std::vector<char *> argv;
     for (const std::string &a : command) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
-    Outcome o;
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
@@ -45,10 +48,23 @@ Outcome RunProgram(const std::vector<std::string> &command, const std::string &c
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    pid_ = pid;
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+Outcome RunningProgram::Wait() {
+    Outcome o;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.status = WEXITSTATUS(status);
-    o.out = ReadBytes(out_path);
-    o.err = ReadBytes(err_path);
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) o.status = WEXITSTATUS(status);
+    pid_ = -1;
+    o.out = ReadBytes(capture_ / "stdout");
+    o.err = ReadBytes(capture_ / "stderr");
     return o;
 }
 

@@ -21,6 +21,35 @@ Outcome RunProgram(const std::vector<std::string> &command, const std::string &c
 // Runs build/bin/vesselbench with args in the folder cwd, standard input empty.
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd);
 
+// A program started and left running until Wait; killed if never waited for.
+class RunningProgram {
+public:
+    RunningProgram(const std::vector<std::string> &command, const std::string &cwd);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+    int pid() const { return pid_; }
+    Outcome Wait();
+
+private:
+    TempDir capture_;
+    int pid_ = -1;
+};
+
+// build/bin/vesselbench, started with args.
+class RunningVesselbench : public RunningProgram {
+public:
+    RunningVesselbench(const std::vector<std::string> &args, const std::string &cwd)
+        : RunningProgram(Command(args), cwd) {}
+
+private:
+    static std::vector<std::string> Command(const std::vector<std::string> &args) {
+        std::vector<std::string> command{VESSELBENCH};
+        command.insert(command.end(), args.begin(), args.end());
+        return command;
+    }
+};
+
 // A simulator folder of the test's own: the build tree's class configurations and
 // modules linked in, an empty Scenarios/ folder, and the fixture modules Partial and Probe.
 void MakeRoot(const TempDir &dir);

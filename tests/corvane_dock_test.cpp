@@ -123,3 +123,25 @@ TEST_F(CorvaneDock, ShipsHaveTheirOwnMechanisms) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a frame where the mechanism moves, the strobes are done before the dock step starts.
+TEST_F(BenchTest, StrobesComeBeforeTheDockStep) {
+    Load("Corvane-1:Corvane\n  DOCK 3 0.2\nEND\n");
+    sim->RunFrame();
+    std::vector<std::string> calls = Calls("ovcTimestep", 1, "Corvane-1");
+    size_t last_strobe = 0, dock_step = calls.size();
+    for (size_t i = 0; i < calls.size(); i++) {
+        for (const char *lamp : {"thruster:1\"", "thruster:2\"", "thruster:3\"", "thruster:4\""})
+            if (calls[i].rfind("SetThrusterLevel [\"", 0) == 0 && calls[i].find(lamp) != std::string::npos)
+                last_strobe = i;
+        if (calls[i].rfind("SetAnimState [0,", 0) == 0 && dock_step == calls.size()) dock_step = i;
+    }
+    ASSERT_LT(dock_step, calls.size()) << "the mechanism did not move";
+    EXPECT_GT(last_strobe, 0u);
+    EXPECT_LT(last_strobe, dock_step);
+    EXPECT_EQ(dock_step, calls.size() - 1);  // the dock step is the frame's last call
+}
+
+}  // namespace

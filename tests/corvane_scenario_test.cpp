@@ -23,6 +23,7 @@ TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
         {"  DOCK 3 0.45678\n", "DOCK 3 0.4568"},
         {"  dock 3 0.5\n", "DOCK 3 0.5000"},
         {"  Dock 2\n", "DOCK 2 0.0000"},                     // status only
+        {"  DOCK12 0.5\n", "DOCK 12 0.5000"},               // no blank after the key
         {"  DOCK\n", "DOCK 0 0.0000"},                       // key only
         {"  DOCKED 1 1\n", "DOCK 0 0.0000"},                 // the key, then letters: nothing read
         {"  DOCK 1 0.2\n  DOCK 3\n", "DOCK 3 0.2000"},       // the later line wins field by field
@@ -89,24 +90,48 @@ TEST_F(CorvaneScenario, SavedMechanismResumesAfterLoading) {
     EXPECT_EQ(CallsIn(j.records, "ovcLoadStateEx", 0, "Corvane-1").back(), "SetAnimState [1,0] -> true");
     again.SetStep(0.5);
     again.Run(6);  // the rest of 0.8 at 0.1 per frame, then the frame that turns it open
-    EXPECT_EQ(again.SaveScenarioText(), text.replace(text.find("DOCK 3 0.8000"), 13, "DOCK 1 1.0000"));
+    auto without_lamp_levels = [](std::string t) {  // the strobes' thruster levels move on
+        std::string::size_type at = t.find("  THLEVEL");
+        if (at != std::string::npos) t.erase(at, t.find('\n', at) + 1 - at);
+        return t;
+    };
+    EXPECT_EQ(without_lamp_levels(again.SaveScenarioText()),
+              without_lamp_levels(text.replace(text.find("DOCK 3 0.8000"), 13, "DOCK 1 1.0000")));
     // the rotors started again from 0
     EXPECT_EQ(CallsIn(j.records, "ovcTimestep", 1, "Corvane-1")[3], "SetAnimState [1,0.4] -> true");
 }
 
-TEST_F(CorvaneScenario, HugePositionsStayWithinTheValueBuffer) {
-    for (const char *line : {"  DOCK 1 1e300\n", "  DOCK -2147483648 -1.7e308\n"}) {
+// Ordinary positions keep four decimals; one whose fixed-point text would make the saved
+// line longer than the simulator reads is written in a form that fits and reads back exactly.
+TEST_F(CorvaneScenario, SavedDockLineFitsOneScenarioLine) {
+    struct Case {
+        const char *line;
+        const char *value;
+    } cases[] = {
+        {"  DOCK 1 1e200\n", nullptr},  // 200 digits: still fixed-point
+        {"  DOCK 1 1e300\n", "1 1e+300"},
+        {"  DOCK 1 1.2345678901234567e300\n", "1 1.2345678901234567e+300"},
+        {"  DOCK -2147483648 -1.7e308\n", "-2147483648 -1.7e+308"},
+        {"  DOCK 0 1e-400\n", "0 0.0000"},  // too small for a double: 0, as %lf reads it
+        {"  DOCK 2 -4.9e-324\n", "2 -0.0000"},
+    };
+    for (const Case &c : cases) {
         sim.reset(new vbench::Simulation(VB_ROOT));
         journal.records.clear();
         sim->AddJournal(&journal);
-        Load("Corvane-1:Corvane\n" + std::string(line) + "END\n");
-        sim->SaveScenarioText();
+        Load(std::string("Corvane-1:Corvane\n") + c.line + "END\n");
+        std::string text = sim->SaveScenarioText();
         std::vector<std::string> writes = Calls("ovcSaveState", 0, "Corvane-1");
         ASSERT_EQ(writes.size(), 2u);
         std::string value = writes[1].substr(writes[1].find("\"DOCK\",\"") + 8);
         value.erase(value.rfind("\"]"));
-        EXPECT_EQ(value.size(), 255u) << line;
-        EXPECT_EQ(value.substr(0, 3), std::string(line).substr(7, 2) == "1 " ? "1 1" : "-21");
+        if (c.value) EXPECT_EQ(value, c.value) << c.line;
+        else EXPECT_EQ(value.size(), 2 + 200 + 5) << c.line;
+        EXPECT_LE(std::string("  DOCK ").size() + value.size(), 255u) << c.line;
+        // the saved scenario loads, and saves to the same text again
+        vbench::Simulation again(VB_ROOT);
+        again.LoadScenario(vbench::ParseScenario("saved.scn", text));
+        EXPECT_EQ(again.SaveScenarioText(), text) << c.line;
     }
 }
 

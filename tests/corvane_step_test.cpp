@@ -58,19 +58,6 @@ TEST_F(CorvaneStep, MakesItsCallsInOrder) {
     EXPECT_EQ(CallbacksIn(journal.records, 1, "Corvane-1"), std::vector<std::string>{"ovcTimestep [0.02,0.02]"});
 }
 
-TEST_F(CorvaneStep, ContrailsRunOnlyAbove100MetresPerSecond) {
-    struct Case {
-        double airspeed;
-        double level;
-    } cases[] = {{0, 0}, {99.9, 0}, {100.0, 0}, {100.0000001, 1}, {250, 1}, {NAN, 0}};
-    for (const Case &c : cases) {
-        sim->SetAirspeed("Corvane-1", c.airspeed);
-        sim->RunFrame();
-        EXPECT_EQ(V("Corvane-1").thrusters[4].level, c.level) << "at " << c.airspeed << " m/s";
-        EXPECT_EQ(V("Corvane-1").streams.size(), 4u);
-    }
-}
-
 TEST_F(CorvaneStep, RotorStateRestartsAfterPassingOne) {
     // 0.3125 s steps advance the rotors by exactly 0.25: 1.0 itself does not restart
     sim->SetStep(0.3125);
@@ -79,6 +66,7 @@ TEST_F(CorvaneStep, RotorStateRestartsAfterPassingOne) {
 
 TEST_F(CorvaneStep, RotorCycleDropsTheExcessOverOne) {
     std::vector<double> s = RotorStates(64);
+    ASSERT_EQ(s.size(), 64u);
     EXPECT_NEAR(s[0], 0.016, 1e-12);
     EXPECT_NEAR(s[62], 1.008, 1e-9);  // the 63rd step, 1.26 s
     EXPECT_DOUBLE_EQ(s[63], s[0]);

@@ -283,7 +283,7 @@ TEST_F(DefaultHandling, APlainVesselGetsOnlyTheSimulatorsOwnScenarioHandling) {
               std::string::npos)
         << warnings[0];
     bool unknown_line = false;
-    for (const std::string &w : warnings) unknown_line |= w.find("\"FLUX 3\" and ignores it") != std::string::npos;
+    for (const std::string &w : warnings) unknown_line |= w.find("line \"FLUX 3\" ignored, as the simulator ignores it") != std::string::npos;
     EXPECT_TRUE(unknown_line);
 }
 

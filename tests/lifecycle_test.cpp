@@ -45,24 +45,41 @@ TEST_F(Lifecycle, ExitIgnoresANullVessel) {
     dlclose(lib);
 }
 
+// The shared export glue of both craft: ovcExit destroys the vessel and does nothing else.
 TEST_F(Lifecycle, ExitDestroysTheVessel) {
-    sim->CreateVessel("Corvane-1", "Corvane");
-    sim->ExitAll();
-    EXPECT_EQ(Calls("ovcExit", 0, "Corvane-1"), std::vector<std::string>{});
+    for (const char *craft : {"Corvane", "Tessil"}) {
+        sim->CreateVessel(std::string(craft) + "-1", craft);
+        sim->ExitAll();
+        EXPECT_EQ(Calls("ovcExit", 0, std::string(craft) + "-1"), std::vector<std::string>{}) << craft;
+        sim.reset(new vbench::Simulation(VB_ROOT));
+        journal.records.clear();
+        sim->AddJournal(&journal);
+    }
 }
 
-// Whatever the configuration file says, the ship is defined by the module alone.
+// Whatever the configuration file says, each craft is defined by its module alone.
 TEST_F(Lifecycle, ConfigurationFileIsNotRead) {
-    TempDir root;
-    LinkModule(root, "Corvane");
-    root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\nSize = 5\nMass = 1\nMaxMainThrust = 0\n");
-    vbench::MemoryJournal j;
-    vbench::Simulation other(root.path());
-    other.AddJournal(&j);
-    other.CreateVessel("Corvane-1", "Corvane");
-    sim->CreateVessel("Corvane-1", "Corvane");
-    EXPECT_EQ(CallsIn(j.records, "ovcSetClassCaps", 0, "Corvane-1"), Calls("ovcSetClassCaps", 0, "Corvane-1"));
-    EXPECT_EQ(other.vessel("Corvane-1").size, 93.4);
+    struct Case {
+        const char *craft;
+        const char *cfg;
+        double size;
+    } cases[] = {
+        {"Corvane", "ClassName = Corvane\nModule = Corvane\nSize = 5\nMass = 1\nMaxMainThrust = 0\n", 93.4},
+        {"Tessil", "ClassName = Tessil\nModule = Tessil\nSize = 50\nEmptyMass = 1\nMaxMainFuel = 0\nCW = 9 9 9 9\n", 8.8},
+    };
+    for (const Case &c : cases) {
+        std::string name = std::string(c.craft) + "-1";
+        TempDir root;
+        LinkModule(root, c.craft);
+        root.Write(std::string("Config/") + c.craft + ".cfg", c.cfg);
+        vbench::MemoryJournal j;
+        vbench::Simulation other(root.path());
+        other.AddJournal(&j);
+        other.CreateVessel(name, c.craft);
+        sim->CreateVessel(name, c.craft);
+        EXPECT_EQ(CallsIn(j.records, "ovcSetClassCaps", 0, name), Calls("ovcSetClassCaps", 0, name)) << c.craft;
+        EXPECT_EQ(other.vessel(name).size, c.size) << c.craft;
+    }
 }
 
 }  // namespace

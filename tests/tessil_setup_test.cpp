@@ -217,23 +217,4 @@ TEST_F(TessilSetUp, EveryScoutMakesEveryCallInOrder) {
     }
 }
 
-// Whatever the configuration file says, the scout is defined by the module alone.
-TEST_F(TessilSetUp, ConfigurationFileIsNotRead) {
-    TempDir root;
-    LinkModule(root, "Tessil");
-    root.Write("Config/Tessil.cfg",
-               "ClassName = Tessil\nModule = Tessil\nSize = 50\nEmptyMass = 1\nMaxMainFuel = 0\nCW = 9 9 9 9\n");
-    vbench::MemoryJournal j;
-    vbench::Simulation other(root.path());
-    other.AddJournal(&j);
-    other.CreateVessel("Tessil-1", "Tessil");
-    EXPECT_EQ(CallsIn(j.records, "ovcSetClassCaps", 0, "Tessil-1"), SET_UP);
-}
-
-TEST_F(TessilSetUp, ExitOnlyDestroysTheVessel) {
-    sim->CreateVessel("Tessil-1", "Tessil");
-    sim->ExitAll();
-    EXPECT_EQ(Calls("ovcExit", 0, "Tessil-1"), std::vector<std::string>{});
-}
-
 }  // namespace

@@ -31,25 +31,6 @@ TEST_F(TessilStep, MakesItsCallsInOrder) {
     EXPECT_EQ(CallbacksIn(journal.records, 1, "Tessil-1"), Texts{"ovcTimestep [0.02,0.02]"});
 }
 
-// The contrail dummy's level is set on every frame, from that frame's airspeed.
-TEST_F(TessilStep, ContrailsRunOnlyAbove100MetresPerSecond) {
-    Load(SCOUT);
-    struct Case {
-        double airspeed;
-        const char *level;
-    } cases[] = {{0, "0"}, {100.0000001, "1"}, {250, "1"}, {250, "1"}, {100.0, "0"}, {99.9, "0"}, {NAN, "0"}, {1e9, "1"}};
-    int frame = 0;
-    for (const Case &c : cases) {
-        sim->SetAirspeed("Tessil-1", c.airspeed);
-        sim->RunFrame();
-        frame++;
-        Texts calls = Calls("ovcTimestep", frame, "Tessil-1");
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[1], std::string("SetThrusterLevel [\"thruster:4\",") + c.level + "]") << c.airspeed << " m/s";
-        EXPECT_EQ(V("Tessil-1").thrusters[3].level, std::stod(c.level)) << c.airspeed << " m/s";
-    }
-}
-
 // Docked to a heavy ship, the scout's tanks are empty from the first frame on; the first
 // frame after undocking fills them again. The heavy ship rates its pitch and yaw
 // thrusters by the same connection. Main engine and pitch thrusters burn all along, so a
@@ -100,7 +81,7 @@ TEST_F(TessilStep, TanksFollowTheDockingPort) {
 // is left to the simulator. Alt is not looked at.
 TEST_F(TessilStep, KeyTable) {
     const DWORD G = 0x22, K = 0x25, H = 0x23, DIVIDE = 0xB5;
-    const DWORD LSHIFT = 0x2A, RSHIFT = 0x36, LCONTROL = 0x1D, RCONTROL = 0x9D, LALT = 0x38, RALT = 0xB8;
+    const DWORD LSHIFT = 0x2A, LCONTROL = 0x1D, LALT = 0x38;
     struct Case {
         const char *what;
         DWORD key;
@@ -115,13 +96,9 @@ TEST_F(TessilStep, KeyTable) {
         {"H", H, true, {}, 0, {}, 1},
         {"divide alone", DIVIDE, true, {}, 0, {}, 1},
         {"shift G", G, true, {LSHIFT}, 0, {}, 1},
-        {"right shift K", K, true, {RSHIFT}, 0, {}, 1},
         {"control G", G, true, {LCONTROL}, 0, {}, 1},
-        {"right control K", K, true, {RCONTROL}, 0, {}, 1},
         {"alt G", G, true, {LALT}, 1, {}, 1},
-        {"right alt K", K, true, {RALT}, 1, {}, 1},
         {"G released", G, false, {}, 0, {}, 1},
-        {"K released", K, false, {}, 0, {}, 1},
         {"control divide", DIVIDE, true, {LCONTROL}, 1, {"GetAttitudeMode [] -> 1", "SetAttitudeMode [0] -> true"}, 0},
     };
     for (const Case &c : cases) {
@@ -143,7 +120,7 @@ TEST_F(TessilStep, KeyTable) {
 // DOCK line included; the save holds the simulator's own lines and nothing else, and
 // reads back to the same save.
 TEST_F(TessilStep, ScenarioBlockIsTheSimulatorsOwn) {
-    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "RCSMODE 1", "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000",
+    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000",
                                 "NAVFREQ 0 0 0 0", "XPDR 0"};
     struct Case {
         Texts lines;

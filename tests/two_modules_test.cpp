@@ -1,6 +1,8 @@
 // A heavy ship and a scout in one simulation: each module keeps its own strobe counter
 // and its own lift model, and they meet only through the simulator, as in the shipped
 // scenario of the scout docked to the heavy ship.
+#include <cmath>
+
 #include "bench_fixture.h"
 
 namespace {
@@ -66,7 +68,10 @@ TEST_F(TwoModules, EachModuleHasItsOwnLiftModel) {
 // The shipped scenario: the scout's port 0, under its nose, on the heavy ship's port 0.
 TEST_F(TwoModules, DockedScenarioLoadsDocked) {
     sim->LoadScenario(std::string(VB_ROOT) + "/Scenarios/docked.scn");
-    EXPECT_TRUE(sim->warnings().empty());
+    // the heavy ship reads DOCKINFO as its own DOCK line; the scout's line docks the pair
+    EXPECT_EQ(sim->warnings(), std::vector<std::string>{std::string(VB_ROOT) + "/Scenarios/docked.scn:19: vessel Corvane-1: "
+                                                        "module Corvane takes the line \"DOCKINFO 0:0,Tessil-1\" as its own, "
+                                                        "so the simulator never sees it"});
     const vbench::DockPort &heavy = V("Corvane-1").ports.at(0), &scout = V("Tessil-1").ports.at(0);
     EXPECT_TRUE(V("Corvane-1").docked(0));
     EXPECT_TRUE(V("Tessil-1").docked(0));
@@ -78,6 +83,80 @@ TEST_F(TwoModules, DockedScenarioLoadsDocked) {
     sim->RunFrame();
     for (const vbench::Tank &t : V("Tessil-1").tanks) EXPECT_EQ(t.mass, 0.0);
     for (int i = 11; i <= 18; i++) EXPECT_EQ(V("Corvane-1").thrusters[i].max0, 700000) << "thruster " << i + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The per-step code of both craft takes the step length from oapiGetSimStep: whatever
+// time values the callback gets, a frame makes the same calls with the same values.
+TEST(TimestepArguments, AreIgnoredByBothCraft) {
+    struct Case {
+        double simt, simdt;
+    } cases[] = {{-1e300, 1e6}, {0, 0}, {NAN, -5}};
+    const std::string ships = "Corvane-1:Corvane\n  DOCK 3 0.5\nEND\nTessil-1:Tessil\nEND\n";
+    auto run = [&](const Case *c) {
+        vbench::MemoryJournal j;
+        vbench::Simulation sim(VB_ROOT);
+        sim.AddJournal(&j);
+        sim.LoadScenario(ScenarioOf(ships));
+        if (c) sim.OverrideTimestepArguments(c->simt, c->simdt);
+        sim.SetAirspeed("Corvane-1", 150);
+        sim.Run(3);
+        sim.Dock("Tessil-1", 0, "Corvane-1", 0);
+        sim.Run(3);
+        std::vector<std::string> calls;
+        for (int f = 1; f <= 6; f++)
+            for (const char *v : {"Corvane-1", "Tessil-1"})
+                for (const std::string &call : CallsIn(j.records, "ovcTimestep", f, v)) calls.push_back(call);
+        return calls;
+    };
+    std::vector<std::string> normal = run(nullptr);
+    ASSERT_FALSE(normal.empty());
+    for (const Case &c : cases) EXPECT_EQ(run(&c), normal) << c.simt << " " << c.simdt;
+}
+
+}  // namespace
+
+namespace {
+
+// The contrail dummy of both craft is set on every frame from that frame's airspeed, by
+// the same rule: above 100 m/s it runs.
+TEST(Contrails, RunOnlyAbove100MetresPerSecond) {
+    struct Craft {
+        const char *name;
+        int contrail;  // the contrail dummy's thruster index
+        size_t streams;
+    } crafts[] = {{"Corvane", 4, 4}, {"Tessil", 3, 0}};
+    struct Case {
+        double airspeed;
+        const char *level;
+    } cases[] = {{0, "0"}, {100.0000001, "1"}, {250, "1"}, {250, "1"}, {100.0, "0"}, {99.9, "0"}, {NAN, "0"}, {1e9, "1"}};
+    for (const Craft &craft : crafts) {
+        vbench::MemoryJournal j;
+        vbench::Simulation sim(VB_ROOT);
+        sim.AddJournal(&j);
+        sim.LoadScenario(ScenarioOf(std::string("V:") + craft.name + "\nEND\n"));
+        const std::string set = "SetThrusterLevel [\"thruster:" + std::to_string(craft.contrail + 1) + "\",";
+        int frame = 0;
+        for (const Case &c : cases) {
+            sim.SetAirspeed("V", c.airspeed);
+            sim.RunFrame();
+            frame++;
+            std::vector<std::string> calls = CallsIn(j.records, "ovcTimestep", frame, "V");
+            // right after the airspeed is read
+            size_t at = 0;
+            while (at < calls.size() && calls[at] != "GetAirspeed [] -> " + vbench::json::Number(c.airspeed)) at++;
+            ASSERT_LT(at + 1, calls.size()) << craft.name << " at " << c.airspeed << " m/s";
+            EXPECT_EQ(calls[at + 1], set + c.level + "]") << craft.name << " at " << c.airspeed << " m/s";
+            EXPECT_EQ(sim.vessel("V").thrusters.at(craft.contrail).level, std::stod(c.level))
+                << craft.name << " at " << c.airspeed << " m/s";
+        }
+        if (craft.streams) {
+            EXPECT_EQ(sim.vessel("V").streams.size(), craft.streams);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The simulator's own vessel lines in a scenario: STATUS, RCSMODE, PRPLEVEL, DOCKINFO,
-// NAVFREQ and XPDR, read through ParseScenarioLineEx and written by SaveDefaultState.
+// The simulator's own vessel lines in a scenario, read through ParseScenarioLineEx (or,
+// for a vessel without a module, straight from its block) and written by SaveDefaultState
+// in the simulator's order and number format. The simulator matches each key as a prefix
+// of the line, without regard to case; lines that match no key are ignored.
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,7 +14,14 @@ using namespace vbench;
 
 namespace {
 
-bool StartsWithWord(const std::string &line, const char *key, std::string &rest) {
+// Every key the simulator reads in a vessel's block.
+const char *const SIMULATOR_KEYS[] = {
+    "STATUS", "BASE", "POS", "HEADING", "ALT", "RPOS", "RVEL", "ELEMENTS", "AROT", "VROT",
+    "FUEL", "PRPLEVEL", "THLEVEL", "DOCKINFO", "IDS", "NAVFREQ", "XPDR", "RCSMODE", "AFCMODE",
+    "ATTACHED", "FLIGHTDATA",
+};
+
+bool StartsWithKey(const std::string &line, const char *key) {
     size_t n = std::strlen(key);
     if (line.size() < n) return false;
     for (size_t i = 0; i < n; i++) {
@@ -20,8 +29,12 @@ bool StartsWithWord(const std::string &line, const char *key, std::string &rest)
         if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
         if (c != key[i]) return false;
     }
-    if (line.size() > n && line[n] != ' ' && line[n] != '\t') return false;
-    rest = line.substr(n);
+    return true;
+}
+
+bool StartsWithWord(const std::string &line, const char *key, std::string &rest) {
+    if (!StartsWithKey(line, key)) return false;
+    rest = line.substr(std::strlen(key));
     size_t b = rest.find_first_not_of(" \t");
     rest = b == std::string::npos ? std::string() : rest.substr(b);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
@@ -41,10 +54,48 @@ std::vector<std::string> Words(const std::string &s) {
     return w;
 }
 
-std::string Fixed6(double v) {
-    char buf[64];
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+std::string Fixed(double v, int digits) {
+    char buf[400];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
     return std::string(buf, r.ptr);
+}
+
+std::string Fixed6(double v) { return Fixed(v, 6); }
+
+// Reads exactly count numbers; returns what is wrong, or "".
+std::string ReadNumbers(const char *key, const std::string &rest, size_t count, const char *what, KeptNumbers &out) {
+    std::vector<std::string> w = Words(rest);
+    KeptNumbers k;
+    for (const std::string &text : w) {
+        double v;
+        if (!Whole(text, v) || !std::isfinite(v)) break;
+        k.values.push_back(v);
+        k.texts.push_back(text);
+    }
+    if (w.size() != count || k.values.size() != count)
+        return std::string(key) + " takes " + what + ", not \"" + rest + "\"";
+    out = k;
+    return std::string();
+}
+
+// The simulator's fixed-point form where it reads back as the same value; else the text
+// as read, so that no value changes on its way through the bench.
+std::string KeptLine(const char *key, const KeptNumbers &k, int digits) {
+    std::string line = key;
+    for (size_t i = 0; i < k.values.size(); i++) {
+        std::string f = Fixed(k.values[i], digits);
+        double back;
+        line += " " + (Whole(f, back) && back == k.values[i] && std::signbit(back) == std::signbit(k.values[i])
+                           ? f
+                           : k.texts[i]);
+    }
+    return line;
+}
+
+bool Turning(const KeptNumbers &k) {
+    for (double v : k.values)
+        if (v != 0) return true;
+    return false;
 }
 
 // Reads one default line into the vessel's state; returns what is wrong with it, or "".
@@ -55,6 +106,56 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
     if (StartsWithWord(line, "STATUS", rest)) {
         if (rest.empty()) return "STATUS needs a text, such as \"Landed Earth\"";
         s.status = rest;
+    } else if (StartsWithWord(line, "BASE", rest)) {
+        if (rest.empty()) return "BASE needs a base, such as \"Habana:1\"";
+        s.flight.base = rest;
+    } else if (StartsWithWord(line, "POS", rest)) {
+        return ReadNumbers("POS", rest, 2, "a longitude and a latitude in degrees", s.flight.pos);
+    } else if (StartsWithWord(line, "HEADING", rest)) {
+        return ReadNumbers("HEADING", rest, 1, "a heading in degrees", s.flight.heading);
+    } else if (StartsWithWord(line, "ALT", rest)) {
+        return ReadNumbers("ALT", rest, 1, "an altitude in metres", s.flight.alt);
+    } else if (StartsWithWord(line, "RPOS", rest)) {
+        return ReadNumbers("RPOS", rest, 3, "three coordinates in metres", s.flight.rpos);
+    } else if (StartsWithWord(line, "RVEL", rest)) {
+        return ReadNumbers("RVEL", rest, 3, "three velocities in m/s", s.flight.rvel);
+    } else if (StartsWithWord(line, "AROT", rest)) {
+        return ReadNumbers("AROT", rest, 3, "three angles in degrees", s.flight.arot);
+    } else if (StartsWithWord(line, "VROT", rest)) {
+        return ReadNumbers("VROT", rest, 3, "three angular velocities in deg/s", s.flight.vrot);
+    } else if (StartsWithWord(line, "ELEMENTS", rest)) {
+        if (rest.empty()) return "ELEMENTS needs the orbital elements";
+        s.flight.elements = rest;
+    } else if (StartsWithWord(line, "ATTACHED", rest)) {
+        if (rest.empty()) return "ATTACHED needs an attachment, such as \"0:0,Parent\"";
+        s.flight.attached = rest;
+    } else if (StartsWithWord(line, "IDS", rest)) {
+        s.flight.ids = rest;
+    } else if (StartsWithWord(line, "FLIGHTDATA", rest)) {
+        s.flight.flight_data = rest;
+        s.flight.has_flight_data = true;
+    } else if (StartsWithWord(line, "FUEL", rest)) {
+        // the old form: the fill of the first tank
+        double level;
+        if (!Whole(rest, level) || !std::isfinite(level) || level < 0 || level > 1)
+            return "FUEL takes a fraction from 0 to 1, not \"" + rest + "\"";
+        if (!s.tanks.empty()) s.tanks[0].mass = level * s.tanks[0].max_mass;
+    } else if (StartsWithWord(line, "THLEVEL", rest)) {
+        for (const std::string &w : Words(rest)) {
+            std::string::size_type colon = w.find(':');
+            int thruster;
+            double level;
+            if (colon == std::string::npos || !Whole(w.substr(0, colon), thruster) || !Whole(w.substr(colon + 1), level))
+                return "THLEVEL entry \"" + w + "\" is not THRUSTER:LEVEL";
+            if (thruster < 0 || thruster >= (int)s.thrusters.size())
+                return "THLEVEL names thruster " + std::to_string(thruster) + ", but the vessel has " +
+                       std::to_string(s.thrusters.size()) + " thrusters";
+            if (!std::isfinite(level) || level < 0 || level > 1)
+                return "THLEVEL level \"" + w.substr(colon + 1) + "\" is not a level from 0 to 1";
+            s.thrusters[thruster].level = level;
+        }
+    } else if (StartsWithWord(line, "AFCMODE", rest)) {
+        if (!Whole(rest, s.afc_mode) || s.afc_mode < 0) return "AFCMODE takes a mode number, not \"" + rest + "\"";
     } else if (StartsWithWord(line, "RCSMODE", rest)) {
         int mode;
         if (!Whole(rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
@@ -107,22 +208,84 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
     return std::string();
 }
 
-// Reads one line of the block being loaded; a wrong line stops the run, an unknown one is
-// ignored with a warning.
-void TakeDefaultLine(Simulation::Impl &im, vbench::Vessel &v, const std::string &text) {
+}  // namespace
+
+namespace vbench {
+
+bool IsSimulatorLine(const std::string &line) {
+    for (const char *key : SIMULATOR_KEYS)
+        if (StartsWithKey(line, key)) return true;
+    return false;
+}
+
+std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r) {
     bool known = false;
-    std::string wrong = ParseDefaultLine(v, text, *v.reading, known);
-    if (!wrong.empty()) {
-        im.InputError(BenchError(v.reading->file, v.reading->line, "vessel " + v.state.name + ": " + wrong));
-    } else if (!known) {
-        im.warnings.push_back(v.reading->file + ":" + std::to_string(v.reading->line) + ": vessel " + v.state.name +
-                              ": the simulator does not know the line \"" + text + "\" and ignores it");
+    std::string wrong = ParseDefaultLine(v, line, r, known);
+    if (!wrong.empty()) throw BenchError(r.file, r.line, "vessel " + v.state.name + ": " + wrong);
+    if (!known)
+        return r.file + ":" + std::to_string(r.line) + ": vessel " + v.state.name + ": line \"" + line +
+               "\" ignored, as the simulator ignores it";
+    return std::string();
+}
+
+// In the simulator's order, each only where it applies, with its number of decimals.
+std::vector<std::string> DefaultLines(const VesselState &s) {
+    const FlightLines &f = s.flight;
+    std::vector<std::string> out;
+    out.push_back("STATUS " + s.status);
+    if (!f.base.empty()) out.push_back("BASE " + f.base);
+    if (f.pos.present()) out.push_back(KeptLine("POS", f.pos, 7));
+    if (f.heading.present()) out.push_back(KeptLine("HEADING", f.heading, 2));
+    if (f.alt.present()) out.push_back(KeptLine("ALT", f.alt, 3));
+    if (f.rpos.present()) out.push_back(KeptLine("RPOS", f.rpos, 3));
+    if (f.rvel.present()) out.push_back(KeptLine("RVEL", f.rvel, 4));
+    if (!f.elements.empty()) out.push_back("ELEMENTS " + f.elements);
+    if (f.arot.present()) out.push_back(KeptLine("AROT", f.arot, 3));
+    if (Turning(f.vrot)) out.push_back(KeptLine("VROT", f.vrot, 4));
+    if (!f.attached.empty()) out.push_back("ATTACHED " + f.attached);
+    if (s.attitude_mode != ATTMODE_ROT) out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
+    if (s.afc_mode != 0) out.push_back("AFCMODE " + std::to_string(s.afc_mode));
+    // Every tank, the empty ones too: a tank left out would load with the module's
+    // starting mass, not as it was saved.
+    std::string prp;
+    for (size_t i = 0; i < s.tanks.size(); i++) {
+        const Tank &t = s.tanks[i];
+        prp += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
+    }
+    if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
+    std::string th;
+    for (size_t i = 0; i < s.thrusters.size(); i++)
+        if (s.thrusters[i].level > 0) th += " " + std::to_string(i) + ":" + Fixed6(s.thrusters[i].level);
+    if (!th.empty()) out.push_back("THLEVEL" + th);
+    std::string dock;
+    for (size_t i = 0; i < s.ports.size(); i++)
+        if (s.docked((int)i))
+            dock += " " + std::to_string(i) + ":" + std::to_string(s.ports[i].other_port) + "," + s.ports[i].other;
+    if (!dock.empty()) out.push_back("DOCKINFO" + dock);
+    if (!f.ids.empty()) out.push_back("IDS " + f.ids);
+    if (!s.nav_freq.empty()) {
+        std::string l = "NAVFREQ";
+        for (int channel : s.nav_freq) l += " " + std::to_string(channel);
+        out.push_back(l);
+    }
+    if (s.transponder) out.push_back("XPDR " + std::to_string(s.xpdr));
+    if (f.has_flight_data) out.push_back(f.flight_data.empty() ? "FLIGHTDATA" : "FLIGHTDATA " + f.flight_data);
+    return out;
+}
+
+// One line of the block being loaded, handed to the simulator's parser: a wrong line stops
+// the run, an unknown one is ignored with a warning.
+void TakeDefaultLine(Simulation::Impl &im, Vessel &v, const std::string &text) {
+    v.reading->passed.insert(v.reading->next);  // the line last handed out reached the simulator
+    try {
+        std::string ignored = ParseSimulatorLine(v, text, *v.reading);
+        if (!ignored.empty()) im.warnings.push_back(ignored);
+    } catch (const BenchError &wrong) {
+        im.InputError(wrong);
     }
 }
 
-}  // namespace
-
-static void WriteDefaultLines(const VesselState &s, std::vector<std::string> &out);
+}  // namespace vbench
 
 void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
     Simulation::Impl *im = ActiveImpl();
@@ -156,32 +319,33 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
         im->Fault("SaveDefaultState", "a file handle that is not the scenario being written");
         return;
     }
-    WriteDefaultLines(v->state, static_cast<BlockWriter *>(f->object)->lines);
+    std::vector<std::string> &out = static_cast<BlockWriter *>(f->object)->lines;
+    std::vector<std::string> lines = DefaultLines(v->state);
+    out.insert(out.end(), lines.begin(), lines.end());
 }
 
-static void WriteDefaultLines(const VesselState &s, std::vector<std::string> &out) {
-    out.push_back("STATUS " + s.status);
-    out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
-    if (!s.tanks.empty()) {
-        std::string l = "PRPLEVEL";
-        for (size_t i = 0; i < s.tanks.size(); i++) {
-            const Tank &t = s.tanks[i];
-            l += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
-        }
-        out.push_back(l);
+namespace vbench {
+
+void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings) {
+    for (size_t i = 0; i < r.next && i < r.block->lines.size(); i++) {
+        const ScenarioLine &l = r.block->lines[i];
+        if (!r.passed.count(i + 1) && IsSimulatorLine(l.text))
+            warnings.push_back(r.file + ":" + std::to_string(l.line) + ": vessel " + v.state.name + ": module " +
+                               v.state.module + " takes the line \"" + l.text +
+                               "\" as its own, so the simulator never sees it");
     }
-    std::string dock;
-    for (size_t i = 0; i < s.ports.size(); i++)
-        if (s.docked((int)i))
-            dock += " " + std::to_string(i) + ":" + std::to_string(s.ports[i].other_port) + "," + s.ports[i].other;
-    if (!dock.empty()) out.push_back("DOCKINFO" + dock);
-    if (!s.nav_freq.empty()) {
-        std::string l = "NAVFREQ";
-        for (int channel : s.nav_freq) l += " " + std::to_string(channel);
-        out.push_back(l);
-    }
-    if (s.transponder) out.push_back("XPDR " + std::to_string(s.xpdr));
 }
+
+void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> &warnings) {
+    for (const ScenarioLine &l : r.block->lines) {
+        r.line = l.line;
+        std::string ignored = ParseSimulatorLine(v, l.text, r);
+        if (!ignored.empty()) warnings.push_back(ignored);
+    }
+    FinishBlock(v, r, warnings);
+}
+
+}  // namespace vbench
 
 // ==============================================================
 // The simulator's own reading and writing of a vessel's block
@@ -230,5 +394,7 @@ void vbDefaultSaveState(void *vessel, void *scn) {
         im->Fault("clbkSaveState", "the simulator's writer was given a file that is not the scenario being written");
         return;
     }
-    WriteDefaultLines(v->state, static_cast<BlockWriter *>(f->object)->lines);
+    std::vector<std::string> &out = static_cast<BlockWriter *>(f->object)->lines;
+    std::vector<std::string> lines = DefaultLines(v->state);
+    out.insert(out.end(), lines.begin(), lines.end());
 }

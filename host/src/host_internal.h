@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <set>
 #include <string>
@@ -73,7 +74,20 @@ struct BlockReader {
     size_t next = 0;
     int line = 0;  // the line last handed out
     char buf[SCENARIO_LINE_MAX + 1] = {};
+    std::set<size_t> passed;  // lines (numbered from 1 in the block) handed on to the simulator
 };
+
+// The simulator's own vessel lines (default_state.cpp).
+bool IsSimulatorLine(const std::string &line);
+// Reads one line of a block into the vessel's state; throws BenchError for a line the
+// simulator reads whose value is wrong, and returns a warning for a line it ignores.
+std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r);
+std::vector<std::string> DefaultLines(const VesselState &s);
+// After a vessel's block has been read: warnings for the simulator's own lines that the
+// module took for itself, so that the simulator never saw them.
+void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings);
+// A vessel without a module: the simulator reads its block itself.
+void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> &warnings);
 
 // A vessel's block being written by its module.
 struct BlockWriter {
@@ -102,6 +116,7 @@ struct Simulation::Impl {
     int depth = 0;
     int frame = 0;
     double step = 0;  // length of the last frame [s]
+    bool refuse_attitude_mode = false;
 
     void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
     const HandleEntry *Lookup(const void *h, HandleKind kind) const;

@@ -1,5 +1,7 @@
 #include "vesselbench/journal.h"
 
+#include "vesselbench/scenario.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -24,21 +26,6 @@ std::string Integer(long long v) { return std::to_string(v); }
 std::string Bool(bool v) { return v ? "true" : "false"; }
 
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(const std::string &s, size_t i) {
-    unsigned char c = (unsigned char)s[i];
-    size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; k++)
-        if (((unsigned char)s[i + k] & 0xC0) != 0x80) return 0;
-    unsigned char c1 = (unsigned char)s[i + 1];
-    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
-    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0;  // beyond U+10FFFF
-    return n;
-}
 
 }  // namespace
 

@@ -11,20 +11,6 @@ namespace vbench {
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        std::string::size_type nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(start, nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = nl + 1;
-    }
-    return lines;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string TrimLeft(const std::string &s) {
@@ -40,6 +26,20 @@ std::string Trim(const std::string &s) {
 }
 
 }  // namespace
+
+size_t Utf8Length(const std::string &s, size_t i) {
+    unsigned char c = (unsigned char)s[i];
+    size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; k++)
+        if (((unsigned char)s[i + k] & 0xC0) != 0x80) return 0;
+    unsigned char c1 = (unsigned char)s[i + 1];
+    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
+    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
+    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
+    if (c == 0xF4 && c1 >= 0x90) return 0;  // beyond U+10FFFF
+    return n;
+}
 
 bool IsVesselName(const std::string &name) {
     if (name.empty() || name.size() > SCENARIO_LINE_MAX) return false;
@@ -59,15 +59,32 @@ bool IsPlainName(const std::string &name) {
 }
 
 std::string ReadFile(const std::string &path) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) throw BenchError(path, "no such file");
-    if (std::filesystem::is_directory(path, ec)) throw BenchError(path, "is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BenchError(path, "cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw BenchError(path, "cannot be read");
-    return ss.str();
+    fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) throw BenchError(path, "no such file");
+    if (fs::is_directory(st)) throw BenchError(path, "is a folder, not a file");
+    // a FIFO or a device could be read forever
+    if (!fs::is_regular_file(st))
+        throw BenchError(path, std::string("is not a regular file but a ") +
+                                   (fs::is_fifo(st) ? "FIFO" : fs::is_character_file(st) || fs::is_block_file(st) ? "device" : "special file"));
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) throw BenchError(path, "cannot be read");
+    if (size > INPUT_FILE_MAX)
+        throw BenchError(path, "is " + std::to_string(size) + " bytes, more than the " +
+                                   std::to_string(INPUT_FILE_MAX >> 20) + " MiB that vesselbench reads");
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) throw BenchError(path, "cannot be read");
+    std::string text((size_t)size, '\0');
+    size_t got = std::fread(&text[0], 1, text.size(), f);
+    // a file that grew while being read is cut at its size, and one that shrank at its end
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw BenchError(path, "cannot be read");
+    text.resize(got);
+    const char BOM[] = "\xEF\xBB\xBF";
+    if (text.compare(0, 3, BOM) == 0) text.erase(0, 3);
+    return text;
 }
 
 void CheckText(const std::string &path, const std::string &text, int max_line) {
@@ -88,10 +105,8 @@ void CheckText(const std::string &path, const std::string &text, int max_line) {
             throw BenchError(path, line, std::string("binary data (control character ") + buf + "), not a text file");
         }
         if (c >= 0x80) {
-            size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-            bool ok = n > 0 && i + n <= text.size();
-            for (size_t k = 1; ok && k < n; k++) ok = ((unsigned char)text[i + k] & 0xC0) == 0x80;
-            if (!ok) throw BenchError(path, line, "bytes that are not UTF-8 text");
+            size_t n = Utf8Length(text, i);
+            if (!n) throw BenchError(path, line, "bytes that are not UTF-8 text");
             i += n - 1;
             column += (int)n - 1;  // the limit counts bytes
         }
@@ -105,12 +120,18 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
     CheckText(path, text);
     Scenario s;
     s.path = path;
-    std::vector<std::string> lines = SplitLines(text);
     enum { Before, Ships, Block, After } where = Before;
     int ships_line = 0;
-    for (size_t i = 0; i < lines.size(); i++) {
-        int n = (int)i + 1;
-        const std::string &raw = lines[i];
+    // line by line, with no second copy of the whole text
+    std::string raw;
+    int n = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        raw.assign(text, start, nl - start);
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        start = nl + 1;
+        n++;
         std::string t = Trim(raw);
         switch (where) {
         case Before:
@@ -192,30 +213,6 @@ std::string ScenarioText(const Scenario &s) {
     out += "END_SHIPS\n";
     for (const std::string &l : s.after_ships) out += l + "\n";
     return out;
-}
-
-void WriteFileAtomically(const std::string &path, const std::string &text) {
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path dir = target.parent_path();
-    std::error_code ec;
-    if (!dir.empty() && !fs::is_directory(dir, ec)) throw BenchError(path, "cannot be written: no folder " + dir.string());
-    if (fs::is_directory(target, ec)) throw BenchError(path, "cannot be written: it is a folder");
-    fs::path tmp = target;
-    tmp += ".tmp";
-    std::FILE *f = std::fopen(tmp.string().c_str(), "wb");
-    if (!f) throw BenchError(path, "cannot be written");
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        throw BenchError(path, "cannot be written");
-    }
 }
 
 }  // namespace vbench

@@ -9,6 +9,7 @@
 
 #include "host_internal.h"
 #include "module_library.h"
+#include "vesselbench/output_file.h"
 #include "vesselbench/error.h"
 
 namespace vbench {
@@ -83,6 +84,8 @@ void Simulation::AddJournal(JournalSink *sink) {
 
 void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
 
+void Simulation::RefuseAttitudeModeChanges(bool refuse) { impl_->refuse_attitude_mode = refuse; }
+
 // Runs one callback into a module; body calls the export and returns the result's JSON
 // text ("" for void). Records the callback ahead of the calls it makes; with fn null it
 // runs simulator-side work for the vessel, recording nothing of its own.
@@ -123,7 +126,7 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     }
 }
 
-ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
+ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
     auto known = class_modules_.find(class_name);
     if (known == class_modules_.end()) {
         if (!IsPlainName(class_name))
@@ -155,7 +158,12 @@ ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::
             module = TrimBlanks(line.substr(eq + 1));
             module_line = n;
         }
-        if (module_line == 0) throw BenchError(path, "no Module line: the simulator cannot tell which module to load");
+        if (module_line == 0) {
+            // a vessel without a module: the simulator's own state only
+            known = class_modules_.emplace(class_name, std::string()).first;
+            module_name.clear();
+            return nullptr;
+        }
         if (!IsPlainName(module))
             throw BenchError(path, module_line,
                              "module name \"" + module + "\" is not a plain name; modules load from Modules/ only");
@@ -164,24 +172,29 @@ ModuleLibrary &Simulation::module_for_class(const std::string &class_name, std::
             modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line), uses(true)));
     }
     module_name = known->second;
-    return *modules_.at(module_name);
+    return module_name.empty() ? nullptr : modules_.at(module_name).get();
 }
 
 Vessel &Simulation::create(const std::string &name, const std::string &class_name) {
     if (!IsVesselName(name)) throw BenchError("vessel name \"" + name + "\" may not hold blanks, ':' or ','");
     if (has_vessel(name)) throw BenchError("a second vessel named " + name);
     std::string module_name;
-    ModuleLibrary &module = module_for_class(class_name, module_name);
+    ModuleLibrary *library = module_for_class(class_name, module_name);
 
     std::unique_ptr<Vessel> owned(new Vessel);
     Vessel &v = *owned;
-    v.module = &module;
+    v.module = library;
     v.state.name = name;
     v.state.class_name = class_name;
     v.state.module = module_name;
     v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
     v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
     vessels_.push_back(std::move(owned));
+    if (!library) {
+        for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
+        return v;
+    }
+    ModuleLibrary &module = *library;
 
     impl_->frame = frame_;
     VESSEL *object = nullptr;
@@ -278,6 +291,11 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         BlockReader reader;
         reader.block = &b;
         reader.file = scenario_.path;
+        if (!v->module) {
+            ReadBlockWithoutModule(*v, reader, warnings_);
+            for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
+            continue;
+        }
         void *file = impl_->MakeHandle(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
         v->reading = &reader;
         try {
@@ -308,6 +326,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         }
         v->reading = nullptr;
         impl_->Drop(file);
+        FinishBlock(*v, reader, warnings_);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
@@ -417,25 +436,28 @@ void Simulation::RunFrame() {
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
         if (!v.object) continue;
+        // a test may hand the callbacks other time values than the frame's
+        double simt = timestep_override_ ? override_simt_ : simt_;
+        double simdt = timestep_override_ ? override_simdt_ : dt;
         for (bool legacy : {legacy_first(), !legacy_first()}) {
             if (!uses(legacy)) continue;
             // the arguments' text only for a journal: this is the loop that runs per vessel and frame
             if (legacy) {
                 RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
-                            impl_->journaling ? json::Array({json::Number(simt_), json::Number(dt)}) : std::string(), [&] {
-                                v.module->ovcTimestep(v.object, simt_, dt);
+                            impl_->journaling ? json::Array({json::Number(simt), json::Number(simdt)}) : std::string(), [&] {
+                                v.module->ovcTimestep(v.object, simt, simdt);
                                 return std::string();
                             });
             } else if (v.version >= 1) {
                 std::string args = impl_->journaling
-                                       ? json::Array({json::Number(simt_), json::Number(dt), json::Number(mjd_)})
+                                       ? json::Array({json::Number(simt), json::Number(simdt), json::Number(mjd_)})
                                        : std::string();
                 RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args, [&] {
-                    current.pre_step(v.object, simt_, dt, mjd_);
+                    current.pre_step(v.object, simt, simdt, mjd_);
                     return std::string();
                 });
                 RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args, [&] {
-                    current.post_step(v.object, simt_, dt, mjd_);
+                    current.post_step(v.object, simt, simdt, mjd_);
                     return std::string();
                 });
             }
@@ -569,6 +591,15 @@ void Simulation::Undock(const std::string &a, int port) {
 // Saving
 // ==============================================================
 
+// A vessel without a module: the simulator writes its own lines.
+static void SaveWithoutModule(Scenario &out, const VesselState &s) {
+    ShipBlock b;
+    b.name = s.name;
+    b.class_name = s.class_name;
+    for (const std::string &l : DefaultLines(s)) b.lines.push_back(ScenarioLine{0, l});
+    out.ships.push_back(b);
+}
+
 std::string Simulation::SaveScenarioText() {
     Scenario out;
     if (have_scenario_) {
@@ -580,6 +611,10 @@ std::string Simulation::SaveScenarioText() {
     impl_->frame = frame_;
     for (auto &owned : vessels_) {
         Vessel &v = *owned;
+        if (!v.module) {
+            SaveWithoutModule(out, v.state);
+            continue;
+        }
         if (!v.object) throw BenchError("vessel " + v.state.name + " no longer exists and cannot be saved");
         BlockWriter writer;
         void *file = impl_->MakeHandle(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
@@ -618,7 +653,7 @@ std::string Simulation::SaveScenarioText() {
     return ScenarioText(out);
 }
 
-void Simulation::SaveScenario(const std::string &path) { WriteFileAtomically(path, SaveScenarioText()); }
+void Simulation::SaveScenario(const std::string &path) { WriteOutput(path, SaveScenarioText()); }
 
 // ==============================================================
 // State

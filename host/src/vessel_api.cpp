@@ -686,7 +686,8 @@ int VESSEL::GetAttitudeMode() const {
 bool VESSEL::SetAttitudeMode(int mode) const {
     SELF_OR("SetAttitudeMode", false);
     // The simulator changes the mode only to another valid one.
-    bool changed = mode >= ATTMODE_DISABLED && mode <= ATTMODE_LIN && mode != v->state.attitude_mode;
+    bool changed = mode >= ATTMODE_DISABLED && mode <= ATTMODE_LIN && mode != v->state.attitude_mode &&
+                   !im->refuse_attitude_mode;
     if (changed) v->state.attitude_mode = mode;
     RECORD(im, v, "SetAttitudeMode", json::Bool(changed), json::Integer(mode));
     return changed;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "vesselbench/error.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -50,5 +52,6 @@ std::string FindScenario(const std::string &root, const std::string &name) {
     fs::path with_ext = in_root;
     with_ext += ".scn";
     if (fs::exists(with_ext, ec)) return with_ext.string();
-    return name;  // reading it will say that it is missing
+    if (fs::exists(name, ec) || fs::exists(in_root, ec)) return fs::exists(name, ec) ? name : in_root.string();
+    throw vbench::BenchError(name, "no such file, here or as " + in_root.string() + " or " + with_ext.string());
 }

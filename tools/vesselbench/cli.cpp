@@ -31,6 +31,9 @@ const char *USAGE =
     "  draw CLASS       draw it as SVG: views with its thrusters, lamps, port and\n"
     "                   touchdown points, its lift curve and its strobe schedule\n"
     "\n"
+    "Options take their value as '--opt value' or '--opt=value'. 'vesselbench --version'\n"
+    "prints the version.\n"
+    "\n"
     "Run 'vesselbench COMMAND --help' for a command's options. Errors are one line on\n"
     "standard error; the exit status is 0 on success, 1 for a failed run, 2 for a\n"
     "command line that vesselbench cannot follow.\n";
@@ -51,8 +54,23 @@ int VesselbenchMain(int argc, char **argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    // Every command takes "--opt=value" as "--opt value".
     std::vector<std::string> args;
-    for (int i = 1; i < argc; i++) args.push_back(argv[i]);
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        std::string::size_type eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
+            args.push_back(a.substr(0, eq));
+            args.push_back(a.substr(eq + 1));
+        } else {
+            args.push_back(a);
+        }
+    }
+    for (const std::string &a : args)
+        if (a == "--version") {
+            std::fputs("vesselbench " VESSELBENCH_VERSION "\n", stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
     int status;
     try {
         if (args.empty()) throw vbcli::UsageError{"no command given; 'vesselbench run' runs the demo"};

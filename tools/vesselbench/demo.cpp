@@ -1,6 +1,6 @@
 #include "demo.h"
 
-// Generated at build time from scenarios/demo.scn and scenarios/demo.events
+// Generated at build time from tools/vesselbench/demo/demo.scn and demo.events
 extern const unsigned char DEMO_SCN[];
 extern const unsigned long DEMO_SCN_SIZE;
 extern const unsigned char DEMO_EVENTS[];

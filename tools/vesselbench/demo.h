@@ -1,4 +1,4 @@
-// The demo that ships with the bench: scenarios/demo.scn and scenarios/demo.events,
+// The demo that ships with the bench: tools/vesselbench/demo/demo.scn and demo.events,
 // built into the program so that `vesselbench run` works from any folder.
 #ifndef VESSELBENCH_TOOL_DEMO_H
 #define VESSELBENCH_TOOL_DEMO_H
@@ -13,6 +13,7 @@ extern const char *const DEMO_EVENTS_NAME;
 
 // The demo runs this long; the last event's effects have played out by then.
 const double DEMO_SECONDS = 18.0;
+const char *const DEMO_NAME = "demo";  // `vesselbench run demo`, the same as `vesselbench run`
 
 // Where the demo saves its final state, in the root's Scenarios folder, unless --save
 // says otherwise.

@@ -7,6 +7,7 @@
 #include "bench_root.h"
 #include "commands.h"
 #include "inspect_model.h"
+#include "vesselbench/output_file.h"
 #include "vesselbench/scenario.h"
 #include "vesselbench/simulation.h"
 
@@ -110,7 +111,7 @@ int Inspect(const InspectOptions &o) {
         if (o.out.empty())
             std::fwrite(svg.data(), 1, svg.size(), stdout);
         else
-            vbench::WriteFileAtomically(o.out, svg);
+            vbench::WriteOutput(o.out, svg);
     }
     std::fflush(stdout);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());

@@ -45,6 +45,7 @@ void Progress::FrameDone(const vbench::Simulation &sim) {
                   (int)(100.0 * sim.frame() / total_), sim.sim_time());
     std::string text = "\r" + std::string(line);
     if ((int)text.size() < WIDTH) text.append(WIDTH - text.size(), ' ');
+    if ((int)text.size() - 1 > width_shown_) width_shown_ = (int)text.size() - 1;
     if (stdout_is_terminal_) std::fflush(stdout);
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
@@ -54,7 +55,9 @@ void Progress::FrameDone(const vbench::Simulation &sim) {
 void Progress::Clear() {
     if (!shown_) return;
     shown_ = false;
-    std::fputs(("\r" + std::string(WIDTH, ' ') + "\r").c_str(), stderr);
+    // the whole of the longest line shown, which may be wider than WIDTH
+    std::fputs(("\r" + std::string(width_shown_, ' ') + "\r").c_str(), stderr);
+    width_shown_ = 0;
     std::fflush(stderr);
 }
 

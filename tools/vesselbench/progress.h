@@ -26,6 +26,7 @@ private:
     bool enabled_;
     bool stdout_is_terminal_;
     bool shown_ = false;
+    int width_shown_ = 0;  // characters of the longest line shown
     int total_;
     std::chrono::steady_clock::time_point start_, last_;
 };

@@ -17,6 +17,7 @@
 #include "vesselbench/error.h"
 #include "vesselbench/events.h"
 #include "vesselbench/journal.h"
+#include "vesselbench/output_file.h"
 #include "vesselbench/simulation.h"
 
 namespace vbcli {
@@ -117,45 +118,6 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
     return o;
 }
 
-bool SameFile(const std::string &a, const std::string &b) {
-    std::error_code ec;
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
-// A file written next to its final place and renamed there once complete.
-class TempOutput {
-public:
-    explicit TempOutput(const std::string &path) : path_(path), tmp_(path + ".tmp") {
-        f_ = std::fopen(tmp_.c_str(), "wb");
-        if (!f_) throw vbench::BenchError(path, "cannot be written");
-    }
-    ~TempOutput() {
-        if (f_) {
-            std::fclose(f_);
-            std::error_code ec;
-            fs::remove(tmp_, ec);
-        }
-    }
-    TempOutput(const TempOutput &) = delete;
-    TempOutput &operator=(const TempOutput &) = delete;
-    std::FILE *file() { return f_; }
-    void Commit() {
-        bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-        ok = std::fclose(f_) == 0 && ok;
-        f_ = nullptr;
-        std::error_code ec;
-        if (ok) fs::rename(tmp_, path_, ec);
-        if (!ok || ec) {
-            fs::remove(tmp_, ec);
-            throw vbench::BenchError(path_, "cannot be written");
-        }
-    }
-
-private:
-    std::string path_, tmp_;
-    std::FILE *f_ = nullptr;
-};
-
 // The line at which two texts first differ, 0 if they are the same.
 int FirstDifference(const std::string &a, const std::string &b, std::string &line_a, std::string &line_b) {
     size_t i = 0, j = 0;
@@ -180,6 +142,7 @@ vbench::Interface InterfaceOption(const std::string &value) {
 }
 
 void CheckOutputPath(const std::string &path) {
+    if (vbench::IsStdoutPath(path)) return;
     std::error_code ec;
     fs::path p(path);
     if (fs::is_directory(p, ec)) throw vbench::BenchError(path, "cannot be written: it is a folder");
@@ -196,7 +159,7 @@ int RunCommand(const std::vector<std::string> &args) {
         }
     RunOptions o = ParseRunOptions(args);
     std::string root = o.root.empty() ? DefaultRoot() : o.root;
-    bool demo = o.scenario.empty();
+    bool demo = o.scenario.empty() || o.scenario == DEMO_NAME;
 
     vbench::Scenario scenario;
     std::vector<vbench::Event> events;
@@ -210,26 +173,35 @@ int RunCommand(const std::vector<std::string> &args) {
     }
     if (!o.events.empty()) events = vbench::ReadEvents(o.events);
     if (o.frames < 0) o.frames = DEFAULT_FRAMES;
-    if (!o.journal.empty()) CheckOutputPath(o.journal);
-    if (!o.save.empty()) CheckOutputPath(o.save);
-    if (!o.plot.empty()) CheckOutputPath(o.plot);
     const std::pair<const char *, const std::string *> outputs[] = {
         {"--journal", &o.journal}, {"--save", &o.save}, {"--plot", &o.plot}};
     for (size_t i = 0; i < 3; i++)
-        for (size_t j = i + 1; j < 3; j++)
-            if (!outputs[i].second->empty() && !outputs[j].second->empty() && SameFile(*outputs[i].second, *outputs[j].second))
-                throw UsageError{std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " +
-                                 *outputs[j].second};
+        for (size_t j = i + 1; j < 3; j++) {
+            const std::string &a = *outputs[i].second, &b = *outputs[j].second;
+            if (a.empty() || b.empty() || !vbench::SameOutput(a, b)) continue;
+            std::string both = std::string(outputs[i].first) + " and " + outputs[j].first;
+            throw UsageError{vbench::IsStdoutPath(b) ? both + " both write to standard output"
+                                                     : both + " name the same file, " + b};
+        }
 
-    std::unique_ptr<TempOutput> journal_file;
+    // Both outputs are opened before the run, so that a path that cannot be written fails at once.
+    vbench::RemoveTemporaryFilesOnSignals();
+    std::unique_ptr<vbench::OutputFile> journal_file, save_file;
     std::unique_ptr<vbench::FileJournal> journal;
     if (!o.journal.empty()) {
-        journal_file.reset(new TempOutput(o.journal));
+        journal_file.reset(new vbench::OutputFile(o.journal));
         journal.reset(new vbench::FileJournal(journal_file->file()));
     }
+    if (!o.save.empty()) save_file.reset(new vbench::OutputFile(o.save));
+    std::unique_ptr<vbench::OutputFile> plot_file;
+    if (!o.plot.empty()) plot_file.reset(new vbench::OutputFile(o.plot));
+    // an output on standard output moves the timeline to standard error
+    bool output_on_stdout = (journal_file && journal_file->is_stdout()) || (save_file && save_file->is_stdout()) ||
+                            (plot_file && plot_file->is_stdout());
+    std::FILE *timeline_stream = output_on_stdout ? stderr : stdout;
 
     Progress progress(o.frames);
-    Timeline timeline(stdout, o.json);
+    Timeline timeline(timeline_stream, o.json);
     timeline.SetProgress(&progress);
 
     vbench::Simulation sim(root);
@@ -282,8 +254,13 @@ int RunCommand(const std::vector<std::string> &args) {
     }
 
     if (journal_file) journal_file->Commit();
-    if (!o.save.empty()) vbench::WriteFileAtomically(o.save, saved);
-    if (!o.plot.empty()) vbench::WriteFileAtomically(o.plot, plot.Svg());
+    auto write = [](vbench::OutputFile &out, const std::string &text) {
+        if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size())
+            throw vbench::BenchError(out.path(), "cannot be written");
+        out.Commit();
+    };
+    if (save_file) write(*save_file, saved);
+    if (plot_file) write(*plot_file, plot.Svg());
 
     size_t nvessels = sim.vessels().size();
     char summary[160];
@@ -313,7 +290,7 @@ int RunCommand(const std::vector<std::string> &args) {
                              ",\"same\":" + json::Bool(differs == 0));
     }
     if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + o.plot, ",\"file\":" + json::String(o.plot));
-    std::fflush(stdout);
+    std::fflush(timeline_stream);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;
 }

@@ -521,7 +521,7 @@ void Timeline::Summary(const Simulation &sim, const char *kind, const std::strin
 
 void Timeline::VesselCreated(const Simulation &sim, const VesselState &v) {
     Emit(Line{sim.sim_time(), sim.frame(), v.name, "created",
-              "created: class " + v.class_name + ", module " + v.module,
+              "created: class " + v.class_name + (v.module.empty() ? ", no module" : ", module " + v.module),
               Field("class", json::String(v.class_name)) + Field("module", json::String(v.module))});
 }
 

@@ -106,6 +106,16 @@ public:
     const std::vector<std::string> &warnings() const { return warnings_; }
     void AddWarning(const std::string &w) { warnings_.push_back(w); }
 
+    // For tests: the simulator refuses every attitude mode change (SetAttitudeMode false).
+    void RefuseAttitudeModeChanges(bool refuse);
+    // For tests: the time values handed to ovcTimestep in place of the simulation's own;
+    // the step length that oapiGetSimStep gives stays the simulation's.
+    void OverrideTimestepArguments(double simt, double simdt) {
+        timestep_override_ = true;
+        override_simt_ = simt;
+        override_simdt_ = simdt;
+    }
+
     // Host side of the vessel interface; used by the interface implementation only.
     struct Impl;
     Impl &impl() { return *impl_; }
@@ -113,7 +123,7 @@ public:
 private:
     Vessel &find(const std::string &name);
     const Vessel &find(const std::string &name) const;
-    ModuleLibrary &module_for_class(const std::string &class_name, std::string &module_name);
+    ModuleLibrary *module_for_class(const std::string &class_name, std::string &module_name);
     Vessel &create(const std::string &name, const std::string &class_name);
     void apply_due_events();
     void burn_propellant(double dt);
@@ -143,6 +153,8 @@ private:
     double mjd_ = DEFAULT_MJD;
     std::vector<std::string> version0_classes_;  // warned about once each
     char keyboard_[256] = {};  // keys held down between events
+    bool timestep_override_ = false;
+    double override_simt_ = 0, override_simdt_ = 0;
 };
 
 }  // namespace vbench

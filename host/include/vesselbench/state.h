@@ -116,6 +116,34 @@ struct Mesh {
     VECTOR3 lo{}, hi{};  // around every group
 };
 
+// Numbers of a scenario line that the bench keeps but does not simulate (a position, a
+// velocity, an attitude): each value with the text it was read from, so that saving can
+// write the simulator's format where that gives the same value and the text as read where
+// it would not.
+struct KeptNumbers {
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    bool present() const { return !values.empty(); }
+};
+
+// The simulator's own flight state of a vessel as a scenario gives it. The bench moves no
+// vessel; these go back into the saved scenario as they were read.
+struct FlightLines {
+    std::string base;      // BASE NAME:PAD, landed
+    KeptNumbers pos;       // POS lng lat [deg], landed
+    KeptNumbers heading;   // HEADING [deg], landed
+    KeptNumbers alt;       // ALT [m], landed
+    KeptNumbers rpos;      // RPOS x y z [m], in flight
+    KeptNumbers rvel;      // RVEL x y z [m/s], in flight
+    std::string elements;  // ELEMENTS, orbital elements, as read
+    KeptNumbers arot;      // AROT a b c [deg]
+    KeptNumbers vrot;      // VROT a b c [deg/s]
+    std::string attached;  // ATTACHED i:j,NAME
+    std::string ids;       // IDS p:step range ...
+    std::string flight_data;  // FLIGHTDATA ...
+    bool has_flight_data = false;
+};
+
 struct VesselState {
     std::string name;
     std::string class_name;
@@ -150,7 +178,9 @@ struct VesselState {
 
     // the simulator's own flight state
     std::string status = "Landed Earth";
+    FlightLines flight;
     int attitude_mode = ATTMODE_ROT;
+    int afc_mode = 0;  // AFCMODE
     double airspeed = 0;
     std::vector<int> nav_freq;
     int xpdr = 0;

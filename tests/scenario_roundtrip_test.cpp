@@ -1,0 +1,70 @@
+// A scenario as the simulator writes it, with every section and every kind of vessel line:
+// run and saved again, it comes back line for line with every value kept.
+#include <fstream>
+
+#include "bench_fixture.h"
+
+namespace {
+
+const std::string SCENARIO = std::string(VB_SOURCE_DIR) + "/tests/data/simulator_written.scn";
+
+class ScenarioRoundTrip : public ::testing::Test {
+protected:
+    ScenarioRoundTrip() {
+        for (const char *cfg : {"Corvane.cfg", "Tessil.cfg"})
+            root.Link(std::string("Config/") + cfg, std::string(VB_ROOT) + "/Config/" + cfg);
+        LinkModule(root, "Corvane");
+        LinkModule(root, "Tessil");
+        root.Write("Config/Crate.cfg", "ClassName = Crate\nMass = 500\n");  // no module
+    }
+    TempDir root;
+};
+
+TEST_F(ScenarioRoundTrip, EverySectionAndEveryValueIsKept) {
+    vbench::Simulation sim(root.path());
+    sim.LoadScenario(SCENARIO);
+    sim.RunFrame();
+    EXPECT_EQ(sim.SaveScenarioText(), ReadBytes(SCENARIO));
+    EXPECT_EQ(sim.warnings(), std::vector<std::string>{SCENARIO + ":70: vessel Corvane-2: module Corvane takes the "
+                                                       "line \"DOCKINFO 0:0,Tessil-1\" as its own, so the simulator "
+                                                       "never sees it"});
+    // the lines were read, not only carried
+    EXPECT_EQ(sim.vessel("Crate-1").module, "");
+    EXPECT_EQ(sim.vessel("Crate-1").flight.attached, "0:0,Corvane-1");
+    EXPECT_EQ(sim.vessel("Corvane-1").flight.base, "Habana:1");
+    EXPECT_EQ(sim.vessel("Corvane-1").flight.pos.values, (std::vector<double>{-82.4017623, 22.9971153}));
+    EXPECT_EQ(sim.vessel("Corvane-1").xpdr, 112);
+    EXPECT_EQ(sim.vessel("Corvane-2").afc_mode, 7);
+    EXPECT_EQ(sim.vessel("Corvane-2").thrusters.at(5).level, 0.5);
+    EXPECT_EQ(sim.vessel("Tessil-1").attitude_mode, ATTMODE_LIN);
+    EXPECT_EQ(sim.vessel("Tessil-1").ports.at(0).other, "Corvane-2");
+}
+
+// Values written with more digits than the simulator's own format, or in another form,
+// keep their text; values that the simulator's format holds exactly are written in it.
+// Keys match by prefix and in any case.
+TEST_F(ScenarioRoundTrip, ValuesOutsideTheSimulatorsFormatKeepTheirText) {
+    struct Case {
+        const char *line;
+        const char *saved;
+    } cases[] = {
+        {"POS 1.5 -2", "POS 1.5000000 -2.0000000"},
+        {"POS 0.123456789012 1e-9", "POS 0.123456789012 1e-9"},
+        {"heading 90", "HEADING 90.00"},
+        {"RPOS 1e30 2.0005 -0", "RPOS 1000000000000000019884624838656.000 2.0005 -0.000"},
+        {"RVEL 0.00001 0 0", "RVEL 0.00001 0.0000 0.0000"},
+        {"alt 3.5", "ALT 3.500"},
+        {"ELEMENTS 6678000 0.001 51.6 0 0 0 51982.5", "ELEMENTS 6678000 0.001 51.6 0 0 0 51982.5"},
+    };
+    for (const Case &c : cases) {
+        vbench::Simulation sim(root.path());
+        sim.LoadScenario(ScenarioOf("Crate-1:Crate\n  " + std::string(c.line) + "\nEND\n"));
+        std::string saved = sim.SaveScenarioText();
+        EXPECT_NE(saved.find("\n  " + std::string(c.saved) + "\n"), std::string::npos) << c.line << "\n" << saved;
+        vbench::Simulation again(root.path());
+        again.LoadScenario(vbench::ParseScenario("saved.scn", saved));
+        EXPECT_EQ(again.SaveScenarioText(), saved) << c.line;
+    }
+}
+
+}  // namespace
