@@ -14,8 +14,6 @@
 #     --copy build-orbiter-x86/vesselhost.dll wine ROOT/Orbiter.exe
 # A BENCH that is Wine's loader (wine, wine64) runs in a Wine prefix of this check's own,
 # headless and quiet.
-# Exit status 77 (skipped) when the only warnings are about default scenario lines of the
-# simulator that the bench does not read yet.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -97,10 +95,6 @@ if [[ $(basename "${bench[0]}") == wine* ]]; then
   wineserver -w >/dev/null 2>&1 || true
 fi
 
-# Default lines the simulator writes for every vessel (a bench that does not read them
-# yet warns about them).
-simulator_lines='the simulator does not know the line "(STATUS|BASE|POS|HEADING|ALT|RPOS|RVEL|ELEMENTS|AROT|VROT|FUEL|PRPLEVEL|THLEVEL|DOCKINFO|IDS|NAVFREQ|XPDR|RCSMODE|AFCMODE|ATTACHED|FLIGHTDATA)[ "]'
-pending=0
 while IFS= read -r -d '' scn; do
   for interface in legacy current; do
     name="$(basename "$scn") (--interface $interface)"
@@ -110,20 +104,9 @@ while IFS= read -r -d '' scn; do
     status=$?
     set -e
     [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
-    others=$(grep -Ev "$simulator_lines" "$tmp/err" || true)
-    [ -z "$others" ] || fail "$name: $others"
-    n=$(grep -Ec "$simulator_lines" "$tmp/err" || true)
-    if [ "$n" -gt 0 ]; then
-      pending=$((pending + n))
-      echo "$name: runs; $n warnings about the simulator's own vessel lines"
-    else
-      echo "$name: runs without a warning"
-    fi
+    [ ! -s "$tmp/err" ] || fail "$name: $(cat "$tmp/err")"
+    echo "$name: runs without a warning"
   done
 done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0 | sort -z)
 
-if [ $pending -gt 0 ]; then
-  echo "SKIPPED: every scenario runs, but the bench does not read $pending of the simulator's default vessel lines yet"
-  exit 77
-fi
 echo "every scenario of $zip_name runs without a warning"
