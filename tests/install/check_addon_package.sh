@@ -91,8 +91,9 @@ if [[ $(basename "${bench[0]}") == wine* ]]; then
   if [ -x /usr/lib/wine/wine64 ]; then WINEARCH=win64; else WINEARCH=win32; fi
   export WINEPREFIX=$wine_prefix WINEARCH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset DISPLAY WAYLAND_DISPLAY
+  # One server for every run, so that no run meets a server that is shutting down.
+  wineserver -p >/dev/null 2>&1
   "${bench[0]}" wineboot --init </dev/null >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
 fi
 
 while IFS= read -r -d '' scn; do
