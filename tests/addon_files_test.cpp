@@ -95,6 +95,27 @@ TEST_P(RootFiles, TellWhatTheSimulatorWouldNotShow) {
     EXPECT_EQ(calls.back(), c.groups ? "AddMesh [\"mesh:Corvane\",null] -> 0" : "AddMesh [null,null] -> 0");
 }
 
+// Under the current interface the heavy ship's groups are moved by its current animations
+// too, and a group the mesh lacks is told for those as well.
+TEST(RootFilesCurrent, MissingGroupsAreToldForBothKindsOfAnimation) {
+    TempDir root;
+    root.Link("Modules/Corvane.so", std::string(VB_ROOT) + "/Modules/Corvane.so");
+    root.Link("Config/Corvane.cfg", std::string(VB_ROOT) + "/Config/Corvane.cfg");
+    root.Write("Meshes/Corvane.msh", ONE_GROUP);
+    for (const char *colour : {"Red", "Green", "White", "Blue"})
+        root.Link(std::string("Textures/KRV_Strobe_") + colour + ".dds",
+                  std::string(VB_ROOT) + "/Textures/KRV_Strobe_" + colour + ".dds");
+    vbench::Simulation sim(root.path());
+    sim.SetInterface(vbench::Interface::Current);
+    sim.CreateVessel("C1", "Corvane");
+    std::vector<std::string> expected;
+    for (const char *kind : {"animation", "current animation"})
+        for (const char *moved : {"0 moves group 55", "0 moves group 54", "1 moves group 48", "1 moves group 63"})
+            expected.push_back(std::string("class Corvane: ") + kind + " " + moved +
+                               " of mesh 0 (Corvane), which has only group 0" + UNMOVED);
+    EXPECT_EQ(sim.warnings(), expected);
+}
+
 TEST(RootFilesAfterDrop, LaterGroupsMoveDownOneNumber) {
     std::vector<std::string> dropped;
     std::vector<vbench::MeshGroup> groups = vbench::LoadedGroups(vbench::ParseMeshFile("m.msh", EMPTY_FIRST_GROUP), dropped);

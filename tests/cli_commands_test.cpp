@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ int Find(const std::vector<std::string> &lines, const std::string &text) {
     for (size_t i = 0; i < lines.size(); i++)
         if (lines[i].find(text) != std::string::npos) return (int)i;
     return -1;
+}
+
+int Occurrences(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
 }
 
 // ==============================================================
@@ -392,6 +400,137 @@ TEST(InspectTest, CurrentInterfaceWarnsOfAPlainVessel) {
               0u)
         << o.err;
 }
+
+// The heavy ship's animations of both kinds: the older releases' sequences whatever the
+// interface, the current releases' animations only when it is set up through VESSEL2.
+struct InspectAnimationCase {
+    const char *interface;
+    std::vector<const char *> lines;    // of the text
+    std::vector<const char *> members;  // of the JSON
+};
+
+void PrintTo(const InspectAnimationCase &c, std::ostream *os) { *os << c.interface; }
+
+class InspectAnimationTest : public ::testing::TestWithParam<InspectAnimationCase> {};
+
+TEST_P(InspectAnimationTest, ListsBothKindsOfAnimation) {
+    const InspectAnimationCase &c = GetParam();
+    TempDir cwd;
+    Outcome text = RunVesselbench({"inspect", "Corvane", "--interface", c.interface}, cwd.path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char *line : {"animations (2)",
+                             "    1        0      0          0           48  0 to 1   20.470577  -3.162665  -39.481308       "
+                             "0  0  1          360  rotate        0      0"})
+        EXPECT_TRUE(HasLine(text.OutLines(), line)) << "missing: " << line << "\n" << text.out;
+    for (const char *line : c.lines) EXPECT_TRUE(HasLine(text.OutLines(), line)) << "missing: " << line << "\n" << text.out;
+
+    Outcome json = RunVesselbench({"inspect", "Corvane", "--json", "--interface", c.interface}, cwd.path());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(IsJson(json.out));
+    EXPECT_NE(json.out.find(R"("animations":[{"seq":0,"default_state":0,"state":0,"components":[{"grp":[55],)"),
+              std::string::npos);
+    for (const char *member : c.members) EXPECT_NE(json.out.find(member), std::string::npos) << member;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , InspectAnimationTest,
+    ::testing::Values(
+        InspectAnimationCase{
+            "current",
+            {"current animations (2), which the current releases draw",
+             "  anim  initial  state  component  mesh  mesh groups  states  transform       ref x          y           z  "
+             "axis x  y  z  angle [deg]  parent",
+             "     0        0      0          0     0           55  0 to 1  rotate     -10.959433   4.865375    -38.4478       "
+             "0  0  1           90  -",
+             "                                1     0           63  0 to 1  rotate     -20.765787  -3.179218  -39.071167       "
+             "0  0  1         -360  -"},
+            {R"("interface":"current")",
+             R"("current_animations":[{"anim":0,"initial_state":0,"state":0,"components":[{"mesh":0,"grp":[55],"state0":0,)"
+             R"("state1":1,"transform":"rotate","ref":[-10.959433,4.865375,-38.4478],"axis":[0,0,1],)"
+             R"("angle":1.5707963705062866,"parent":null},{"mesh":0,"grp":[54],)",
+             R"({"anim":1,"initial_state":0,"state":0,"components":[{"mesh":0,"grp":[48],)"}},
+        InspectAnimationCase{"legacy",
+                             {"current animations (0), which the current releases draw",
+                              "  none: set up as the older releases do (--interface legacy), which draw only the sequences"},
+                             {R"("interface":"legacy")", R"("current_animations":[],)"}}),
+    [](const ::testing::TestParamInfo<InspectAnimationCase> &p) { return std::string(p.param.interface); });
+
+// The mesh as the simulator holds it: each group with its box, and the groups that the
+// animations of either kind move.
+struct InspectMeshCase {
+    const char *vessel_class;
+    const char *interface;
+    const char *heading;  // of the mesh's groups, up to the file
+    int groups;
+    std::vector<std::pair<int, const char *>> moved;  // group, "moved by"; every other group "-"
+    std::vector<const char *> members;                // of the JSON
+};
+
+void PrintTo(const InspectMeshCase &c, std::ostream *os) { *os << c.vessel_class << " " << c.interface; }
+
+class InspectMeshTest : public ::testing::TestWithParam<InspectMeshCase> {};
+
+TEST_P(InspectMeshTest, ListsTheGroupsAndWhatMovesThem) {
+    const InspectMeshCase &c = GetParam();
+    TempDir cwd;
+    Outcome o = RunVesselbench({"inspect", c.vessel_class, "--interface", c.interface}, cwd.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> out = o.OutLines();
+    int heading = Find(out, c.heading);
+    ASSERT_GE(heading, 0) << o.out;
+    ASSERT_LT(heading + 2, (int)out.size());
+    EXPECT_EQ(out[heading + 1].rfind("  bounding box  x ", 0), 0u) << out[heading + 1];
+    std::map<int, std::string> moved_by;
+    for (size_t i = heading + 3; i < out.size() && !out[i].empty(); i++) {
+        std::istringstream row(out[i]);
+        int group = -1;
+        ASSERT_TRUE(row >> group) << out[i];
+        EXPECT_EQ(group, (int)moved_by.size()) << "groups in order: " << out[i];
+        std::string cell;
+        std::getline(row, cell);
+        size_t end = cell.find_last_not_of(' ');
+        size_t gap = cell.rfind("  ", end);
+        moved_by[group] = cell.substr(gap + 2, end - gap - 1);
+    }
+    EXPECT_EQ((int)moved_by.size(), c.groups) << o.out;
+    for (const auto &g : moved_by) {
+        std::string want = "-";
+        for (const auto &m : c.moved)
+            if (m.first == g.first) want = m.second;
+        EXPECT_EQ(g.second, want) << "group " << g.first;
+    }
+
+    Outcome json = RunVesselbench({"inspect", c.vessel_class, "--json", "--interface", c.interface}, cwd.path());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(Occurrences(json.out, "{\"group\":"), c.groups);
+    for (const char *member : c.members) EXPECT_NE(json.out.find(member), std::string::npos) << member;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , InspectMeshTest,
+    ::testing::Values(
+        InspectMeshCase{"Corvane",
+                        "current",
+                        "mesh 0 (Corvane): 64 groups, 1392 triangles, from ",
+                        64,
+                        {{48, "sequence 1, animation 1"},
+                         {54, "sequence 0, animation 0"},
+                         {55, "sequence 0, animation 0"},
+                         {63, "sequence 1, animation 1"}},
+                        {R"({"group":55,"label":"dock_door_port","file_group":55,"vertices":24,"triangles":12,)",
+                         R"("moved_by":[{"seq":0,"component":0},{"anim":0,"component":0}]})",
+                         R"("moved_by":[{"seq":1,"component":1},{"anim":1,"component":1}]})",
+                         R"("triangles":1392,"lo":[-48.72,-16.842775,-96.5],"hi":[48.72,17.2216,92],)"}},
+        InspectMeshCase{"Corvane",
+                        "legacy",
+                        "mesh 0 (Corvane): 64 groups, ",
+                        64,
+                        {{48, "sequence 1"}, {54, "sequence 0"}, {55, "sequence 0"}, {63, "sequence 1"}},
+                        {R"("moved_by":[{"seq":0,"component":1}]})"}},
+        InspectMeshCase{"Tessil", "current", "mesh 0 (Tessil): 24 groups, ", 24, {}, {R"("missing_groups":[])"}}),
+    [](const ::testing::TestParamInfo<InspectMeshCase> &p) {
+        return std::string(p.param.vessel_class) + "_" + p.param.interface;
+    });
 
 TEST(InspectTest, JsonIsOneDocument) {
     TempDir cwd;

@@ -181,6 +181,8 @@ void ExpectWhereInspectSays(const Layout &layout, const std::string &view, const
 struct DrawCase {
     const char *vessel_class;
     std::vector<const char *> colours;
+    int mesh_groups;    // each seen from outside in every view
+    int animated;       // of them
 };
 
 void PrintTo(const DrawCase &c, std::ostream *os) { *os << c.vessel_class; }
@@ -218,6 +220,11 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
             EXPECT_EQ(Occurrences(view, "<g class=\"lamp lamp-" + colour.first + "\">"), colour.second) << axes.view;
         EXPECT_EQ(Occurrences(view, "<g class=\"port\">"), layout.ports) << axes.view;
         EXPECT_EQ(Occurrences(view, "<g class=\"touchdown-point\">"), layout.touchdown) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<g class=\"mesh-group"), c.mesh_groups) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<g class=\"mesh-group mesh-animated\">"), c.animated) << axes.view;
+        EXPECT_EQ(Occurrences(view, "<polygon class=\"mesh-ring\""), c.animated) << axes.view;
+        // the mesh lies under the parts
+        EXPECT_LT(view.rfind("<g class=\"mesh-group"), view.find("<g class=\"thruster ")) << axes.view;
         ExpectWhereInspectSays(layout, view, axes, scale);
     }
     // the lift curve's nine corners and one cycle of the strobes
@@ -234,8 +241,8 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DrawTest,
-                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}},
-                                           DrawCase{"Tessil", {"red", "green", "white"}}),
+                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}, 64, 4},
+                                           DrawCase{"Tessil", {"red", "green", "white"}, 24, 0}),
                          [](const ::testing::TestParamInfo<DrawCase> &p) { return std::string(p.param.vessel_class); });
 
 // The heavy ship flashes red and blue at count 1, white and blue at 10, green at 20.
@@ -247,6 +254,51 @@ TEST(StrobeDrawingTest, ShowsWhichColoursAreLitOnEachFrameOfTheCycle) {
                             "frame 20: green lit"})
         EXPECT_NE(o.out.find(lit), std::string::npos) << lit;
     EXPECT_EQ(Occurrences(o.out, "<g class=\"strobe-lit "), 5);
+}
+
+// The heavy ship's moving groups name what moves them, from either interface: the dock
+// doors and the rotors, each in every view.
+TEST(MeshDrawingTest, AnimatedGroupsNameTheirAnimations) {
+    TempDir dir;
+    Outcome o = RunVesselbench({"draw", "Corvane", "--interface", "current"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_LT(o.out.size(), 400000u) << "a drawing of reasonable size";
+    for (const char *title : {
+             "<title>mesh group 55 (dock_door_port) of mesh 0, moved by sequence 0 (component 0, RegisterAnimSequence) "
+             "and animation 0 (component 0, CreateAnimation)</title>",
+             "<title>mesh group 54 (dock_door_starboard) of mesh 0, moved by sequence 0 (component 1, RegisterAnimSequence) "
+             "and animation 0 (component 1, CreateAnimation)</title>",
+             "<title>mesh group 48 (rotor_starboard) of mesh 0, moved by sequence 1 (component 0, RegisterAnimSequence) "
+             "and animation 1 (component 0, CreateAnimation)</title>",
+             "<title>mesh group 63 (rotor_port) of mesh 0, moved by sequence 1 (component 1, RegisterAnimSequence) "
+             "and animation 1 (component 1, CreateAnimation)</title>",
+         })
+        EXPECT_EQ(Occurrences(o.out, title), 3) << title;
+    EXPECT_NE(o.out.find(">a group an animation moves, as set up<"), std::string::npos);
+}
+
+// Without its mesh file the vessel is invisible: inspect says so, and the drawing has no
+// outline.
+TEST(MeshDrawingTest, NoOutlineInARootWithoutMeshes) {
+    TempDir dir;
+    for (const char *file : {"Config/Corvane.cfg", "Modules/Corvane.so"})
+        dir.Link(file, std::string(VB_ROOT) + "/" + file);
+    Outcome text = RunVesselbench({"inspect", "Corvane", "--root", "."}, dir.path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nmesh 0: not loaded (a null handle): the vessel shows nothing of it\n"), std::string::npos)
+        << text.out;
+    Outcome json = RunVesselbench({"inspect", "Corvane", "--root", ".", "--json"}, dir.path());
+    EXPECT_NE(json.out.find(R"("meshes":[{"name":"","offset":null,"loaded":false}])"), std::string::npos) << json.out;
+
+    Outcome o = RunVesselbench({"draw", "Corvane", "--root", ".", "--out", "bare.svg"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("Meshes/Corvane.msh: Mesh not found"), std::string::npos) << o.err;
+    ExpectReadable(dir, "bare.svg");
+    std::string svg = dir.Read("bare.svg");
+    EXPECT_EQ(Occurrences(svg, "mesh-group"), 0);
+    EXPECT_EQ(Occurrences(svg, "mesh-ring"), 0);
+    EXPECT_EQ(svg.find(">its groups, the faces toward you<"), std::string::npos);
+    EXPECT_EQ(Occurrences(svg, "<g class=\"thruster thruster-"), 3 * 24) << "the parts are drawn all the same";
 }
 
 // A vessel with every part at one point or on one line still gets a page of views.

@@ -92,22 +92,36 @@ void CheckTextureInRoot(const std::string &root, const std::string &name, std::v
     }
 }
 
+namespace {
+
+// The groups one animation component moves must be groups of the mesh it names.
+void CheckComponentGroups(const VesselState &v, const std::string &what, int mesh, const std::vector<UINT> &groups,
+                          std::vector<std::string> &warnings) {
+    if (mesh < 0 || mesh >= (int)v.meshes.size()) {
+        warnings.push_back(what + " moves groups of mesh " + std::to_string(mesh) + ", but the vessel has " +
+                           std::to_string(v.meshes.size()) + " meshes: nothing moves");
+        return;
+    }
+    const Mesh &m = v.meshes[mesh];
+    if (!m.loaded) return;  // told when the mesh failed to load
+    for (UINT g : groups)
+        if (g >= m.groups.size())
+            warnings.push_back(what + " moves group " + std::to_string(g) + " of mesh " + std::to_string(mesh) + " (" +
+                               m.name + "), which has " + Groups(m.groups.size()) + ": nothing moves");
+}
+
+}  // namespace
+
+// Both kinds: the older releases' sequences and the current releases' animations.
 void CheckAnimatedGroups(const VesselState &v, std::vector<std::string> &warnings) {
     for (size_t a = 0; a < v.anims.size(); a++)
-        for (const AnimComponent &c : v.anims[a].components) {
-            std::string what = "class " + v.class_name + ": animation " + std::to_string(a);
-            if (c.nmesh < 0 || c.nmesh >= (int)v.meshes.size()) {
-                warnings.push_back(what + " moves groups of mesh " + std::to_string(c.nmesh) + ", but the vessel has " +
-                                   std::to_string(v.meshes.size()) + " meshes: nothing moves");
-                continue;
-            }
-            const Mesh &m = v.meshes[c.nmesh];
-            if (!m.loaded) continue;  // told when the mesh failed to load
-            for (UINT g : c.groups)
-                if (g >= m.groups.size())
-                    warnings.push_back(what + " moves group " + std::to_string(g) + " of mesh " + std::to_string(c.nmesh) +
-                                       " (" + m.name + "), which has " + Groups(m.groups.size()) + ": nothing moves");
-        }
+        for (const AnimComponent &c : v.anims[a].components)
+            CheckComponentGroups(v, "class " + v.class_name + ": animation " + std::to_string(a), c.nmesh, c.groups,
+                                 warnings);
+    for (size_t a = 0; a < v.animations.size(); a++)
+        for (const AnimationComponent &c : v.animations[a].components)
+            CheckComponentGroups(v, "class " + v.class_name + ": current animation " + std::to_string(a),
+                                 (int)c.mesh, c.groups, warnings);
 }
 
 }  // namespace vbench

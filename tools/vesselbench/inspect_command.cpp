@@ -21,8 +21,9 @@ const char *INSPECT_USAGE =
     "Loads the module of vessel class CLASS (Config/CLASS.cfg names it), creates one\n"
     "vessel, runs its set-up and prints what the simulator now knows about it: airframe,\n"
     "tanks, thrusters, thruster groups with their net force and torque, lamps by colour,\n"
-    "flames, particle streams, animations, docking port, touchdown points and mesh, then\n"
-    "figures derived from them.\n"
+    "flames, particle streams, animations of the older and of the current releases,\n"
+    "docking port, touchdown points, and each mesh with its groups and what moves them;\n"
+    "then figures derived from them.\n"
     "\n"
     "  --json       print the same as one JSON document\n"
     "  --svg        print the drawing of 'vesselbench draw' instead\n"
@@ -37,9 +38,10 @@ const char *DRAW_USAGE =
     "\n"
     "Sets up one vessel of class CLASS as inspect does and draws it as one SVG page: plan,\n"
     "side and front views to one scale with the thrusters as arrows, the lamps in their\n"
-    "colours, particle-stream origins, the docking port and the touchdown points; then\n"
-    "the lift coefficient over every angle of attack and which lamps are lit on each\n"
-    "frame of one strobe cycle.\n"
+    "colours, particle-stream origins, the docking port and the touchdown points, over\n"
+    "the mesh's silhouette with its animated groups picked out; then the lift\n"
+    "coefficient over every angle of attack and which lamps are lit on each frame of one\n"
+    "strobe cycle.\n"
     "\n"
     "  --out FILE   write the drawing to FILE (default: standard output)\n"
     "  --interface legacy|current\n"
@@ -100,7 +102,7 @@ int Inspect(const InspectOptions &o) {
     const vbench::VesselState &s = sim.vessel(o.class_name);
     std::filesystem::path module_path = std::filesystem::path(o.root) / "Modules" / (s.module + ModuleSuffix());
     std::filesystem::path config_path = std::filesystem::path(o.root) / "Config" / (o.class_name + ".cfg");
-    InspectModel model = BuildInspectModel(s, module_path.string(), config_path.string());
+    InspectModel model = BuildInspectModel(s, module_path.string(), config_path.string(), sim.draws_current_animations());
     if (o.view == View::Svg) AddStrobeCycle(model, sim, o.class_name);
     sim.ExitAll();
 

@@ -100,11 +100,68 @@ std::string DerivedJson(const Derived &d) {
     });
 }
 
+std::string Groups(const std::vector<UINT> &groups) {
+    std::vector<std::string> items;
+    for (UINT g : groups) items.push_back(json::Integer(g));
+    return json::Array(items);
+}
+
+// {"seq":0,"component":1} for a sequence of the older releases, {"anim":0,...} for an
+// animation of the current ones.
+std::string UseJson(const AnimationUse &u) {
+    return Obj({{u.current ? "anim" : "seq", json::Integer(u.anim)}, {"component", json::Integer(u.component)}});
+}
+
+std::string CurrentAnimation(const vbench::Animation &a, size_t index) {
+    std::vector<std::string> comps;
+    for (const vbench::AnimationComponent &c : a.components) {
+        JsonMembers members{{"mesh", json::Integer(c.mesh)},       {"grp", Groups(c.groups)},
+                            {"state0", json::Number(c.state0)},    {"state1", json::Number(c.state1)},
+                            {"transform", json::String(TransformTypeName(c.type))}};
+        if (c.type == MGROUP_TRANSFORM::ROTATE)
+            members.insert(members.end(), {{"ref", json::Vector(c.ref)}, {"axis", json::Vector(c.axis)},
+                                           {"angle", json::Number(c.angle)}});
+        members.push_back({"parent", c.parent == vbench::NO_INDEX ? json::Null() : json::Integer(c.parent)});
+        comps.push_back(Obj(members));
+    }
+    return Obj({{"anim", json::Integer(index)}, {"initial_state", json::Number(a.initial_state)},
+                {"state", json::Number(a.state)}, {"components", json::Array(comps)}});
+}
+
+std::string MeshJson(const MeshRow &r) {
+    const vbench::Mesh &me = r.mesh;
+    JsonMembers members{{"name", json::String(me.name)},
+                        {"offset", me.has_offset ? json::Vector(me.offset) : json::Null()},
+                        {"loaded", json::Bool(me.loaded)}};
+    if (me.loaded) {
+        std::vector<std::string> groups, missing;
+        for (const MeshGroupRow &g : r.groups) {
+            std::vector<std::string> uses;
+            for (const AnimationUse &u : g.moved_by) uses.push_back(UseJson(u));
+            groups.push_back(Obj({{"group", json::Integer(g.index)},
+                                  {"label", g.group.label.empty() ? json::Null() : json::String(g.group.label)},
+                                  {"file_group", json::Integer(g.group.file_group)},
+                                  {"vertices", json::Integer(g.group.vertices)},
+                                  {"triangles", json::Integer(g.group.triangles)}, {"lo", json::Vector(g.group.lo)},
+                                  {"hi", json::Vector(g.group.hi)}, {"moved_by", json::Array(uses)}}));
+        }
+        for (const auto &miss : r.missing)
+            missing.push_back(Obj({{"by", UseJson(miss.first)}, {"group", json::Integer(miss.second)}}));
+        members.insert(members.end(), {{"file", json::String(me.file)},
+                                       {"triangles", json::Integer(r.triangles)},
+                                       {"lo", json::Vector(me.lo)},
+                                       {"hi", json::Vector(me.hi)},
+                                       {"groups", json::Array(groups)},
+                                       {"missing_groups", json::Array(missing)}});
+    }
+    return Obj(members);
+}
+
 }  // namespace
 
 void PrintInspectJson(const InspectModel &m, std::FILE *out) {
     const vbench::VesselState &s = m.vessel;
-    std::vector<std::string> tanks, thrusters, groups, lamps, flames, streams, anims, ports, touchdown, meshes;
+    std::vector<std::string> tanks, thrusters, groups, lamps, flames, streams, anims, current, ports, touchdown, meshes;
     for (const TankRow &r : m.tanks)
         tanks.push_back(Obj({{"id", RefJson("tank", r.index)}, {"max_mass", json::Number(r.tank.max_mass)},
                              {"mass", json::Number(r.tank.mass)}, {"efficiency", json::Number(r.tank.efficiency)}}));
@@ -132,9 +189,7 @@ void PrintInspectJson(const InspectModel &m, std::FILE *out) {
     for (size_t a = 0; a < s.anims.size(); a++) {
         std::vector<std::string> comps;
         for (const vbench::AnimComponent &c : s.anims[a].components) {
-            std::vector<std::string> grp;
-            for (UINT g : c.groups) grp.push_back(json::Integer(g));
-            comps.push_back(Obj({{"grp", json::Array(grp)}, {"state0", json::Number(c.state0)},
+            comps.push_back(Obj({{"grp", Groups(c.groups)}, {"state0", json::Number(c.state0)},
                                  {"state1", json::Number(c.state1)}, {"ref", json::Vector(c.ref)},
                                  {"axis", json::Vector(c.axis)}, {"angle", json::Number(c.angle)},
                                  {"nmesh", json::Integer(c.nmesh)}, {"ngrp", json::Integer(c.ngrp)},
@@ -143,6 +198,7 @@ void PrintInspectJson(const InspectModel &m, std::FILE *out) {
         anims.push_back(Obj({{"seq", json::Integer(a)}, {"default_state", json::Number(s.anims[a].default_state)},
                              {"state", json::Number(s.anims[a].state)}, {"components", json::Array(comps)}}));
     }
+    for (size_t a = 0; a < s.animations.size(); a++) current.push_back(CurrentAnimation(s.animations[a], a));
     for (size_t p = 0; p < s.ports.size(); p++) {
         const vbench::DockPort &d = s.ports[p];
         ports.push_back(Obj({{"port", json::Integer(p)}, {"pos", json::Vector(d.pos)}, {"dir", json::Vector(d.dir)},
@@ -150,15 +206,14 @@ void PrintInspectJson(const InspectModel &m, std::FILE *out) {
                              {"docked_to", d.other.empty() ? json::Null() : json::String(d.other)}}));
     }
     for (const VECTOR3 &p : s.touchdown) touchdown.push_back(json::Vector(p));
-    for (const vbench::Mesh &me : s.meshes)
-        meshes.push_back(
-            Obj({{"name", json::String(me.name)}, {"offset", me.has_offset ? json::Vector(me.offset) : json::Null()}}));
+    for (const MeshRow &r : m.meshes) meshes.push_back(MeshJson(r));
 
     std::string doc = Obj({
         {"class", json::String(s.class_name)},
         {"module", json::String(s.module)},
         {"module_path", json::String(m.module_path)},
         {"config", json::String(m.config_path)},
+        {"interface", json::String(m.current_interface ? "current" : "legacy")},
         {"airframe", Airframe(m)},
         {"tanks", json::Array(tanks)},
         {"thrusters", json::Array(thrusters)},
@@ -167,6 +222,7 @@ void PrintInspectJson(const InspectModel &m, std::FILE *out) {
         {"flames", json::Array(flames)},
         {"streams", json::Array(streams)},
         {"animations", json::Array(anims)},
+        {"current_animations", json::Array(current)},
         {"docking_ports", json::Array(ports)},
         {"touchdown", json::Array(touchdown)},
         {"meshes", json::Array(meshes)},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vessel_parts.h"
+#include "vesselbench/mesh_file.h"
 
 namespace vbcli {
 
@@ -131,6 +132,66 @@ void SampleLift(InspectModel &m, LiftCoeffFunc lift) {
     m.lift_corners.push_back(c.back());
 }
 
+// Each component of either kind of animation, with the mesh and the groups it moves.
+struct MovedGroups {
+    AnimationUse use;
+    int mesh;
+    const std::vector<UINT> *groups;
+};
+
+std::vector<MovedGroups> AnimatedGroups(const VesselState &s) {
+    std::vector<MovedGroups> out;
+    for (size_t a = 0; a < s.anims.size(); a++)
+        for (size_t c = 0; c < s.anims[a].components.size(); c++) {
+            const vbench::AnimComponent &comp = s.anims[a].components[c];
+            out.push_back({{false, (int)a, (int)c}, comp.nmesh, &comp.groups});
+        }
+    for (size_t a = 0; a < s.animations.size(); a++)
+        for (size_t c = 0; c < s.animations[a].components.size(); c++) {
+            const vbench::AnimationComponent &comp = s.animations[a].components[c];
+            out.push_back({{true, (int)a, (int)c}, (int)comp.mesh, &comp.groups});
+        }
+    return out;
+}
+
+VECTOR3 Offset(const vbench::Mesh &mesh, const VECTOR3 &p) { return mesh.has_offset ? Add(p, mesh.offset) : p; }
+
+// A mesh as the simulator holds it, with the triangles of each group read again from the
+// file it was loaded from, and the animation components that move its groups.
+MeshRow MeshOf(const VesselState &s, int index) {
+    MeshRow r;
+    r.index = index;
+    r.mesh = s.meshes[index];
+    r.mesh.groups.clear();
+    const vbench::Mesh &mesh = s.meshes[index];
+    if (!mesh.loaded) return r;
+    vbench::MeshFile file = vbench::ReadMeshFile(mesh.file);
+    for (size_t g = 0; g < mesh.groups.size(); g++) {
+        MeshGroupRow row;
+        row.index = (int)g;
+        row.group = mesh.groups[g];
+        int fg = row.group.file_group;
+        if (fg >= 0 && fg < (int)file.groups.size()) {
+            const vbench::MeshFileGroup &f = file.groups[fg];
+            for (const std::array<int, 3> &t : f.triangles)
+                row.triangles.push_back(
+                    {Offset(mesh, f.positions[t[0]]), Offset(mesh, f.positions[t[1]]), Offset(mesh, f.positions[t[2]])});
+        }
+        r.triangles += (int)row.triangles.size();
+        r.groups.push_back(row);
+    }
+    for (const MovedGroups &m : AnimatedGroups(s)) {
+        if (m.mesh != index) continue;
+        for (UINT g : *m.groups) {
+            if (g < r.groups.size())
+                r.groups[g].moved_by.push_back(m.use);
+            else
+                r.missing.push_back({m.use, g});
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 const char *ThrusterKindName(ThrusterKind k) {
@@ -145,6 +206,10 @@ const char *ThrusterKindName(ThrusterKind k) {
 }
 
 const char *TransformName(int t) { return t == 0 ? "translate" : t == 1 ? "rotate" : t == 2 ? "scale" : "unknown"; }
+const char *TransformTypeName(int t) {
+    const char *names[] = {"none", "rotate", "translate", "scale"};
+    return t >= 0 && t < 4 ? names[t] : "unknown";
+}
 const char *LightingName(int t) { return t == 0 ? "EMISSIVE" : t == 1 ? "DIFFUSE" : "unknown"; }
 const char *LevelMapName(int t) {
     const char *names[] = {"LVL_FLAT", "LVL_LIN", "LVL_SQRT", "LVL_PLIN", "LVL_PSQRT"};
@@ -168,10 +233,12 @@ std::string RecordName(int r) {
     return name;
 }
 
-InspectModel BuildInspectModel(const VesselState &s, const std::string &module_path, const std::string &config_path) {
+InspectModel BuildInspectModel(const VesselState &s, const std::string &module_path, const std::string &config_path,
+                               bool current_interface) {
     InspectModel m;
     m.module_path = module_path;
     m.config_path = config_path;
+    m.current_interface = current_interface;
     m.vessel = s;
     m.vessel.lift = nullptr;  // the function lives only as long as its module
     m.has_lift = s.lift != nullptr;
@@ -213,6 +280,7 @@ InspectModel BuildInspectModel(const VesselState &s, const std::string &module_p
         }
         m.streams.push_back({(int)i, parts.stream[i], st, found});
     }
+    for (size_t i = 0; i < s.meshes.size(); i++) m.meshes.push_back(MeshOf(s, (int)i));
     m.derived = Derive(s, m.groups);
     return m;
 }

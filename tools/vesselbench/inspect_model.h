@@ -4,6 +4,7 @@
 #ifndef VESSELBENCH_TOOL_INSPECT_MODEL_H
 #define VESSELBENCH_TOOL_INSPECT_MODEL_H
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ const char *ThrusterKindName(ThrusterKind k);  // "main", ... "translation"; "no
 
 // Enumerations of the simulator, by the names its SDK gives them.
 const char *TransformName(int t);   // "translate", "rotate", "scale"
+const char *TransformTypeName(int t);  // MGROUP_TRANSFORM::TYPE: "none", "rotate", "translate", "scale"
 const char *LightingName(int t);    // "EMISSIVE", "DIFFUSE"
 const char *LevelMapName(int t);    // "LVL_FLAT", ...
 const char *AtmMapName(int t);      // "ATM_FLAT", ...
@@ -69,9 +71,33 @@ struct StreamRow {
     int record = -1;  // index into the model's records, -1 for none
 };
 
-// An axis-aligned box in the vessel frame, [m]: a mesh group's bounds.
-struct Box {
-    VECTOR3 lo{}, hi{};
+// Where an animation moves a mesh group: a component of a sequence of the older releases
+// (RegisterAnimSequence) or of an animation of the current ones (CreateAnimation).
+struct AnimationUse {
+    bool current = false;
+    int anim = 0;       // the sequence or animation
+    int component = 0;  // its component, from 0
+};
+
+typedef std::array<VECTOR3, 3> Triangle;
+
+// A group of a loaded mesh, numbered as the simulator numbers it (groups without
+// triangles dropped), with its triangles in the vessel frame, wound as in the file.
+struct MeshGroupRow {
+    int index = 0;
+    vbench::MeshGroup group;  // its box in the mesh's own frame, as the file gives it
+    std::vector<AnimationUse> moved_by;
+    std::vector<Triangle> triangles;
+};
+
+// A mesh of the vessel; one that did not load has no groups.
+struct MeshRow {
+    int index = 0;
+    vbench::Mesh mesh;  // its group list is left empty: see groups
+    int triangles = 0;
+    std::vector<MeshGroupRow> groups;
+    // animation components that name a group the mesh does not have
+    std::vector<std::pair<AnimationUse, UINT>> missing;
 };
 
 struct Derived {
@@ -95,6 +121,7 @@ struct StrobeCycle {
 
 struct InspectModel {
     std::string module_path, config_path;
+    bool current_interface = false;  // set up through the VESSEL2 members rather than the exports
     vbench::VesselState vessel;  // airframe and the raw lists; its lift function is not kept
     bool has_lift = false;
     std::vector<LiftSample> lift_samples;  // at a few angles, for the text and JSON
@@ -108,14 +135,16 @@ struct InspectModel {
     std::vector<FlameRow> flames;  // every flame that is not a lamp
     std::vector<StreamRow> streams;
     std::vector<vbench::ParticleStream> records;  // each different stream record once
-    std::vector<Box> outline;                     // the loaded mesh's group bounds; empty without one
+    std::vector<MeshRow> meshes;                  // one per mesh the vessel added, loaded or not
     Derived derived;
     StrobeCycle strobes;  // filled by AddStrobeCycle only
 };
 
 // Builds the model of a vessel just set up; the simulation must still hold its module.
+// Reads the triangles of each loaded mesh from its file again; throws BenchError if that
+// file no longer reads.
 InspectModel BuildInspectModel(const vbench::VesselState &s, const std::string &module_path,
-                               const std::string &config_path);
+                               const std::string &config_path, bool current_interface);
 
 // Runs the simulation's vessel frame by frame until its lamps repeat, and keeps which
 // colours are lit on each frame of a cycle. Changes the vessel's state: call it after

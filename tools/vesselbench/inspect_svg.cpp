@@ -39,6 +39,12 @@ const double LIFT_HEIGHT = 190;
 const double STROBE_ROW = 18;
 const double STROBE_LABEL_WIDTH = 52;
 
+// mesh
+const double MESH_FACING = 1e-9;  // [m2] of projected area: less is a triangle seen edge-on
+const char *MESH_FILL = "#98a2b0";
+const char *MESH_ANIMATED_FILL = "#f0b35a";
+const char *MESH_ANIMATED_EDGE = "#a8610a";
+
 const char *INK = "#222222";
 const char *PANEL_FILL = "#e6e9ee";
 const char *GRID = "#c4c8cf";
@@ -151,7 +157,8 @@ private:
         for (const StreamRow &st : m_.streams) e.Add(st.stream.pos);
         for (const vbench::DockPort &p : s.ports) e.Add(p.pos);
         for (const VECTOR3 &p : s.touchdown) e.Add(p);
-        for (const Box &b : m_.outline) e.Add(b.lo), e.Add(b.hi);
+        for (const MeshRow &r : m_.meshes)
+            if (r.mesh.loaded) e.Add(MeshPoint(r.mesh, r.mesh.lo)), e.Add(MeshPoint(r.mesh, r.mesh.hi));
         return e;
     }
 
@@ -233,12 +240,84 @@ private:
         }
     }
 
+    static VECTOR3 MeshPoint(const vbench::Mesh &mesh, const VECTOR3 &p) {
+        return mesh.has_offset ? _V(p.x + mesh.offset.x, p.y + mesh.offset.y, p.z + mesh.offset.z) : p;
+    }
+
+    // The mesh as a light silhouette under the parts: each group's triangles that face the
+    // viewer, filled as one shape. Triangles facing away cover the same ground on a closed
+    // solid, and leaving them out halves the file. Animated groups are picked out and
+    // ringed, over the others.
     void Outline() {
-        for (const Box &b : m_.outline) {
-            double u0 = U(b.lo), u1 = U(b.hi), v0 = V(b.lo), v1 = V(b.hi);
-            svg_.Rect(std::min(u0, u1), std::min(v0, v1), std::fabs(u1 - u0), std::fabs(v1 - v0),
-                      Class("mesh-box") + " fill=\"#ffffff\" fill-opacity=\"0.35\" stroke=\"#8c939c\" stroke-width=\"0.8\"");
+        for (const MeshRow &r : m_.meshes)
+            for (const MeshGroupRow &g : r.groups)
+                if (g.moved_by.empty()) MeshGroup(r, g);
+        for (const MeshRow &r : m_.meshes)
+            for (const MeshGroupRow &g : r.groups)
+                if (!g.moved_by.empty()) MeshGroup(r, g);
+    }
+
+    void MeshGroup(const MeshRow &r, const MeshGroupRow &g) {
+        const ViewSpec &v = *view_;
+        std::string d;
+        for (const Triangle &t : g.triangles) {
+            VECTOR3 a = t[0], b = t[1], c = t[2];
+            // the outward normal's component toward the viewer, from the file's winding
+            double n = (b.data[v.up] - a.data[v.up]) * (c.data[v.across] - a.data[v.across]) -
+                       (b.data[v.across] - a.data[v.across]) * (c.data[v.up] - a.data[v.up]);
+            if (v.sign * n <= MESH_FACING) continue;
+            d += "M" + Px(U(a)) + " " + Px(V(a)) + "L" + Px(U(b)) + " " + Px(V(b)) + "L" + Px(U(c)) + " " + Px(V(c)) + "Z";
         }
+        if (d.empty()) return;
+        std::string name = "mesh group " + std::to_string(g.index) + (g.group.label.empty() ? "" : " (" + g.group.label + ")");
+        bool animated = !g.moved_by.empty();
+        svg_.Open("g " + Class(animated ? "mesh-group mesh-animated" : "mesh-group"));
+        if (animated) {
+            std::string uses;
+            for (size_t i = 0; i < g.moved_by.size(); i++) {
+                const AnimationUse &u = g.moved_by[i];
+                uses += std::string(i == 0 ? "" : i + 1 == g.moved_by.size() ? " and " : ", ") +
+                        (u.current ? "animation " : "sequence ") + std::to_string(u.anim) + " (component " +
+                        std::to_string(u.component) + (u.current ? ", CreateAnimation)" : ", RegisterAnimSequence)");
+            }
+            svg_.Title(name + " of mesh " + std::to_string(r.index) + ", moved by " + uses);
+        } else {
+            svg_.Title(name + " of mesh " + std::to_string(r.index));
+        }
+        svg_.Raw("<path d=\"" + d + "\" fill=\"" + (animated ? MESH_ANIMATED_FILL : MESH_FILL) + "\" fill-opacity=\"" +
+                 (animated ? "0.75" : "0.5") + "\"/>\n");
+        std::string ring = animated ? Hull(g) : "";
+        if (!ring.empty()) svg_.Raw("<polygon " + Class("mesh-ring") + " points=\"" + ring + "\" fill=\"none\" stroke=\"" +
+                               MESH_ANIMATED_EDGE + "\" stroke-width=\"1.4\" stroke-linejoin=\"round\"/>\n");
+        svg_.Close("g");
+    }
+
+    // The convex hull of a group's corners in the view, as SVG points.
+    std::string Hull(const MeshGroupRow &g) const {
+        std::vector<std::pair<double, double>> p;
+        for (const Triangle &t : g.triangles)
+            for (const VECTOR3 &c : t) p.push_back({U(c), V(c)});
+        std::sort(p.begin(), p.end());
+        p.erase(std::unique(p.begin(), p.end()), p.end());
+        if (p.size() < 3) p.clear();  // no area to ring
+        auto turn = [](const std::pair<double, double> &o, const std::pair<double, double> &a,
+                       const std::pair<double, double> &b) {
+            return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+        };
+        std::vector<std::pair<double, double>> h(2 * p.size());
+        size_t k = 0;
+        for (size_t i = 0; i < p.size(); i++) {  // lower chain, then upper
+            while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) k--;
+            h[k++] = p[i];
+        }
+        for (size_t i = p.size() ? p.size() - 1 : 0, low = k + 1; i-- > 0;) {
+            while (k >= low && turn(h[k - 2], h[k - 1], p[i]) <= 0) k--;
+            h[k++] = p[i];
+        }
+        h.resize(k > 1 ? k - 1 : k);
+        std::string points;
+        for (const auto &q : h) points += (points.empty() ? "" : " ") + Px(q.first) + "," + Px(q.second);
+        return points;
     }
 
     void Touchdown() {
@@ -400,6 +479,21 @@ private:
         svg_.Rect(x + 2, y - 3, 6, 6, "fill=\"none\" stroke=\"#5c5c5c\"");
         svg_.Text(x + 14, y + 4, "exhaust stream origin");
 
+        if (HasMesh()) {
+            y += 24;
+            x = MARGIN;
+            svg_.Text(x, y + 4, "mesh", "start", "font-weight=\"bold\"");
+            x += 76;
+            svg_.Rect(x, y - 5, 14, 10, std::string("fill=\"") + MESH_FILL + "\" fill-opacity=\"0.5\"");
+            svg_.Text(x + 20, y + 4, "its groups, the faces toward you");
+            x += 20 + 32 * SVG_CHAR_WIDTH + 12;
+            if (HasMesh(true)) {
+                svg_.Rect(x, y - 5, 14, 10, std::string("fill=\"") + MESH_ANIMATED_FILL + "\" fill-opacity=\"0.75\" stroke=\"" +
+                                                MESH_ANIMATED_EDGE + "\" stroke-width=\"1.4\"");
+                svg_.Text(x + 20, y + 4, "a group an animation moves, as set up");
+            }
+        }
+
         y += 24;
         x = MARGIN;
         svg_.Text(x, y + 4, "other", "start", "font-weight=\"bold\"");
@@ -423,6 +517,14 @@ private:
         svg_.Close("g");
         svg_.Close("g");
         return y + 10;
+    }
+
+    // Whether a mesh group is drawn; with `animated`, one that an animation moves.
+    bool HasMesh(bool animated = false) const {
+        for (const MeshRow &r : m_.meshes)
+            for (const MeshGroupRow &g : r.groups)
+                if (!animated || !g.moved_by.empty()) return true;
+        return false;
     }
 
     std::vector<std::string> LampColours() const {

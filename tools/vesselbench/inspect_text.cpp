@@ -33,6 +33,32 @@ std::string Lift(const InspectModel &m) {
 
 std::string Count(const char *what, size_t n) { return std::string(what) + " (" + std::to_string(n) + ")"; }
 
+std::string GroupList(const std::vector<UINT> &groups) {
+    std::string out;
+    for (UINT g : groups) out += (out.empty() ? "" : " ") + std::to_string(g);
+    return out.empty() ? "-" : out;
+}
+
+// "sequence 0" (RegisterAnimSequence) or "animation 1" (CreateAnimation), with the component.
+std::string UseName(const AnimationUse &u, bool component) {
+    return std::string(u.current ? "animation " : "sequence ") + std::to_string(u.anim) +
+           (component ? " component " + std::to_string(u.component) : "");
+}
+
+std::string MovedBy(const std::vector<AnimationUse> &uses) {
+    std::string out;
+    for (const AnimationUse &u : uses) out += (out.empty() ? "" : ", ") + UseName(u, false);
+    return out.empty() ? "-" : out;
+}
+
+std::string Range(const VECTOR3 &lo, const VECTOR3 &hi) {
+    const char *axis[] = {"x", "y", "z"};
+    std::string out;
+    for (int k = 0; k < 3; k++)
+        out += std::string(k ? ", " : "") + axis[k] + " " + Num(lo.data[k]) + " to " + Num(hi.data[k]);
+    return out + " m";
+}
+
 class TextPrinter {
 public:
     TextPrinter(const InspectModel &m, std::FILE *out) : m_(m), s_(m.vessel), out_(out) {}
@@ -48,6 +74,7 @@ public:
         Flames();
         Streams();
         Animations();
+        CurrentAnimations();
         Ports();
         Touchdown();
         Meshes();
@@ -179,17 +206,49 @@ private:
             if (seq.components.empty()) an.Row({std::to_string(a), Num(seq.default_state), Num(seq.state), "-"});
             for (size_t c = 0; c < seq.components.size(); c++) {
                 const vbench::AnimComponent &comp = seq.components[c];
-                std::string groups;
-                for (UINT g : comp.groups) groups += (groups.empty() ? "" : " ") + std::to_string(g);
                 std::vector<std::string> row{c == 0 ? std::to_string(a) : "", c == 0 ? Num(seq.default_state) : "",
-                                             c == 0 ? Num(seq.state) : "", std::to_string(c),
-                                             groups.empty() ? "-" : groups, Num(comp.state0) + " to " + Num(comp.state1)};
+                                             c == 0 ? Num(seq.state) : "", std::to_string(c), GroupList(comp.groups),
+                                             Num(comp.state0) + " to " + Num(comp.state1)};
                 an.AddVector(row, comp.ref);
                 an.AddVector(row, comp.axis);
                 row.push_back(Approx(comp.angle * 180 / PI, 6));
                 row.push_back(TransformName(comp.transform));
                 row.push_back(std::to_string(comp.nmesh));
                 row.push_back(std::to_string(comp.ngrp));
+                an.Row(row);
+            }
+        }
+        an.Print(out_);
+    }
+
+    // The animations that the current releases draw (CreateAnimation); the table above
+    // holds the older releases' sequences.
+    void CurrentAnimations() {
+        Heading(Count("current animations", s_.animations.size()) + ", which the current releases draw");
+        if (s_.animations.empty() && !m_.current_interface) {
+            std::fprintf(out_, "  none: set up as the older releases do (--interface legacy), which draw only the sequences\n"
+                               "  above; --interface current sets the vessel up as the current releases do\n");
+            return;
+        }
+        TextTable an({"anim", "initial", "state", "component", "mesh", "mesh groups", "states", "transform", "ref x", "y",
+                      "z", "axis x", "y", "z", "angle [deg]", "parent"});
+        for (size_t a = 0; a < s_.animations.size(); a++) {
+            const vbench::Animation &anim = s_.animations[a];
+            if (anim.components.empty()) an.Row({std::to_string(a), Num(anim.initial_state), Num(anim.state), "-"});
+            for (size_t c = 0; c < anim.components.size(); c++) {
+                const vbench::AnimationComponent &comp = anim.components[c];
+                std::vector<std::string> row{c == 0 ? std::to_string(a) : "", c == 0 ? Num(anim.initial_state) : "",
+                                             c == 0 ? Num(anim.state) : "", std::to_string(c), std::to_string(comp.mesh),
+                                             GroupList(comp.groups), Num(comp.state0) + " to " + Num(comp.state1),
+                                             TransformTypeName(comp.type)};
+                if (comp.type == MGROUP_TRANSFORM::ROTATE) {
+                    an.AddVector(row, comp.ref);
+                    an.AddVector(row, comp.axis);
+                    row.push_back(Approx(comp.angle * 180 / PI, 6));
+                } else {
+                    row.insert(row.end(), 7, "-");
+                }
+                row.push_back(comp.parent == vbench::NO_INDEX ? "-" : std::to_string(comp.parent));
                 an.Row(row);
             }
         }
@@ -228,6 +287,36 @@ private:
         for (size_t i = 0; i < s_.meshes.size(); i++)
             me.Row({std::to_string(i), s_.meshes[i].name, s_.meshes[i].has_offset ? Vec(s_.meshes[i].offset) : "none"});
         me.Print(out_);
+        for (const MeshRow &r : m_.meshes) MeshGroups(r);
+    }
+
+    // A mesh's groups as the simulator numbers them, in the mesh's own frame, and the
+    // animations that move each.
+    void MeshGroups(const MeshRow &r) {
+        const vbench::Mesh &mesh = r.mesh;
+        if (!mesh.loaded) {
+            Heading("mesh " + std::to_string(r.index) + ": not loaded (a null handle): the vessel shows nothing of it");
+            return;
+        }
+        Heading("mesh " + std::to_string(r.index) + " (" + mesh.name + "): " + std::to_string(r.groups.size()) + " groups, " +
+                std::to_string(r.triangles) + " triangles, from " + mesh.file);
+        FieldList box;
+        box.Add("bounding box", Range(mesh.lo, mesh.hi) + (mesh.has_offset ? ", before its offset" : ""));
+        box.Print(out_);
+        TextTable gr({"group", "label", "in file", "vertices", "triangles", "lo x", "y", "z", "hi x", "y", "z", "moved by"});
+        for (const MeshGroupRow &g : r.groups) {
+            std::vector<std::string> row{std::to_string(g.index), g.group.label.empty() ? "-" : g.group.label,
+                                         std::to_string(g.group.file_group), std::to_string(g.group.vertices),
+                                         std::to_string(g.group.triangles)};
+            gr.AddVector(row, g.group.lo);
+            gr.AddVector(row, g.group.hi);
+            row.push_back(MovedBy(g.moved_by));
+            gr.Row(row);
+        }
+        gr.Print(out_);
+        for (const auto &miss : r.missing)
+            std::fprintf(out_, "  %s moves group %u, which the mesh does not have: nothing moves\n",
+                         UseName(miss.first, true).c_str(), miss.second);
     }
 
     void DerivedFigures() {
