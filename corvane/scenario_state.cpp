@@ -16,18 +16,14 @@ const int DOCK_KEY_LENGTH = 4;      // "DOCK"
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// "DOCK" in any case, not followed by a letter: a longer key such as the simulator's own
-// DOCKINFO, which it writes into the block of every docked vessel, is the simulator's.
 bool IsDockKey(const char *line) {
     const char KEY[] = "DOCK";
-    for (int i = 0; i < DOCK_KEY_LENGTH; i++) {
+    for (int i = 0; i < 4; i++) {
         char c = line[i];
         if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
         if (c != KEY[i]) return false;  // also stops at the end of a short line
     }
-    return !IsLetter(line[DOCK_KEY_LENGTH]);
+    return true;
 }
 
 const char *SkipSpace(const char *p) {

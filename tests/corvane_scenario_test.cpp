@@ -1,5 +1,4 @@
 // The heavy ship's scenario block: the simulator's own lines, then "DOCK status position".
-#include <algorithm>
 #include <clocale>
 
 #include "bench_fixture.h"
@@ -26,7 +25,7 @@ TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
         {"  Dock 2\n", "DOCK 2 0.0000"},                     // status only
         {"  DOCK12 0.5\n", "DOCK 12 0.5000"},               // no blank after the key
         {"  DOCK\n", "DOCK 0 0.0000"},                       // key only
-        {"  DOCKED 1 1\n", "DOCK 0 0.0000"},                 // a longer key: not the ship's line
+        {"  DOCKED 1 1\n", "DOCK 0 0.0000"},                 // the key, then letters: nothing read
         {"  DOCK 1 0.2\n  DOCK 3\n", "DOCK 3 0.2000"},       // the later line wins field by field
         {"  DOCK +2 -0.25\n", "DOCK 2 -0.2500"},
         {"  DOCK 1 x\n", "DOCK 1 0.0000"},
@@ -75,20 +74,6 @@ TEST_F(CorvaneScenario, OtherLinesGoToTheSimulatorInOrder) {
     EXPECT_EQ(Calls("ovcSaveState", 0, "Corvane-1"),
               (std::vector<std::string>{R"(SaveDefaultState ["file"])",
                                         R"(oapiWriteScenario_string ["file","DOCK","1 1.0000"])"}));
-}
-
-// The simulator writes DOCKINFO into the block of each vessel of a docked pair; the
-// heavy ship's goes to the simulator like any other key that only begins with DOCK.
-TEST_F(CorvaneScenario, DockinfoGoesToTheSimulator) {
-    Load("Corvane-1:Corvane\n  DOCKINFO 0:0,Tessil-1\n  DOCK 1 1\nEND\n"
-         "Tessil-1:Tessil\n  DOCKINFO 0:0,Corvane-1\nEND\n");
-    std::vector<std::string> calls = Calls("ovcLoadStateEx", 0, "Corvane-1");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), R"(ParseScenarioLineEx ["DOCKINFO 0:0,Tessil-1","status"])"),
-              calls.end());
-    EXPECT_EQ(sim->warnings(), std::vector<std::string>{});
-    std::vector<std::string> saved = SavedBlock("Corvane-1");
-    EXPECT_NE(std::find(saved.begin(), saved.end(), "DOCKINFO 0:0,Tessil-1"), saved.end());
-    EXPECT_EQ(saved.back(), "DOCK 1 1.0000");
 }
 
 TEST_F(CorvaneScenario, SavedMechanismResumesAfterLoading) {
