@@ -1,31 +1,24 @@
-// The one place through which the bench calls a module's VESSEL2 members.
+// The one place through which the bench calls a module's VESSEL2 members, and the members
+// the simulator defines for VESSEL2, in the bench's own ABI. A stand-in simulator built
+// with another compiler puts in its own calls through vbSetCurrentCallbacks.
 #include "vesselbench/current_callbacks.h"
 
 #include "host_internal.h"
 
+namespace vb_abi {
+void DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status) { vbDefaultLoadStateEx(vessel, scn, status); }
+void DefaultSaveState(VESSEL *vessel, FILEHANDLE scn) { vbDefaultSaveState(vessel, scn); }
+}  // namespace vb_abi
+
+#include "vesselbench/vessel2_abi.inl"
+
 namespace {
-
-VESSEL2 *AsVessel2(void *vessel) { return static_cast<VESSEL2 *>(static_cast<VESSEL *>(vessel)); }
-
-void SetClassCaps(void *vessel, void *cfg) { AsVessel2(vessel)->clbkSetClassCaps(cfg); }
-void LoadStateEx(void *vessel, void *scn, void *status) { AsVessel2(vessel)->clbkLoadStateEx(scn, status); }
-void SaveState(void *vessel, void *scn) { AsVessel2(vessel)->clbkSaveState(scn); }
-void SetStateEx(void *vessel, const void *status) { AsVessel2(vessel)->clbkSetStateEx(status); }
-void PostCreation(void *vessel) { AsVessel2(vessel)->clbkPostCreation(); }
-void PreStep(void *vessel, double simt, double simdt, double mjd) { AsVessel2(vessel)->clbkPreStep(simt, simdt, mjd); }
-void PostStep(void *vessel, double simt, double simdt, double mjd) { AsVessel2(vessel)->clbkPostStep(simt, simdt, mjd); }
-int ConsumeBufferedKey(void *vessel, unsigned long key, int down, char *kstate) {
-    return AsVessel2(vessel)->clbkConsumeBufferedKey((DWORD)key, down != 0, kstate);
-}
-
-const VbCurrentCallbacks DEFAULTS = {SetClassCaps, LoadStateEx, SaveState, SetStateEx,
-                                     PostCreation, PreStep,     PostStep,  ConsumeBufferedKey};
-
-VbCurrentCallbacks g_callbacks = DEFAULTS;
-
+VbCurrentCallbacks g_callbacks = vb_abi::VESSEL2_CALLBACKS;
 }  // namespace
 
-void vbSetCurrentCallbacks(const VbCurrentCallbacks *callbacks) { g_callbacks = callbacks ? *callbacks : DEFAULTS; }
+void vbSetCurrentCallbacks(const VbCurrentCallbacks *callbacks) {
+    g_callbacks = callbacks ? *callbacks : vb_abi::VESSEL2_CALLBACKS;
+}
 
 namespace vbench {
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The add-on as a player gets it: cpack's zip of a build tree, unpacked into an empty
 # folder, holds exactly the add-on's files in the simulator's layout (and so does
-# `cmake --install`), and every scenario of the zip runs there without a warning.
+# `cmake --install`), and every scenario of the zip runs there without a warning, as the
+# older releases drive the modules (--interface legacy) and as the current ones do
+# (--interface current).
 #
 #   check_addon_package.sh BUILD [--copy FILE]... BENCH [ARGS]...
 #
 # BENCH ARGS is the command that runs a scenario, with ROOT standing for the unpacked
 # folder; --copy puts a file into that folder first (a stand-in Orbiter.exe, say):
 #   check_addon_package.sh build build/bin/vesselbench
-#   check_addon_package.sh build-orbiter-x86 --copy build-orbiter-x86/Orbiter.exe wine ROOT/Orbiter.exe
-# Exit status 77 (skipped) when the only warnings are about default scenario lines of the
-# simulator that the bench does not read yet.
+#   check_addon_package.sh build-orbiter-x86 --copy build-orbiter-x86/Orbiter.exe \
+#     --copy build-orbiter-x86/vesselhost.dll wine ROOT/Orbiter.exe
+# A BENCH that is Wine's loader (wine, wine64) runs in a Wine prefix of this check's own,
+# headless and quiet.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -23,7 +26,12 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 BUILD [--copy FILE]... BENCH [ARGS]..." >&2; exit 2; }
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+wine_prefix=
+cleanup() {
+  if [ -n "$wine_prefix" ]; then wineserver -k >/dev/null 2>&1 || true; rm -rf "$wine_prefix"; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 edition=$(sed -n 's/^VB_ADDON_EDITION:STRING=//p' "$build/CMakeCache.txt")
@@ -60,6 +68,14 @@ mkdir "$tmp/root"
 (cd "$tmp/root" && cmake -E tar xf "${zips[0]}")
 [ "$(files_below "$tmp/root")" = "$expected" ] ||
   fail "$zip_name holds other files: $(diff <(echo "$expected") <(files_below "$tmp/root") || true)"
+# The class files, meshes, textures and Windows modules are the build tree's own (the files
+# the other checks of that tree looked at), byte for byte; the install takes the build
+# tree's run path out of a Linux module.
+while IFS= read -r f; do
+  case $f in Modules/*.dll | Config/* | Meshes/* | Textures/*)
+    cmp -s "$tmp/root/$f" "$build/$f" || fail "$zip_name: $f is not the build tree's $f" ;;
+  esac
+done <<<"$expected"
 echo "$zip_name: the add-on's $(echo "$expected" | wc -l) files, laid out as the simulator's folder"
 
 for f in "${copies[@]}"; do cp "$f" "$tmp/root/"; done
@@ -69,31 +85,29 @@ for a in "$@"; do
   bench+=("${a//ROOT/$tmp/root}")
 done
 
-# Default lines the simulator writes for every vessel (a bench that does not read them
-# yet warns about them).
-simulator_lines='the simulator does not know the line "(STATUS|BASE|POS|HEADING|ALT|RPOS|RVEL|ELEMENTS|AROT|VROT|FUEL|PRPLEVEL|THLEVEL|DOCKINFO|IDS|NAVFREQ|XPDR|RCSMODE|AFCMODE|ATTACHED|FLIGHTDATA)[ "]'
-pending=0
-while IFS= read -r -d '' scn; do
-  name=$(basename "$scn")
-  set +e
-  (cd "$tmp" && "${bench[@]}" run "$scn" --root "$tmp/root" --frames 50 --quiet --save "$tmp/saved.scn") \
-    >"$tmp/out" 2>"$tmp/err"
-  status=$?
-  set -e
-  [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
-  others=$(grep -Ev "$simulator_lines" "$tmp/err" || true)
-  [ -z "$others" ] || fail "$name: $others"
-  n=$(grep -Ec "$simulator_lines" "$tmp/err" || true)
-  if [ "$n" -gt 0 ]; then
-    pending=$((pending + n))
-    echo "$name: runs; $n warnings about the simulator's own vessel lines"
-  else
-    echo "$name: runs without a warning"
-  fi
-done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0)
-
-if [ $pending -gt 0 ]; then
-  echo "SKIPPED: every scenario runs, but the bench does not read $pending of the simulator's default vessel lines yet"
-  exit 77
+if [[ $(basename "${bench[0]}") == wine* ]]; then
+  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/addon-wine.XXXXXX")
+  # A 64-bit prefix runs both editions; one with only the 32-bit loader needs a 32-bit one.
+  if [ -x /usr/lib/wine/wine64 ]; then WINEARCH=win64; else WINEARCH=win32; fi
+  export WINEPREFIX=$wine_prefix WINEARCH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset DISPLAY WAYLAND_DISPLAY
+  # One server for every run, so that no run meets a server that is shutting down.
+  wineserver -p >/dev/null 2>&1
+  "${bench[0]}" wineboot --init </dev/null >/dev/null 2>&1 || true
 fi
+
+while IFS= read -r -d '' scn; do
+  for interface in legacy current; do
+    name="$(basename "$scn") (--interface $interface)"
+    set +e
+    (cd "$tmp" && "${bench[@]}" run "$scn" --root "$tmp/root" --interface $interface --frames 50 --quiet \
+       --save "$tmp/saved.scn") </dev/null >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    set -e
+    [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
+    [ ! -s "$tmp/err" ] || fail "$name: $(cat "$tmp/err")"
+    echo "$name: runs without a warning"
+  done
+done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0 | sort -z)
+
 echo "every scenario of $zip_name runs without a warning"

@@ -123,20 +123,8 @@ check_files() {
 }
 
 # A Wine prefix of this run's own, 64-bit (it runs both editions), headless and quiet.
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vesselbench-orbiter-wine.XXXXXX")
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export TMPDIR=$WINEPREFIX/tmp
-mkdir -p "$TMPDIR"
-unset DISPLAY WAYLAND_DISPLAY
-out=$(mktemp -d "$TMPDIR/out.XXXXXX")
-cleanup() {
-  wineserver -k >/dev/null 2>&1
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-wineserver -p >/dev/null 2>&1
-wineboot --init </dev/null >/dev/null 2>&1
+. "$here/../wine_prefix.sh"
+start_wine_prefix win64
 
 # run_both EDITION ROOT NAME ARGS...: the same run on Linux and through the stand-in, then
 # the files compared. The Linux runs are made once per name.

@@ -42,20 +42,8 @@ for module in Corvane Tessil; do
 done
 
 # A Wine prefix of this run's own, headless and quiet.
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vesselbench-wine.XXXXXX")
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export TMPDIR=$WINEPREFIX/tmp
-mkdir -p "$TMPDIR"
-unset DISPLAY WAYLAND_DISPLAY
-out=$(mktemp -d "$TMPDIR/out.XXXXXX")
-cleanup() {
-  wineserver -k >/dev/null 2>&1
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-wineserver -p >/dev/null 2>&1
-wineboot --init </dev/null >/dev/null 2>&1
+. "$here/../wine_prefix.sh"
+start_wine_prefix win32
 
 # run_both NAME ARGS...: the same run on both builds, then the files compared.
 run_both() {

@@ -48,70 +48,20 @@ void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string) {
 }
 
 // ==============================================================
-// VESSEL2's default members, in the simulator's ABI
+// VESSEL2's default members, and the calls into a module's VESSEL2 members, in the
+// simulator's ABI
 // ==============================================================
 
-void VESSEL2::clbkSetClassCaps(FILEHANDLE) {}
-void VESSEL2::clbkSaveState(FILEHANDLE scn) { g_bridge->default_save_state(static_cast<VESSEL *>(this), scn); }
-void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status) {
-    g_bridge->default_load_state_ex(static_cast<VESSEL *>(this), scn, status);
+namespace vb_abi {
+void DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status) {
+    g_bridge->default_load_state_ex(vessel, scn, status);
 }
-// The bench applies a vessel's status while it reads the block, as on every platform.
-void VESSEL2::clbkSetStateEx(const void *) {}
-void VESSEL2::clbkPostCreation() {}
-void VESSEL2::clbkFocusChanged(bool, OBJHANDLE, OBJHANDLE) {}
-void VESSEL2::clbkPreStep(double, double, double) {}
-void VESSEL2::clbkPostStep(double, double, double) {}
-bool VESSEL2::clbkPlaybackEvent(double, double, const char *, const char *) { return false; }
-void VESSEL2::clbkVisualCreated(VISHANDLE, int) {}
-void VESSEL2::clbkVisualDestroyed(VISHANDLE, int) {}
-void VESSEL2::clbkDrawHUD(int, const HUDPAINTSPEC *, HDC) {}
-void VESSEL2::clbkRCSMode(int) {}
-void VESSEL2::clbkADCtrlMode(DWORD) {}
-void VESSEL2::clbkHUDMode(int) {}
-void VESSEL2::clbkMFDMode(int, int) {}
-void VESSEL2::clbkNavMode(int, bool) {}
-void VESSEL2::clbkDockEvent(int, OBJHANDLE) {}
-void VESSEL2::clbkAnimate(double) {}
-int VESSEL2::clbkConsumeDirectKey(char *) { return 0; }
-int VESSEL2::clbkConsumeBufferedKey(DWORD, bool, char *) { return 0; }
-bool VESSEL2::clbkLoadGenericCockpit() { return false; }
-bool VESSEL2::clbkLoadPanel(int) { return false; }
-bool VESSEL2::clbkPanelMouseEvent(int, int, int, int) { return false; }
-bool VESSEL2::clbkPanelRedrawEvent(int, int, SURFHANDLE) { return false; }
-bool VESSEL2::clbkLoadVC(int) { return false; }
-bool VESSEL2::clbkVCMouseEvent(int, int, VECTOR3 &) { return false; }
-bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) { return false; }
+void DefaultSaveState(VESSEL *vessel, FILEHANDLE scn) { g_bridge->default_save_state(vessel, scn); }
+}  // namespace vb_abi
 
-// ==============================================================
-// The bench's calls into a module's VESSEL2 members, made in the simulator's ABI. The
-// bench hands over the VESSEL pointer that ovcInit returned and calls these only for an
-// object whose Version() is 1 or more, which makes it the VESSEL part of a VESSEL2.
-// ==============================================================
-
-namespace {
-
-VESSEL2 *AsVessel2(void *vessel) { return static_cast<VESSEL2 *>(static_cast<VESSEL *>(vessel)); }
-
-void SetClassCaps(void *vessel, void *cfg) { AsVessel2(vessel)->clbkSetClassCaps(cfg); }
-void LoadStateEx(void *vessel, void *scn, void *status) { AsVessel2(vessel)->clbkLoadStateEx(scn, status); }
-void SaveState(void *vessel, void *scn) { AsVessel2(vessel)->clbkSaveState(scn); }
-void SetStateEx(void *vessel, const void *status) { AsVessel2(vessel)->clbkSetStateEx(status); }
-void PostCreation(void *vessel) { AsVessel2(vessel)->clbkPostCreation(); }
-void PreStep(void *vessel, double simt, double simdt, double mjd) { AsVessel2(vessel)->clbkPreStep(simt, simdt, mjd); }
-void PostStep(void *vessel, double simt, double simdt, double mjd) {
-    AsVessel2(vessel)->clbkPostStep(simt, simdt, mjd);
-}
-int ConsumeBufferedKey(void *vessel, unsigned long key, int down, char *kstate) {
-    return AsVessel2(vessel)->clbkConsumeBufferedKey((DWORD)key, down != 0, kstate);
-}
-
-const VbCurrentCallbacks CALLBACKS = {SetClassCaps, LoadStateEx, SaveState, SetStateEx,
-                                      PostCreation, PreStep,     PostStep,  ConsumeBufferedKey};
-
-}  // namespace
+#include "vesselbench/vessel2_abi.inl"
 
 void ConnectBench(const VbAbiBridge *bridge) {
     g_bridge = bridge;
-    g_bridge->set_current_callbacks(&CALLBACKS);
+    g_bridge->set_current_callbacks(&vb_abi::VESSEL2_CALLBACKS);
 }

@@ -1,0 +1,71 @@
+// The simulator's side of VESSEL2, compiled once in each C++ ABI that meets a module: in
+// the bench library (the bench's own compiler) and in the stand-in Orbiter.exe (the
+// simulator's). It holds the members the simulator defines for VESSEL2, which a module's
+// class inherits where it does not override them, and the calls through which the
+// simulator delivers a module's VESSEL2 members.
+//
+// The file that includes it defines, before it, the simulator's default scenario handling
+// in its ABI:
+//   void vb_abi::DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status);
+//   void vb_abi::DefaultSaveState(VESSEL *vessel, FILEHANDLE scn);
+// and gets the table vb_abi::VESSEL2_CALLBACKS of the calls below.
+
+// ----- the default members: only loading and saving do something
+
+void VESSEL2::clbkSetClassCaps(FILEHANDLE) {}
+void VESSEL2::clbkSaveState(FILEHANDLE scn) { vb_abi::DefaultSaveState(this, scn); }
+void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status) { vb_abi::DefaultLoadStateEx(this, scn, status); }
+// The bench applies a vessel's status while it reads the block, so there is nothing left
+// to apply here.
+void VESSEL2::clbkSetStateEx(const void *) {}
+void VESSEL2::clbkPostCreation() {}
+void VESSEL2::clbkFocusChanged(bool, OBJHANDLE, OBJHANDLE) {}
+void VESSEL2::clbkPreStep(double, double, double) {}
+void VESSEL2::clbkPostStep(double, double, double) {}
+bool VESSEL2::clbkPlaybackEvent(double, double, const char *, const char *) { return false; }
+void VESSEL2::clbkVisualCreated(VISHANDLE, int) {}
+void VESSEL2::clbkVisualDestroyed(VISHANDLE, int) {}
+void VESSEL2::clbkDrawHUD(int, const HUDPAINTSPEC *, HDC) {}
+void VESSEL2::clbkRCSMode(int) {}
+void VESSEL2::clbkADCtrlMode(DWORD) {}
+void VESSEL2::clbkHUDMode(int) {}
+void VESSEL2::clbkMFDMode(int, int) {}
+void VESSEL2::clbkNavMode(int, bool) {}
+void VESSEL2::clbkDockEvent(int, OBJHANDLE) {}
+void VESSEL2::clbkAnimate(double) {}
+int VESSEL2::clbkConsumeDirectKey(char *) { return 0; }
+int VESSEL2::clbkConsumeBufferedKey(DWORD, bool, char *) { return 0; }
+bool VESSEL2::clbkLoadGenericCockpit() { return false; }
+bool VESSEL2::clbkLoadPanel(int) { return false; }
+bool VESSEL2::clbkPanelMouseEvent(int, int, int, int) { return false; }
+bool VESSEL2::clbkPanelRedrawEvent(int, int, SURFHANDLE) { return false; }
+bool VESSEL2::clbkLoadVC(int) { return false; }
+bool VESSEL2::clbkVCMouseEvent(int, int, VECTOR3 &) { return false; }
+bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) { return false; }
+
+// ----- the simulator's calls into a module's VESSEL2 members. It hands over the VESSEL
+// pointer that ovcInit returned and calls these only for an object whose Version() is 1
+// or more, which makes it the VESSEL part of a VESSEL2.
+
+namespace vb_abi {
+namespace {
+
+VESSEL2 *AsVessel2(void *vessel) { return static_cast<VESSEL2 *>(static_cast<VESSEL *>(vessel)); }
+
+void SetClassCaps(void *vessel, void *cfg) { AsVessel2(vessel)->clbkSetClassCaps(cfg); }
+void LoadStateEx(void *vessel, void *scn, void *status) { AsVessel2(vessel)->clbkLoadStateEx(scn, status); }
+void SaveState(void *vessel, void *scn) { AsVessel2(vessel)->clbkSaveState(scn); }
+void SetStateEx(void *vessel, const void *status) { AsVessel2(vessel)->clbkSetStateEx(status); }
+void PostCreation(void *vessel) { AsVessel2(vessel)->clbkPostCreation(); }
+void PreStep(void *vessel, double simt, double simdt, double mjd) { AsVessel2(vessel)->clbkPreStep(simt, simdt, mjd); }
+void PostStep(void *vessel, double simt, double simdt, double mjd) { AsVessel2(vessel)->clbkPostStep(simt, simdt, mjd); }
+int ConsumeBufferedKey(void *vessel, unsigned long key, int down, char *kstate) {
+    return AsVessel2(vessel)->clbkConsumeBufferedKey((DWORD)key, down != 0, kstate);
+}
+
+}  // namespace
+
+const VbCurrentCallbacks VESSEL2_CALLBACKS = {SetClassCaps, LoadStateEx, SaveState, SetStateEx,
+                                              PostCreation, PreStep,     PostStep,  ConsumeBufferedKey};
+
+}  // namespace vb_abi
