@@ -68,6 +68,7 @@ void FitToSize(Vessel &v) {
     s.meshes.shrink_to_fit();
     s.ports.shrink_to_fit();
     v.anim_components.shrink_to_fit();
+    s.burning.reserve(s.thrusters.size());  // room for every thruster to fire
 }
 
 }  // namespace
