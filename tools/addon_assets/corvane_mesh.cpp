@@ -72,19 +72,6 @@ const std::vector<Section> AFT_HULL = {
 
 enum MaterialId { HULL = 1, PANEL, GLASS, ENGINE, LAMP };
 
-Solid Mirror(const Solid &s) {
-    Solid m;
-    for (const Face &f : s) {
-        Face g;
-        for (const Vec &p : f.points) g.points.push_back({-p.x, p.y, p.z});
-        g.outward = {-f.outward.x, f.outward.y, f.outward.z};
-        m.push_back(g);
-    }
-    return m;
-}
-
-Solid Around(Vec c, double half) { return Box(c - Vec{half, half, half}, c + Vec{half, half, half}); }
-
 // A bay wall, starboard: from the door hinge down to the hull's lower chamfer.
 Solid BayWall() {
     return Extrude({{DOOR_HINGE_STBD.x, DOOR_HINGE_STBD.y}, {12.2, DOOR_HINGE_STBD.y}, {BAY_WALL, -7.85},

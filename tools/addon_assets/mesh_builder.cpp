@@ -104,6 +104,19 @@ Solid Box(Vec lo, Vec hi) {
 
 Solid Block(const Vec (&corners)[8]) { return BlockFaces(corners); }
 
+Solid Mirror(const Solid &s) {
+    Solid m;
+    for (const Face &f : s) {
+        Face g;
+        for (const Vec &p : f.points) g.points.push_back({-p.x, p.y, p.z});
+        g.outward = {-f.outward.x, f.outward.y, f.outward.z};
+        m.push_back(g);
+    }
+    return m;
+}
+
+Solid Around(Vec c, double half) { return Box(c - Vec{half, half, half}, c + Vec{half, half, half}); }
+
 Solid Plate(const Vec (&o)[4], double t) {
     const Vec d{0, -t, 0};
     const Vec c[8] = {o[0], o[1], o[2], o[3], o[0] + d, o[1] + d, o[2] + d, o[3] + d};

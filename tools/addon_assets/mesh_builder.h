@@ -33,6 +33,10 @@ using Solid = std::vector<Face>;
 
 // A box between two corners.
 Solid Box(Vec lo, Vec hi);
+// A cube of half-width half about c.
+Solid Around(Vec c, double half);
+// The solid mirrored to the other side of the centre line (x to -x), still facing outwards.
+Solid Mirror(const Solid &s);
 // Any six-sided block from its eight corners: the four of one end (in order around it),
 // then the four of the other end in the same order.
 Solid Block(const Vec (&corners)[8]);

@@ -53,19 +53,6 @@ const double LAMP_HALF = 0.12;
 
 enum MaterialId { HULL = 1, PANEL, GLASS, ENGINE, LAMP };
 
-Solid Mirror(const Solid &s) {
-    Solid m;
-    for (const Face &f : s) {
-        Face g;
-        for (const Vec &p : f.points) g.points.push_back({-p.x, p.y, p.z});
-        g.outward = {-f.outward.x, f.outward.y, f.outward.z};
-        m.push_back(g);
-    }
-    return m;
-}
-
-Solid Around(Vec c, double half) { return Box(c - Vec{half, half, half}, c + Vec{half, half, half}); }
-
 Solid Wing() {
     const Vec outline[4] = {{1.4, -0.25, 3.0}, {8.95, -1.6, -6.2}, {8.95, -1.6, -7.4}, {1.4, -0.25, -7.8}};
     return Plate(outline, WING_THICKNESS);
