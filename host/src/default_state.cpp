@@ -98,6 +98,27 @@ bool Turning(const KeptNumbers &k) {
     return false;
 }
 
+// Reads entries INDEX:LEVEL (THLEVEL, PRPLEVEL) of count objects, each level from 0 to 1,
+// and hands each to apply; returns what is wrong, or "".
+template <class Apply>
+std::string ReadLevels(const char *key, const std::string &rest, const char *index_name, const char *object,
+                       size_t count, const char *range, Apply apply) {
+    for (const std::string &w : Words(rest)) {
+        std::string::size_type colon = w.find(':');
+        int i;
+        double level;
+        if (colon == std::string::npos || !Whole(w.substr(0, colon), i) || !Whole(w.substr(colon + 1), level))
+            return std::string(key) + " entry \"" + w + "\" is not " + index_name + ":LEVEL";
+        if (i < 0 || i >= (int)count)
+            return std::string(key) + " names " + object + " " + std::to_string(i) + ", but the vessel has " +
+                   std::to_string(count) + " " + object + "s";
+        if (!std::isfinite(level) || level < 0 || level > 1)
+            return std::string(key) + " level \"" + w.substr(colon + 1) + "\" is not " + range;
+        apply(i, level);
+    }
+    return std::string();
+}
+
 // Reads one default line into the vessel's state; returns what is wrong with it, or "".
 std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const BlockReader &r, bool &known) {
     VesselState &s = v.state;
@@ -141,19 +162,8 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
             return "FUEL takes a fraction from 0 to 1, not \"" + rest + "\"";
         if (!s.tanks.empty()) s.tanks[0].mass = level * s.tanks[0].max_mass;
     } else if (StartsWithWord(line, "THLEVEL", rest)) {
-        for (const std::string &w : Words(rest)) {
-            std::string::size_type colon = w.find(':');
-            int thruster;
-            double level;
-            if (colon == std::string::npos || !Whole(w.substr(0, colon), thruster) || !Whole(w.substr(colon + 1), level))
-                return "THLEVEL entry \"" + w + "\" is not THRUSTER:LEVEL";
-            if (thruster < 0 || thruster >= (int)s.thrusters.size())
-                return "THLEVEL names thruster " + std::to_string(thruster) + ", but the vessel has " +
-                       std::to_string(s.thrusters.size()) + " thrusters";
-            if (!std::isfinite(level) || level < 0 || level > 1)
-                return "THLEVEL level \"" + w.substr(colon + 1) + "\" is not a level from 0 to 1";
-            s.thrusters[thruster].level = level;
-        }
+        return ReadLevels("THLEVEL", rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
+                          [&](int i, double level) { s.thrusters[i].level = level; });
     } else if (StartsWithWord(line, "AFCMODE", rest)) {
         if (!Whole(rest, s.afc_mode) || s.afc_mode < 0) return "AFCMODE takes a mode number, not \"" + rest + "\"";
     } else if (StartsWithWord(line, "RCSMODE", rest)) {
@@ -162,19 +172,8 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
             return "RCSMODE takes 0, 1 or 2, not \"" + rest + "\"";
         s.attitude_mode = mode;
     } else if (StartsWithWord(line, "PRPLEVEL", rest)) {
-        for (const std::string &w : Words(rest)) {
-            std::string::size_type colon = w.find(':');
-            int tank;
-            double level;
-            if (colon == std::string::npos || !Whole(w.substr(0, colon), tank) || !Whole(w.substr(colon + 1), level))
-                return "PRPLEVEL entry \"" + w + "\" is not TANK:LEVEL";
-            if (tank < 0 || tank >= (int)s.tanks.size())
-                return "PRPLEVEL names tank " + std::to_string(tank) + ", but the vessel has " +
-                       std::to_string(s.tanks.size()) + " tanks";
-            if (!std::isfinite(level) || level < 0 || level > 1)
-                return "PRPLEVEL level \"" + w.substr(colon + 1) + "\" is not a fraction from 0 to 1";
-            s.tanks[tank].mass = level * s.tanks[tank].max_mass;
-        }
+        return ReadLevels("PRPLEVEL", rest, "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
+                          [&](int i, double level) { s.tanks[i].mass = level * s.tanks[i].max_mass; });
     } else if (StartsWithWord(line, "DOCKINFO", rest)) {
         for (const std::string &w : Words(rest)) {
             std::string::size_type colon = w.find(':');
