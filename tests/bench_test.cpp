@@ -149,12 +149,49 @@ TEST_F(Bench, AThrusterWithAnEmptyTankProducesNothing) {
     EXPECT_EQ(CallsIn(journal.records, "ovcTimestep", 1, "Empty"), std::vector<std::string>{"DockingStatus [5] -> 0"});
 }
 
+// A module may add parts after its set-up: its lists grow again, its new handles work, the
+// new engine burns its tank, and the vessels made after it keep theirs.
+TEST_F(Bench, PartsAddedAfterSetUpWork) {
+    const std::string ships = "A:Probe\n  LATE\nEND\nB:Probe\nEND\n";
+    auto check = [](vbench::Simulation &s) {
+        s.SetGroupLevel("A", THGROUP_MAIN, 1.0);
+        s.SetGroupLevel("B", THGROUP_MAIN, 0.25);
+        s.Run(3);
+        const vbench::VesselState &a = s.vessel("A");
+        ASSERT_EQ(a.thrusters.size(), 2u);
+        ASSERT_EQ(a.tanks.size(), 2u);
+        EXPECT_EQ(a.thrusters[0].level, 1.0);
+        EXPECT_EQ(a.thrusters[1].level, 0.5);
+        EXPECT_EQ(a.thrusters[1].tank, 1);
+        EXPECT_EQ(std::vector<int>(a.burning.begin(), a.burning.end()), (std::vector<int>{0, 1}));
+        EXPECT_LT(a.tanks[1].mass, 40.0);  // burnt in the frames after the first
+        EXPECT_GT(a.tanks[1].mass, 39.0);
+        const vbench::VesselState &b = s.vessel("B");
+        ASSERT_EQ(b.thrusters.size(), 1u);
+        EXPECT_EQ(b.thrusters[0].level, 0.25);
+        EXPECT_LT(b.tanks[0].mass, 100.0);
+    };
+    // without a journal, the calls take the quick path
+    vbench::Simulation quiet(root.path());
+    quiet.LoadScenario(ScenarioOf(ships));
+    check(quiet);
+    // with one, the checked path, and the journal tells the new handles
+    Load(ships);
+    check(*sim);
+    EXPECT_EQ(CallsIn(journal.records, "ovcTimestep", 1, "A"),
+              (std::vector<std::string>{"CreatePropellantResource [50,-1,1] -> \"tank:2\"",
+                                        "CreateThruster [[0,0,0],[0,0,1],500,\"tank:2\",1000,0,101400] -> \"thruster:2\"",
+                                        "SetThrusterLevel [\"thruster:2\",0.5]", "SetPropellantMass [\"tank:2\",40]"}));
+}
+
 TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
     struct Case {
         const char *misuse, *message;
     } cases[] = {
         {"thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
         {"tank-as-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
+        {"foreign-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
+        {"next-handle", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
         {"animation", "vessel P: SetAnimState: animation sequence 7 was never registered"},
         {"current-animation", "vessel P: SetAnimation: animation 7 was never created"},
         {"component", "vessel P: AddAnimationComponent: animation 0 was never created"},
@@ -163,7 +200,8 @@ TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
     };
     for (const Case &c : cases) {
         vbench::Simulation fresh(root.path());
-        fresh.LoadScenario(ScenarioOf("P:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
+        // A, made first, runs first and breaks no rule
+        fresh.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
         try {
             fresh.RunFrame();
             ADD_FAILURE() << "no error for " << c.misuse;

@@ -34,9 +34,9 @@ TEST_F(TessilStep, MakesItsCallsInOrder) {
 // Docked to a heavy ship, the scout's tanks are empty from the first frame on; the first
 // frame after undocking fills them again. The heavy ship rates its pitch and yaw
 // thrusters by the same connection. Main engine and pitch thrusters burn all along, so a
-// missed refill shows.
+// missed refill shows. The same with a journal and without one (the calls' quick path).
 TEST_F(TessilStep, TanksFollowTheDockingPort) {
-    Load("Tessil-1:Tessil\nEND\nCorvane-1:Corvane\nEND\n");
+    const std::string ships = "Tessil-1:Tessil\nEND\nCorvane-1:Corvane\nEND\n";
     enum class Act { Fly, Dock, Undock };
     struct Phase {
         const char *what;
@@ -51,29 +51,37 @@ TEST_F(TessilStep, TanksFollowTheDockingPort) {
         {"undocked", Act::Undock, "0", 100, 100, 10, 70000},
         {"free again", Act::Fly, "0", 100, 100, 10, 70000},
     };
-    sim->SetGroupLevel("Tessil-1", THGROUP_MAIN, 1.0);
-    sim->SetGroupLevel("Tessil-1", THGROUP_ATT_PITCHUP, 1.0);
-    int frame = 0;
-    for (const Phase &p : phases) {
-        if (p.act == Act::Dock) sim->Dock("Tessil-1", 0, "Corvane-1", 0);
-        if (p.act == Act::Undock) sim->Undock("Tessil-1", 0);
-        sim->RunFrame();
-        frame++;
-        const vbench::VesselState &s = V("Tessil-1");
-        EXPECT_EQ(s.tanks[0].mass, p.main) << p.what;
-        EXPECT_EQ(s.tanks[1].mass, p.rcs) << p.what;
-        EXPECT_EQ(s.tanks[2].mass, p.strobe) << p.what;
-        Texts calls = Calls("ovcTimestep", frame, "Tessil-1");
-        ASSERT_GE(calls.size(), 6u);
-        auto mass = [](int tank, double kg) {
-            return "SetPropellantMass [\"tank:" + std::to_string(tank) + "\"," + vbench::json::Number(kg) + "]";
-        };
-        EXPECT_EQ(Texts(calls.begin() + 2, calls.begin() + 6),
-                  (Texts{std::string("DockingStatus [0] -> ") + p.docked, mass(1, p.main), mass(2, p.rcs),
-                         mass(3, p.strobe)}))
-            << p.what;
-        const vbench::VesselState &heavy = V("Corvane-1");
-        for (int i = 11; i <= 18; i++) EXPECT_EQ(heavy.thrusters[i].max0, p.pitch_yaw) << p.what << ", thruster " << i + 1;
+    vbench::Simulation quiet(VB_ROOT);
+    quiet.LoadScenario(ScenarioOf(ships));
+    Load(ships);
+    for (vbench::Simulation *run : {&quiet, sim.get()}) {
+        const bool journalled = run == sim.get();
+        run->SetGroupLevel("Tessil-1", THGROUP_MAIN, 1.0);
+        run->SetGroupLevel("Tessil-1", THGROUP_ATT_PITCHUP, 1.0);
+        int frame = 0;
+        for (const Phase &p : phases) {
+            if (p.act == Act::Dock) run->Dock("Tessil-1", 0, "Corvane-1", 0);
+            if (p.act == Act::Undock) run->Undock("Tessil-1", 0);
+            run->RunFrame();
+            frame++;
+            const vbench::VesselState &s = run->vessel("Tessil-1");
+            EXPECT_EQ(s.tanks[0].mass, p.main) << p.what;
+            EXPECT_EQ(s.tanks[1].mass, p.rcs) << p.what;
+            EXPECT_EQ(s.tanks[2].mass, p.strobe) << p.what;
+            const vbench::VesselState &heavy = run->vessel("Corvane-1");
+            for (int i = 11; i <= 18; i++)
+                EXPECT_EQ(heavy.thrusters[i].max0, p.pitch_yaw) << p.what << ", thruster " << i + 1;
+            if (!journalled) continue;
+            Texts calls = Calls("ovcTimestep", frame, "Tessil-1");
+            ASSERT_GE(calls.size(), 6u);
+            auto mass = [](int tank, double kg) {
+                return "SetPropellantMass [\"tank:" + std::to_string(tank) + "\"," + vbench::json::Number(kg) + "]";
+            };
+            EXPECT_EQ(Texts(calls.begin() + 2, calls.begin() + 6),
+                      (Texts{std::string("DockingStatus [0] -> ") + p.docked, mass(1, p.main), mass(2, p.rcs),
+                             mass(3, p.strobe)}))
+                << p.what;
+        }
     }
 }
 

@@ -318,7 +318,7 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
         im->Fault("SaveDefaultState", "a file handle that is not the scenario being written");
         return;
     }
-    std::vector<std::string> &out = static_cast<BlockWriter *>(f->object)->lines;
+    std::vector<std::string> &out = static_cast<BlockWriter *>(im->FileObject(scn))->lines;
     std::vector<std::string> lines = DefaultLines(v->state);
     out.insert(out.end(), lines.begin(), lines.end());
 }
@@ -371,7 +371,7 @@ void vbDefaultLoadStateEx(void *vessel, void *scn, void *status) {
     vbench::Vessel *v = VesselOf(*im, vessel);
     const HandleEntry *f = im->Lookup(scn, HandleKind::File);
     const HandleEntry *st = im->Lookup(status, HandleKind::Status);
-    BlockReader *r = v && f && f->vessel == v && f->index == FILE_SCENARIO_READ ? static_cast<BlockReader *>(f->object)
+    BlockReader *r = v && f && f->vessel == v && f->index == FILE_SCENARIO_READ ? static_cast<BlockReader *>(im->FileObject(scn))
                                                                                : nullptr;
     if (!r || !r->block || !st || st->vessel != v || v->reading != r) {
         im->Fault("clbkLoadStateEx", "the simulator's parser was given a file or status that is not of the vessel being loaded");
@@ -393,7 +393,7 @@ void vbDefaultSaveState(void *vessel, void *scn) {
         im->Fault("clbkSaveState", "the simulator's writer was given a file that is not the scenario being written");
         return;
     }
-    std::vector<std::string> &out = static_cast<BlockWriter *>(f->object)->lines;
+    std::vector<std::string> &out = static_cast<BlockWriter *>(im->FileObject(scn))->lines;
     std::vector<std::string> lines = DefaultLines(v->state);
     out.insert(out.end(), lines.begin(), lines.end());
 }

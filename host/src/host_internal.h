@@ -10,12 +10,15 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "Orbitersdk.h"
 #include "vesselbench/current_callbacks.h"
 #include "vesselbench/error.h"
 #include "vesselbench/simulation.h"
+#include "frame_memory.h"
+#include "journal_text.h"
 
 namespace vbench {
 
@@ -30,12 +33,19 @@ enum class HandleKind : std::uint8_t {
 const char *HandleKindName(HandleKind kind);
 
 // The handle's kind sits above its number, which counts entries of the handle table from 1.
+// Where a handle has room for more than 32 bits, the upper half carries the entry's index
+// too, so that the call path finds a vessel's own thruster or tank without the table.
 const unsigned HANDLE_KIND_SHIFT = 28;
 const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
+const bool HANDLE_CARRIES_INDEX = sizeof(std::uintptr_t) > 4;
+inline std::uintptr_t HandleBits(const void *h) { return reinterpret_cast<std::uintptr_t>(h); }
+inline std::uint32_t HandleIndex(const void *h) {  // what the upper half carries; 0 without one
+    return HANDLE_CARRIES_INDEX ? (std::uint32_t)(HandleBits(h) >> (HANDLE_CARRIES_INDEX ? 32 : 0)) : 0;
+}
 
+// 16 bytes, four to a cache line: a vessel's handles are looked up at every call.
 struct HandleEntry {
     Vessel *vessel;  // null for textures and meshes, which the whole simulation shares
-    void *object;    // files: the reader, writer or configuration
     int index;       // into the vessel's list of that kind, or the simulation's; files: FileRole
     HandleKind kind;
     bool live;       // false once a file handle's callback has returned
@@ -60,12 +70,17 @@ struct AnimComponentRef {
     const MGROUP_TRANSFORM *trans;
 };
 
-struct Vessel {
-    VesselState state;
-    ModuleLibrary *module = nullptr;
-    VESSEL *object = nullptr;  // what ovcInit returned
-    int version = 0;           // its Version(): 1 or more for a VESSEL2
+// What each call and each frame reads of a vessel comes first: its handle, its module's
+// object, then the front of its state.
+struct alignas(64) Vessel {
+    Vessel(std::pmr::memory_resource *frame_memory, std::pmr::memory_resource *kept_memory)
+        : state(frame_memory, kept_memory) {}
+
     void *handle = nullptr;    // OBJHANDLE
+    VESSEL *object = nullptr;  // what ovcInit returned
+    ModuleLibrary *module = nullptr;
+    int version = 0;           // its Version(): 1 or more for a VESSEL2
+    VesselState state;
     void *status_handle = nullptr;
     std::vector<PendingDock> pending_docks;
     std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0
@@ -104,8 +119,22 @@ struct ConfigHandle {
     std::string path;
 };
 
+// What the calls of a frame check first, in one place: the running vessel and its handle
+// while no journal is written; otherwise no handle's value, and every call takes the
+// checked path.
+struct QuickCall {
+    std::uintptr_t handle;
+    Vessel *vessel;
+};
+extern QuickCall g_quick;
+
 struct VB_INTERNAL Simulation::Impl {
+    FrameMemory frame_memory;  // the vessels and their frame lists; outlives both
+    FrameMemory kept_memory;   // the vessels' other lists, once set up
     std::vector<HandleEntry> handles;
+    // What each live file handle stands for (the reader, writer or configuration), by
+    // the handle's number: files are few and short-lived.
+    std::unordered_map<std::uint32_t, void *> file_objects;
     std::vector<std::string> textures;
     std::vector<std::string> meshes;
     std::vector<Mesh> mesh_data;  // what each mesh handle stands for, by the same index
@@ -113,40 +142,67 @@ struct VB_INTERNAL Simulation::Impl {
     std::map<std::string, void *> mesh_handles;
 
     Vessel *current = nullptr;     // the vessel whose callback is running
+    // Its handle, which nearly every call of its module names; while none runs, a value
+    // that no handle has (kind 15), so that a null handle is still looked up and refused.
+    std::uintptr_t current_handle = NO_CURRENT;
+    static constexpr std::uintptr_t NO_CURRENT = ~std::uintptr_t(0);
+    void SetCurrent(Vessel *v) {
+        current = v;
+        current_handle = v ? HandleBits(v->handle) : NO_CURRENT;
+        g_quick.handle = journaling ? NO_CURRENT : current_handle;
+        g_quick.vessel = v;
+    }
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
     std::vector<std::string> warnings;
     std::set<std::string> warned;  // each warning about the root's files is told once
     bool journaling = false;
-    // Records of the callback in progress: the first npending of pending. The records
-    // are used again, so that their texts keep their room from one callback to the next.
-    std::vector<CallRecord> pending;
-    size_t npending = 0;
+    bool journal_records = false;  // a sink takes records, not lines
+    // The journal lines of the callback in progress; for sinks that take records, also
+    // where each record's parts lie in them, and the vessels' names as they are.
+    JournalText lines;
+    std::vector<JournalParts> parts;
+    std::string part_names;
     int depth = 0;
     int frame = 0;
     double step = 0;  // length of the last frame [s]
     bool refuse_attitude_mode = false;
 
-    // A record of the callback in progress, cleared, with its frame set.
-    CallRecord &NextRecord() {
-        if (npending == pending.size()) pending.emplace_back();
-        CallRecord &r = pending[npending++];
-        r.frame = frame;
-        r.callback = false;
-        r.vessel.clear();
-        r.fn.clear();
-        r.args.clear();
-        r.ret.clear();
-        return r;
+    // Starts a record's line, up to its args; returns where they begin.
+    VB_JOURNAL_INLINE size_t BeginLine(const Vessel *who, const char *fn, size_t fn_size, bool callback) {
+        static const std::string NO_VESSEL;
+        const std::string &name = who ? who->state.name : NO_VESSEL;
+        lines.LineHead(frame, who, name, callback, fn, fn_size);
+        if (journal_records) {
+            parts.push_back(JournalParts{frame, callback, fn, part_names.size(), part_names.size() + name.size(), 0,
+                                         0, 0, 0});
+            part_names += name;
+        }
+        return lines.size();
+    }
+    // Ends the line of BeginLine once its args and then its result's ",\"ret\":" and
+    // text are in; a result without text is none.
+    void EndLine(size_t args, size_t args_end) {
+        size_t ret = args_end + sizeof LINE_RET - 1;
+        if (lines.size() == ret) {
+            lines.cut(args_end);
+            ret = args_end;
+        }
+        if (journal_records) {
+            JournalParts &p = parts.back();
+            p.args = args, p.args_end = args_end, p.ret = ret, p.ret_end = lines.size();
+        }
+        lines.LineEnd();
     }
 
     void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
     // The live entry of a handle of that kind, or null; in constant time.
     const HandleEntry *Lookup(const void *h, HandleKind kind) const {
-        std::uintptr_t v = reinterpret_cast<std::uintptr_t>(h);
-        if ((v >> HANDLE_KIND_SHIFT) != (std::uintptr_t)kind) return nullptr;
-        std::uintptr_t i = v & HANDLE_INDEX_MASK;
+        std::uint32_t v = (std::uint32_t)HandleBits(h);
+        if ((v >> HANDLE_KIND_SHIFT) != (std::uint32_t)kind) return nullptr;
+        std::uint32_t i = v & HANDLE_INDEX_MASK;
         if (i == 0 || i > handles.size()) return nullptr;
         const HandleEntry &e = handles[i - 1];
+        if (HANDLE_CARRIES_INDEX && HandleIndex(h) != (std::uint32_t)e.index) return nullptr;
         return e.kind == kind && e.live ? &e : nullptr;
     }
     // The vessel whose VESSEL object holds handle h: the vessel whose callback is running
@@ -157,6 +213,11 @@ struct VB_INTERNAL Simulation::Impl {
         return e ? e->vessel : nullptr;
     }
     void Drop(void *h);  // a file handle that is no longer valid
+    // The object behind a live file handle, or null.
+    void *FileObject(const void *h) const {
+        auto at = file_objects.find((std::uint32_t)(reinterpret_cast<std::uintptr_t>(h) & HANDLE_INDEX_MASK));
+        return at == file_objects.end() ? nullptr : at->second;
+    }
 
     // A module broke the interface's rules in the call fn.
     void Fault(const char *fn, const std::string &what);
@@ -196,9 +257,10 @@ const VbCurrentCallbacks &CurrentCallbacks();
 void UpdateBurning(Vessel &v, int thruster, bool burning);
 inline void SetThrusterLevel(Vessel &v, int thruster, double level) {
     Thruster &t = v.state.thrusters[thruster];
+    double now = level > 0 ? (level < 1 ? level : 1) : 0;  // NaN: 0
     bool was = t.level > 0;
-    t.level = level != level ? 0 : level < 0 ? 0 : level > 1 ? 1 : level;  // NaN: 0
-    if (was != (t.level > 0)) UpdateBurning(v, thruster, t.level > 0);
+    t.level = now;
+    if (was != (now > 0)) UpdateBurning(v, thruster, now > 0);
 }
 
 // Adds a call out of a module to the record of the callback in progress.
@@ -207,6 +269,7 @@ void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::st
 // How the journal names a handle: "thruster:3", "texture:NAME", "file", null.
 std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind);
 void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, HandleKind kind);
+void AppendHandleText(JournalText &out, Simulation::Impl *im, const void *h, HandleKind kind);
 
 // The values of a journal record, each written as its JSON text straight into the
 // record: numbers, integers, booleans and vectors as they are; strings, handles and null
@@ -226,11 +289,16 @@ struct JNull {};
 
 struct JsonOut {
     Simulation::Impl &im;
-    std::string &out;
+    JournalText &out;
 
     void Put(double v) { json::AppendNumber(out, v); }
     void Put(float v) { json::AppendNumber(out, v); }
-    void Put(bool v) { out += v ? "true" : "false"; }
+    void Put(bool v) {
+        if (v)
+            out += "true";
+        else
+            out += "false";
+    }
     template <class T, class = typename std::enable_if<std::is_integral<T>::value>::type>
     void Put(T v) {
         json::AppendInteger(out, (long long)v);
@@ -240,7 +308,9 @@ struct JsonOut {
     void Put(const JHandle &h) { AppendHandleText(out, &im, h.h, h.kind); }
     void Put(JNull) { out += "null"; }
     void Put(const std::string &json_text) { out += json_text; }
-    void Put(const char *json_text) { out += json_text; }
+    void Put(const char *json_text) {
+        if (*json_text) out.append(json_text);
+    }
 
     void Items() {}
     template <class T, class... Rest>
@@ -258,14 +328,15 @@ struct JsonOut {
 };
 
 // Records a call out of a module: its result ("" for none) and its arguments.
-template <class Ret, class... Args>
-void RecordCall(Simulation::Impl &im, Vessel *v, const char *fn, const Ret &ret, const Args &...args) {
-    CallRecord &r = im.NextRecord();
-    const Vessel *who = im.current ? im.current : v;
-    if (who) r.vessel = who->state.name;
-    r.fn = fn;
-    JsonOut{im, r.args}.Array(args...);
-    JsonOut{im, r.ret}.Put(ret);
+template <size_t N, class Ret, class... Args>
+void RecordCall(Simulation::Impl &im, Vessel *v, const char (&fn)[N], const Ret &ret, const Args &...args) {
+    size_t at = im.BeginLine(im.current ? im.current : v, fn, N - 1, false);
+    JsonOut out{im, im.lines};
+    out.Array(args...);
+    size_t args_end = im.lines.size();
+    im.lines.Ret();
+    out.Put(ret);
+    im.EndLine(at, args_end);
 }
 
 }  // namespace vbench

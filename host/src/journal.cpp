@@ -1,7 +1,9 @@
 #include "vesselbench/journal.h"
 
+#include "journal_text.h"
 #include "vesselbench/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,35 +11,99 @@
 
 namespace vbench {
 
+namespace {
+
+// Copies n bytes to d and returns the end.
+inline char *Put(char *d, const char *text, size_t n) {
+    std::memcpy(d, text, n);
+    return d + n;
+}
+template <size_t N>
+char *Put(char *d, const char (&text)[N]) {
+    return Put(d, text, N - 1);
+}
+
+// The bytes that go into a JSON string as they are: printable ASCII but '"' and '\\'.
+struct PlainBytes {
+    bool is[256];
+    constexpr PlainBytes() : is() {
+        for (int c = 0x20; c < 0x7F; c++) is[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainBytes PLAIN_BYTE;
+
+const char HEX_DIGIT[] = "0123456789abcdef";
+
+}  // namespace
+
 namespace json {
 
-void AppendNumber(std::string &out, double v) {
-    if (std::isnan(v)) {
-        out += "\"nan\"";
-        return;
-    }
-    if (std::isinf(v)) {
-        out += v > 0 ? "\"inf\"" : "\"-inf\"";
-        return;
-    }
+char *PutNumber(char *d, double v) {
+    if (std::isnan(v)) return Put(d, "\"nan\"");
+    if (std::isinf(v)) return v > 0 ? Put(d, "\"inf\"") : Put(d, "\"-inf\"");
     double a = std::fabs(v);
     if (a < 1e15 && v == (double)(long long)v && !(v == 0 && std::signbit(v))) {
         // a whole number: its digits are its shortest text
-        AppendInteger(out, (long long)v);
-        return;
+        return std::to_chars(d, d + NUMBER_ROOM, (long long)v).ptr;
     }
-    char buf[400];
     // Plain decimals where they stay short, exponents for the very large and small.
     std::chars_format fmt =
         (a == 0 || (a >= 1e-6 && a < 1e21)) ? std::chars_format::fixed : std::chars_format::scientific;
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, fmt);
-    out.append(buf, r.ptr);
+    return std::to_chars(d, d + NUMBER_ROOM, v, fmt).ptr;
+}
+
+char *PutString(char *d, const char *p, size_t size) {
+    const char *end = p + size;
+    *d++ = '"';
+    while (p < end) {
+        // a run of printable ASCII that needs no escape goes in whole
+        const char *run = p;
+        while (p < end && PLAIN_BYTE.is[(unsigned char)*p]) p++;
+        if (p > run) {
+            d = Put(d, run, (size_t)(p - run));
+            continue;
+        }
+        unsigned char c = (unsigned char)*p;
+        size_t n = 0;
+        if (c == '"' || c == '\\') {
+            *d++ = '\\';
+            *d++ = (char)c;
+        } else if (c == '\n') {
+            d = Put(d, "\\n");
+        } else if (c == '\t') {
+            d = Put(d, "\\t");
+        } else if (c == '\r') {
+            d = Put(d, "\\r");
+        } else if (c >= 0x80 && (n = Utf8Length(std::string_view(p, (size_t)(end - p)), 0)) > 0) {
+            d = Put(d, p, n);
+            p += n;
+            continue;
+        } else {
+            // a control byte, and a byte that is not UTF-8 as the Latin-1 character of its value
+            d = Put(d, "\\u00");
+            *d++ = HEX_DIGIT[c >> 4];
+            *d++ = HEX_DIGIT[c & 15];
+        }
+        p++;
+    }
+    *d++ = '"';
+    return d;
+}
+
+void AppendNumber(std::string &out, double v) {
+    char buf[NUMBER_ROOM];
+    out.append(buf, PutNumber(buf, v));
 }
 
 void AppendInteger(std::string &out, long long v) {
     char buf[24];
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void AppendString(std::string &out, const char *p, size_t size) {
+    size_t at = out.size();
+    out.resize(at + StringRoom(size));
+    out.resize((size_t)(PutString(&out[at], p, size) - out.data()));
 }
 
 std::string Number(double v) {
@@ -49,60 +115,6 @@ std::string Number(double v) {
 std::string Integer(long long v) { return std::to_string(v); }
 
 std::string Bool(bool v) { return v ? "true" : "false"; }
-
-namespace {
-
-// The bytes that go into a JSON string as they are: printable ASCII but '"' and '\\'.
-struct PlainBytes {
-    bool is[256];
-    constexpr PlainBytes() : is() {
-        for (int c = 0x20; c < 0x7F; c++) is[c] = c != '"' && c != '\\';
-    }
-};
-constexpr PlainBytes PLAIN_BYTE;
-
-}  // namespace
-
-void AppendString(std::string &out, const char *p, size_t size) {
-    const std::string_view s(p, size);
-    out += '"';
-    for (size_t i = 0; i < s.size(); i++) {
-        // a run of printable ASCII that needs no escape goes in whole
-        const char *run = p + i, *end = p + size, *q = run;
-        while (q < end && PLAIN_BYTE.is[(unsigned char)*q]) q++;
-        if (q > run) {
-            out.append(run, (size_t)(q - run));
-            i += (size_t)(q - run) - 1;
-            continue;
-        }
-        unsigned char c = (unsigned char)s[i];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else if (c < 0x80) {
-            out += (char)c;
-        } else if (size_t n = Utf8Length(s, i)) {
-            out.append(p + i, n);
-            i += n - 1;
-        } else {
-            // a byte that is not UTF-8 is shown as the Latin-1 character of that value
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        }
-    }
-    out += '"';
-}
 
 std::string String(const std::string &s) {
     std::string out;
@@ -140,74 +152,28 @@ std::string Array(const std::vector<std::string> &items) {
 
 }  // namespace json
 
-namespace {
-
-// A literal's text, its length known when compiled.
-template <size_t N>
-void Literal(std::string &out, const char (&text)[N]) {
-    out.append(text, N - 1);
-}
-
-// Whether a text goes into a JSON string as it is: printable ASCII without '"' or '\\'.
-bool Plain(const std::string &s) {
-    for (char c : s)
-        if (!json::PLAIN_BYTE.is[(unsigned char)c]) return false;
-    return true;
-}
-
-// Copies n bytes to d and returns the end.
-char *Put(char *d, const char *text, size_t n) {
-    std::memcpy(d, text, n);
-    return d + n;
-}
-
-}  // namespace
-
 void AppendJournalLine(std::string &out, const CallRecord &r) {
-    if (Plain(r.vessel) && Plain(r.fn)) {
-        // the usual record, laid out in one piece
-        char frame[24];
-        size_t nframe = (size_t)(std::to_chars(frame, frame + sizeof frame, r.frame).ptr - frame);
-        static const char HEAD[] = "{\"frame\":", VESSEL[] = ",\"vessel\":\"", CALLBACK[] = "\",\"dir\":\"callback\",\"fn\":\"",
-                          CALL[] = "\",\"dir\":\"call\",\"fn\":\"", ARGS[] = "\",\"args\":", RET[] = ",\"ret\":";
-        const char *dir = r.callback ? CALLBACK : CALL;
-        size_t ndir = r.callback ? sizeof CALLBACK - 1 : sizeof CALL - 1;
-        size_t n = sizeof HEAD - 1 + nframe + sizeof VESSEL - 1 + r.vessel.size() + ndir + r.fn.size() + sizeof ARGS - 1 +
-                   r.args.size() + (r.has_ret() ? sizeof RET - 1 + r.ret.size() : 0) + 1;
-        size_t at = out.size();
-        out.resize(at + n);
-        char *d = &out[at];
-        d = Put(d, HEAD, sizeof HEAD - 1);
-        d = Put(d, frame, nframe);
-        d = Put(d, VESSEL, sizeof VESSEL - 1);
-        d = Put(d, r.vessel.data(), r.vessel.size());
-        d = Put(d, dir, ndir);
-        d = Put(d, r.fn.data(), r.fn.size());
-        d = Put(d, ARGS, sizeof ARGS - 1);
-        d = Put(d, r.args.data(), r.args.size());
-        if (r.has_ret()) {
-            d = Put(d, RET, sizeof RET - 1);
-            d = Put(d, r.ret.data(), r.ret.size());
-        }
-        *d = '}';
-        return;
-    }
-    Literal(out, "{\"frame\":");
-    json::AppendInteger(out, r.frame);
-    Literal(out, ",\"vessel\":");
-    json::AppendString(out, r.vessel.data(), r.vessel.size());
-    if (r.callback)
-        Literal(out, ",\"dir\":\"callback\",\"fn\":");
-    else
-        Literal(out, ",\"dir\":\"call\",\"fn\":");
-    json::AppendString(out, r.fn.data(), r.fn.size());
-    Literal(out, ",\"args\":");
-    out += r.args;
+    size_t at = out.size();
+    size_t n = sizeof LINE_FRAME + 24 + sizeof LINE_VESSEL + json::StringRoom(r.vessel.size()) + sizeof LINE_DIR +
+               sizeof LINE_CALLBACK + json::StringRoom(r.fn.size()) + sizeof LINE_ARGS + r.args.size() +
+               sizeof LINE_RET + r.ret.size() + 1;
+    out.resize(at + n);
+    char *d = &out[at];
+    d = Put(d, LINE_FRAME);
+    d = std::to_chars(d, d + 24, r.frame).ptr;
+    d = Put(d, LINE_VESSEL);
+    d = json::PutString(d, r.vessel.data(), r.vessel.size());
+    d = Put(d, LINE_DIR);
+    d = r.callback ? Put(d, LINE_CALLBACK) : Put(d, LINE_CALL);
+    d = json::PutString(d, r.fn.data(), r.fn.size());
+    d = Put(d, LINE_ARGS);
+    d = Put(d, r.args.data(), r.args.size());
     if (r.has_ret()) {
-        Literal(out, ",\"ret\":");
-        out += r.ret;
+        d = Put(d, LINE_RET);
+        d = Put(d, r.ret.data(), r.ret.size());
     }
-    out += '}';
+    *d++ = '}';
+    out.resize((size_t)(d - out.data()));
 }
 
 std::string JournalLine(const CallRecord &r) {
@@ -215,6 +181,62 @@ std::string JournalLine(const CallRecord &r) {
     AppendJournalLine(line, r);
     return line;
 }
+
+// ==============================================================
+// The text of a callback's lines
+// ==============================================================
+
+JournalText::JournalText() : text_(new char[4096]), capacity_(4096) {}
+
+void JournalText::Grow(size_t n) {
+    size_t capacity = std::max(capacity_ * 2, size_ + n);
+    std::unique_ptr<char[]> text(new char[capacity]);
+    std::memcpy(text.get(), text_.get(), size_);
+    text_ = std::move(text);
+    capacity_ = capacity;
+}
+
+void JournalText::NewNumber(NumberRow &row, std::uint64_t bits, double v) {
+    char *d = text_.get() + size_;
+    size_t n = (size_t)(json::PutNumber(d, v) - d);
+    size_ += n;
+    if (n > NUMBER_TEXT_MAX) return;
+    row.bits = bits;
+    row.size = (unsigned char)n;
+    std::memcpy(row.text, d, n);
+}
+
+void JournalText::String(const char *s, size_t n) { Wrote(json::PutString(Room(json::StringRoom(n)), s, n)); }
+
+void JournalText::Insert(size_t at, const char *s, size_t n) {
+    Room(n);
+    char *p = text_.get();
+    std::memmove(p + at + n, p + at, size_ - at);
+    std::memcpy(p + at, s, n);
+    size_ += n;
+}
+
+void JournalText::NewHead(int frame, const void *who, const std::string &vessel) {
+    size_t room = std::max(HEAD_COPY, sizeof LINE_FRAME + 24 + sizeof LINE_VESSEL + json::StringRoom(vessel.size()) +
+                                          sizeof LINE_DIR);
+    if (head_capacity_ < room) {
+        head_.reset(new char[room]);
+        head_capacity_ = room;
+    }
+    char *d = head_.get();
+    d = vbench::Put(d, LINE_FRAME);
+    d = std::to_chars(d, d + 24, frame).ptr;
+    d = vbench::Put(d, LINE_VESSEL);
+    d = json::PutString(d, vessel.data(), vessel.size());
+    d = vbench::Put(d, LINE_DIR);
+    head_size_ = (size_t)(d - head_.get());
+    head_who_ = who;
+    head_frame_ = frame;
+}
+
+// ==============================================================
+// The journal file
+// ==============================================================
 
 FileJournal::FileJournal(std::FILE *f) : f_(f) { buf_.reserve(BUFFER_BYTES + 4096); }
 
@@ -224,6 +246,15 @@ void FileJournal::Write(const CallRecord &r) {
     AppendJournalLine(buf_, r);
     buf_ += '\n';
     if (buf_.size() >= BUFFER_BYTES) Flush();
+}
+
+void FileJournal::WriteLines(const char *text, size_t size) {
+    if (buf_.size() + size > BUFFER_BYTES) Flush();
+    if (size >= BUFFER_BYTES) {
+        std::fwrite(text, 1, size, f_);  // a block as large as the buffer goes out as it is
+        return;
+    }
+    buf_.append(text, size);
 }
 
 void FileJournal::Flush() {

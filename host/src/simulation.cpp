@@ -51,24 +51,42 @@ double ScenarioMjd(const Scenario &scenario) {
     return mjd;
 }
 
-// Once a vessel is set up its lists rarely grow again: each gets the room it needs and
-// no more, which with many vessels is a good part of their memory.
-void FitToSize(Vessel &v) {
+// Once a vessel is set up its lists rarely grow again. Each moves into the room it needs
+// and no more: the frame lists right behind the vessel, the others into the kept stretch.
+// What the bench keeps of a vessel then lies outside the heap, where the module's objects
+// are made one after the other and so lie close together, as a frame likes them.
+template <class T>
+void Place(std::pmr::vector<T> &list, size_t room) {
+    if (room == 0) return;
+    std::pmr::vector<T> placed(list.get_allocator());
+    placed.reserve(room);
+    for (T &x : list) placed.push_back(std::move(x));
+    list.swap(placed);
+}
+
+void FitToSize(Vessel &v, FrameMemory &frame_memory, FrameMemory &kept_memory) {
     VesselState &s = v.state;
-    s.tanks.shrink_to_fit();
-    s.thrusters.shrink_to_fit();
     for (ThrusterGroup &g : s.groups) g.thrusters.shrink_to_fit();
-    s.groups.shrink_to_fit();
-    s.exhausts.shrink_to_fit();
-    s.streams.shrink_to_fit();
     for (AnimSequence &a : s.anims) a.components.shrink_to_fit();
-    s.anims.shrink_to_fit();
     for (Animation &a : s.animations) a.components.shrink_to_fit();
-    s.animations.shrink_to_fit();
-    s.meshes.shrink_to_fit();
-    s.ports.shrink_to_fit();
     v.anim_components.shrink_to_fit();
-    s.burning.reserve(s.thrusters.size());  // room for every thruster to fire
+    {
+        // with room in the burning list for every thruster
+        FrameMemory::Placing placing(frame_memory);
+        Place(s.thrusters, s.thrusters.size());
+        Place(s.tanks, s.tanks.size());
+        Place(s.ports, s.ports.size());
+        Place(s.burning, s.thrusters.size());
+        Place(s.anims, s.anims.size());
+        Place(s.animations, s.animations.size());
+    }
+    FrameMemory::Placing placing(kept_memory);
+    Place(s.touchdown, s.touchdown.size());
+    Place(s.thruster_places, s.thruster_places.size());
+    Place(s.groups, s.groups.size());
+    Place(s.exhausts, s.exhausts.size());
+    Place(s.streams, s.streams.size());
+    Place(s.meshes, s.meshes.size());
 }
 
 }  // namespace
@@ -83,6 +101,8 @@ bool InterfaceByName(const std::string &name, Interface &out) {
 // ==============================================================
 // Set-up and tear-down
 // ==============================================================
+
+void Simulation::EndVessel::operator()(Vessel *v) const { v->~Vessel(); }
 
 Simulation::Simulation(const std::string &root) : root_(root), impl_(new Impl) {}
 
@@ -100,6 +120,7 @@ Simulation::~Simulation() {
 void Simulation::AddJournal(JournalSink *sink) {
     journals_.push_back(sink);
     impl_->journaling = true;
+    if (!sink->TakesLines()) impl_->journal_records = true;
 }
 
 void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
@@ -110,11 +131,50 @@ void Simulation::RefuseAttitudeModeChanges(bool refuse) { impl_->refuse_attitude
 // text ("" for void). Records the callback ahead of the calls it makes; with fn null it
 // runs simulator-side work for the vessel, recording nothing of its own.
 // A callback's arguments for its record: JSON text, or a function that appends it.
-static void PutArgs(Simulation::Impl &, std::string &out, const std::string &json_text) { out = json_text; }
-static void PutArgs(Simulation::Impl &, std::string &out, const char *json_text) { out = json_text; }
+static void PutArgs(Simulation::Impl &im, const std::string &json_text) { im.lines += json_text; }
+static void PutArgs(Simulation::Impl &im, const char *json_text) { im.lines.append(json_text); }
 template <class Append>
-static void PutArgs(Simulation::Impl &im, std::string &out, const Append &append) {
-    append(JsonOut{im, out});
+static void PutArgs(Simulation::Impl &im, const Append &append) {
+    append(JsonOut{im, im.lines});
+}
+
+// Hands the records of a callback to the journals: the lines whole to those that take
+// lines, each record to the others.
+static void FlushJournal(Simulation::Impl &im, std::vector<JournalSink *> &journals) {
+    for (JournalSink *j : journals)
+        if (j->TakesLines()) j->WriteLines(im.lines.data(), im.lines.size());
+    if (im.journal_records) {
+        CallRecord r;
+        const char *text = im.lines.data();
+        for (const JournalParts &p : im.parts) {
+            r.frame = p.frame;
+            r.callback = p.callback;
+            r.vessel.assign(im.part_names, p.vessel, p.vessel_end - p.vessel);
+            r.fn = p.fn;
+            r.args.assign(text + p.args, p.args_end - p.args);
+            r.ret.assign(text + p.ret, p.ret_end - p.ret);
+            for (JournalSink *j : journals)
+                if (!j->TakesLines()) j->Write(r);
+        }
+        im.parts.clear();
+        im.part_names.clear();
+    }
+    im.lines.clear();
+}
+
+// A callback's result goes into its line, which ends at `end`, once the callback has
+// returned; the lines of the calls it made move along.
+static void PutCallbackResult(Simulation::Impl &im, size_t end, size_t part, const std::string &ret) {
+    std::string text = LINE_RET + ret;
+    im.lines.Insert(end - (sizeof LINE_END - 1), text.data(), text.size());
+    if (!im.journal_records) return;
+    JournalParts &p = im.parts[part];
+    p.ret = p.args_end + sizeof LINE_RET - 1;
+    p.ret_end = p.ret + ret.size();
+    for (size_t i = part + 1; i < im.parts.size(); i++) {
+        JournalParts &q = im.parts[i];
+        q.args += text.size(), q.args_end += text.size(), q.ret += text.size(), q.ret_end += text.size();
+    }
 }
 
 template <class Args, class Body>
@@ -123,29 +183,39 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     Simulation *prev_sim = ActiveSimulation();
     Vessel *prev = im.current;
     SetActiveSimulation(&sim);
-    im.current = &v;
-    size_t at = im.npending;
+    im.SetCurrent(&v);
     bool recorded = im.journaling && fn;
+    size_t end = 0, part = 0;
     if (recorded) {
-        CallRecord &r = im.NextRecord();
-        r.vessel = v.state.name;
-        r.callback = true;
-        r.fn = fn;
-        PutArgs(im, r.args, args);
+        part = im.parts.size();
+        size_t at = im.BeginLine(&v, fn, std::strlen(fn), true);
+        PutArgs(im, args);
+        size_t args_end = im.lines.size();
+        im.lines.Ret();  // the result comes once the callback returns
+        im.EndLine(at, args_end);
+        end = im.lines.size();
     }
     im.depth++;
-    std::string ret;  // the records may move while the module makes its calls
-    body(recorded ? &ret : nullptr);
+    std::string ret;
+    try {
+        body(recorded ? &ret : nullptr);
+    } catch (...) {
+        // the running vessel is this simulation's no longer, for its calls' quick path too
+        im.depth--;
+        im.SetCurrent(prev);
+        SetActiveSimulation(prev_sim);
+        throw;
+    }
     im.depth--;
-    if (recorded) im.pending[at].ret = ret;
-    im.current = prev;
+    if (recorded && !ret.empty()) PutCallbackResult(im, end, part, ret);
+    im.SetCurrent(prev);
     SetActiveSimulation(prev_sim);
     if (im.depth == 0) {
-        for (size_t i = 0; i < im.npending; i++)
-            for (JournalSink *j : journals) j->Write(im.pending[i]);
-        im.npending = 0;
-        for (const std::string &w : im.warnings) sim.AddWarning(w);
-        im.warnings.clear();
+        if (im.journaling) FlushJournal(im, journals);
+        if (!im.warnings.empty()) {
+            for (const std::string &w : im.warnings) sim.AddWarning(w);
+            im.warnings.clear();
+        }
     }
     if (im.error) {
         BenchError e = *im.error;
@@ -209,7 +279,8 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     std::string module_name;
     ModuleLibrary *library = module_for_class(class_name, module_name);
 
-    std::unique_ptr<Vessel> owned(new Vessel);
+    void *room = impl_->frame_memory.Place(sizeof(Vessel), alignof(Vessel));
+    std::unique_ptr<Vessel, EndVessel> owned(new (room) Vessel(&impl_->frame_memory, &impl_->kept_memory));
     Vessel &v = *owned;
     v.module = library;
     v.state.name = name;
@@ -259,7 +330,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw;
     }
     impl_->Drop(cfg_handle);
-    FitToSize(v);
+    FitToSize(v, impl_->frame_memory, impl_->kept_memory);
     std::vector<std::string> unmoved;
     CheckAnimatedGroups(v.state, unmoved);
     for (const std::string &w : unmoved) impl_->Warn(w);
@@ -378,10 +449,8 @@ void Simulation::connect_docked() {
             if (!mine.other.empty() || !theirs.other.empty())
                 throw where("DOCKINFO docks port " + std::to_string(d.port) + " to " + d.other + " port " +
                             std::to_string(d.other_port) + ", but one of the two is already docked elsewhere");
-            mine.other = o.state.name;
-            mine.other_port = d.other_port;
-            theirs.other = v.state.name;
-            theirs.other_port = d.port;
+            v.state.Join(d.port, o.state.name, d.other_port);
+            o.state.Join(d.other_port, v.state.name, d.port);
         }
         v.pending_docks.clear();
     }
@@ -456,16 +525,21 @@ void Simulation::RunFrame() {
     simt_ += dt;
     mjd_ += dt / 86400.0;
     impl_->step = dt;
-    burn_propellant(dt);
     const VbCurrentCallbacks &current = CurrentCallbacks();
-    for (auto &owned : vessels_) {
-        Vessel &v = *owned;
-        if (!v.object) continue;
-        // a test may hand the callbacks other time values than the frame's
-        double simt = timestep_override_ ? override_simt_ : simt_;
-        double simdt = timestep_override_ ? override_simdt_ : dt;
-        for (bool legacy : {legacy_first(), !legacy_first()}) {
-            if (!uses(legacy)) continue;
+    // a test may hand the callbacks other time values than the frame's
+    double simt = timestep_override_ ? override_simt_ : simt_;
+    double simdt = timestep_override_ ? override_simdt_ : dt;
+    const bool order[2] = {legacy_first(), !legacy_first()};
+    const bool used[2] = {uses(order[0]), uses(order[1])};
+    for (size_t i = 0; i < vessels_.size(); i++) {
+        Vessel &v = *vessels_[i];
+        // Each vessel's propellant is burnt before its own callbacks rather than in a pass
+        // of its own over the fleet: the same for every module, which sees only its vessel,
+        // and the vessel's state is read once a frame.
+        burn_propellant(v.state, dt);
+        for (int k = 0; v.object && k < 2; k++) {
+            if (!used[k]) continue;
+            bool legacy = order[k];
             // the arguments' text only for a journal: this is the loop that runs per vessel and frame
             if (legacy) {
                 RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
@@ -482,6 +556,7 @@ void Simulation::RunFrame() {
                 });
             }
         }
+        for (SimObserver *o : observers_) o->VesselStepped(*this, i, v.state);
     }
     for (SimObserver *o : observers_) o->FrameDone(*this);
 }
@@ -491,15 +566,12 @@ void Simulation::Run(int frames) {
 }
 
 // Only the thrusters whose level is above 0, in the order of their creation.
-void Simulation::burn_propellant(double dt) {
-    for (auto &owned : vessels_) {
-        VesselState &s = owned->state;
-        for (int i : owned->state.burning) {
-            const Thruster &t = s.thrusters[i];
-            if (t.tank == NO_INDEX || t.isp <= 0) continue;
-            Tank &tank = s.tanks[t.tank];
-            tank.mass = std::max(0.0, tank.mass - t.level * t.max0 / t.isp * dt);
-        }
+void Simulation::burn_propellant(VesselState &s, double dt) {
+    for (int i : s.burning) {
+        const Thruster &t = s.thrusters[i];
+        if (t.tank == NO_INDEX || t.isp <= 0) continue;
+        Tank &tank = s.tanks[t.tank];
+        tank.mass = std::max(0.0, tank.mass - t.level * t.max0 / t.isp * dt);
     }
 }
 
@@ -592,22 +664,17 @@ void Simulation::Dock(const std::string &a, int port_a, const std::string &b, in
         throw BenchError(a + " port " + std::to_string(port_a) + " is already docked to " + va.ports[port_a].other);
     if (vb.docked(port_b))
         throw BenchError(b + " port " + std::to_string(port_b) + " is already docked to " + vb.ports[port_b].other);
-    va.ports[port_a].other = b;
-    va.ports[port_a].other_port = port_b;
-    vb.ports[port_b].other = a;
-    vb.ports[port_b].other_port = port_a;
+    va.Join(port_a, b, port_b);
+    vb.Join(port_b, a, port_a);
 }
 
 void Simulation::Undock(const std::string &a, int port) {
     VesselState &va = find(a).state;
     if (port < 0 || port >= (int)va.ports.size()) throw BenchError(a + " has no docking port " + std::to_string(port));
     if (!va.docked(port)) throw BenchError(a + " port " + std::to_string(port) + " is not docked");
-    DockPort &p = va.ports[port];
-    DockPort &q = find(p.other).state.ports[p.other_port];
-    q.other.clear();
-    q.other_port = NO_INDEX;
-    p.other.clear();
-    p.other_port = NO_INDEX;
+    const DockPort &p = va.ports[port];
+    find(p.other).state.Free(p.other_port);
+    va.Free(port);
 }
 
 // ==============================================================

@@ -14,6 +14,7 @@ namespace vbench {
 
 Simulation *g_active_simulation = nullptr;
 Simulation::Impl *g_active_impl = nullptr;
+QuickCall g_quick = {Simulation::Impl::NO_CURRENT, nullptr};
 
 const char *HandleKindName(HandleKind kind) {
     switch (kind) {
@@ -35,13 +36,15 @@ void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, v
     if (handles.size() >= HANDLE_INDEX_MASK)
         throw BenchError("the simulation has given out " + std::to_string(handles.size()) +
                          " handles, as many as it can tell apart");
-    handles.push_back(HandleEntry{vessel, object, index, kind, true});
+    handles.push_back(HandleEntry{vessel, index, kind, true});
+    if (object) file_objects[(std::uint32_t)handles.size()] = object;
     std::uintptr_t v = ((std::uintptr_t)kind << HANDLE_KIND_SHIFT) | (std::uintptr_t)handles.size();
+    if (HANDLE_CARRIES_INDEX) v |= (std::uintptr_t)(std::uint32_t)index << (HANDLE_CARRIES_INDEX ? 32 : 0);
     return reinterpret_cast<void *>(v);
 }
 
 void UpdateBurning(Vessel &v, int thruster, bool burning) {
-    std::vector<int> &b = v.state.burning;
+    FrameList<int> &b = v.state.burning;
     auto at = std::lower_bound(b.begin(), b.end(), thruster);
     bool listed = at != b.end() && *at == thruster;
     if (burning && !listed)
@@ -53,6 +56,7 @@ void UpdateBurning(Vessel &v, int thruster, bool burning) {
 void Simulation::Impl::Drop(void *h) {
     std::uintptr_t i = reinterpret_cast<std::uintptr_t>(h) & HANDLE_INDEX_MASK;
     if (i > 0 && i <= handles.size()) handles[i - 1].live = false;
+    file_objects.erase((std::uint32_t)i);
 }
 
 void Simulation::Impl::Fault(const char *fn, const std::string &what) {
@@ -64,15 +68,17 @@ void Simulation::Impl::Fault(const char *fn, const std::string &what) {
 
 
 void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args, std::string ret) {
-    CallRecord &r = im.NextRecord();
-    const Vessel *who = im.current ? im.current : v;
-    if (who) r.vessel = who->state.name;
-    r.fn = fn;
-    r.args = json::Array(args);
-    r.ret = std::move(ret);
+    size_t at = im.BeginLine(im.current ? im.current : v, fn, std::strlen(fn), false);
+    im.lines += json::Array(args);
+    size_t args_end = im.lines.size();
+    im.lines.Ret();
+    im.lines += ret;
+    im.EndLine(at, args_end);
 }
 
-void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, HandleKind kind) {
+// A handle's text, into a std::string or the journal's lines.
+template <class Out>
+static void PutHandleText(Out &out, Simulation::Impl *im, const void *h, HandleKind kind) {
     if (!h) {
         out += "null";
         return;
@@ -80,7 +86,7 @@ void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, Han
     const HandleEntry *e = im->Lookup(h, kind);
     if (!e) {
         out += "\"invalid ";
-        out += HandleKindName(kind);
+        out.append(HandleKindName(kind));
         out += '"';
         return;
     }
@@ -93,14 +99,26 @@ void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, Han
     }
     case HandleKind::File: out += "\"file\""; return;
     case HandleKind::Status: out += "\"status\""; return;
+    case HandleKind::Tank: out += "\"tank:"; break;
+    case HandleKind::Thruster: out += "\"thruster:"; break;
+    case HandleKind::Group: out += "\"group:"; break;
+    case HandleKind::Stream: out += "\"stream:"; break;
+    case HandleKind::AnimComp: out += "\"animcomp:"; break;
     default:
-        // the kind's name is plain ASCII and the number needs no escaping
         out += '"';
-        out += HandleKindName(kind);
+        out.append(HandleKindName(kind));
         out += ':';
-        json::AppendInteger(out, e->index + 1);
-        out += '"';
     }
+    // the number needs no escaping
+    json::AppendInteger(out, e->index + 1);
+    out += '"';
+}
+
+void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, HandleKind kind) {
+    PutHandleText(out, im, h, kind);
+}
+void AppendHandleText(JournalText &out, Simulation::Impl *im, const void *h, HandleKind kind) {
+    PutHandleText(out, im, h, kind);
 }
 
 std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind) {
@@ -127,7 +145,7 @@ __attribute__((noinline)) vbench::Vessel *SelfLookedUp(Simulation::Impl *im, OBJ
 
 inline vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
     if (!im) return nullptr;
-    if (im->current && im->current->handle == h) return im->current;
+    if (im->current_handle == HandleBits(h)) return im->current;
     return SelfLookedUp(im, h, fn);
 }
 
@@ -149,6 +167,40 @@ inline int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKin
     if (e && e->vessel == v) return e->index;
     return NotOwn(im, h, kind, fn);
 }
+
+// Whether h is the handle of records[i], i being what the handle carries: the record keeps
+// the handle it was given (the same value, so the same kind, number and vessel).
+template <class Record>
+inline bool QuickOwn(const FrameList<Record> &records, const void *h, std::uint32_t &i) {
+    i = HandleIndex(h);
+    return HANDLE_CARRIES_INDEX && i < records.size() && records[i].handle == (std::uint32_t)HandleBits(h);
+}
+
+// Own for a thruster or a tank, which each frame's calls name: where the handle carries
+// its index the table is not read.
+template <class Record>
+inline int OwnRecord(Simulation::Impl *im, vbench::Vessel *v, const FrameList<Record> &records, const void *h,
+                     HandleKind kind, const char *fn) {
+    if (!HANDLE_CARRIES_INDEX) return Own(im, v, h, kind, fn);
+    std::uint32_t i;
+    if (QuickOwn(records, h, i)) return (int)i;
+    return NotOwn(im, h, kind, fn);
+}
+// The quick path of the calls a frame makes: the running vessel's own object, with no
+// journal to write. Anything else (another vessel's handle, a handle of nothing, a
+// journal) takes the checked path below it, which has the same effect and tells what
+// went wrong.
+inline bool Quick(const void *vessel) { return g_quick.handle == HandleBits(vessel); }
+
+void SetRating(VesselState &s, int thruster, double max0) {
+    if (s.thrusters[thruster].max0 == max0) return;
+    s.thrusters[thruster].max0 = max0;
+    s.rating_changes++;
+}
+
+
+#define OWN_THRUSTER(th, fn) OwnRecord(im, v, v->state.thrusters, th, HandleKind::Thruster, fn)
+#define OWN_TANK(ph, fn) OwnRecord(im, v, v->state.tanks, ph, HandleKind::Tank, fn)
 
 std::string SpecText(const PARTICLESTREAMSPEC *s, Simulation::Impl *im) {
     if (!s) return json::Null();
@@ -176,6 +228,8 @@ double Clamp(double v, double lo, double hi) {
     if (std::isnan(v)) return lo;
     return v < lo ? lo : v > hi ? hi : v;
 }
+
+void SetTankMass(Tank &t, double mass) { t.mass = Clamp(mass, 0, t.max_mass); }
 
 // Group members a module hands over are read at the call; so are particle stream and
 // animation records. A module may overwrite or drop them afterwards.
@@ -301,7 +355,10 @@ void VESSEL::SetDockParams(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3
     SELF("SetDockParams");
     RECORD(im, v, "SetDockParams", "", pos, dir, rot);
     // The vessel's one docking port, port 0; a connection it already has is kept.
-    if (v->state.ports.empty()) v->state.ports.resize(1);
+    if (v->state.ports.empty()) {
+        v->state.ports.resize(1);
+        v->state.parts_changes++;
+    }
     DockPort &p = v->state.ports[0];
     p.pos = pos;
     p.dir = dir;
@@ -343,7 +400,9 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
     t.mass = mass < 0 ? maxmass : Clamp(mass, 0, maxmass);
     t.efficiency = efficiency;
     v->state.tanks.push_back(t);
+    v->state.parts_changes++;
     void *h = im->MakeHandle(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
+    v->state.tanks.back().handle = (std::uint32_t)HandleBits(h);
     RECORD(im, v, "CreatePropellantResource", JHandle{h, HandleKind::Tank}, maxmass,
            mass, efficiency);
     return h;
@@ -354,15 +413,14 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, d
                                        double p_ref) const {
     SELF_OR("CreateThruster", nullptr);
     Thruster t;
-    t.pos = pos;
-    t.dir = dir;
     t.max0 = maxth0;
-    t.tank = hp ? Own(im, v, hp, HandleKind::Tank, "CreateThruster") : NO_INDEX;
+    t.tank = hp ? OWN_TANK(hp, "CreateThruster") : NO_INDEX;
     t.isp = isp0;
-    t.isp_ref = isp_ref;
-    t.p_ref = p_ref;
     v->state.thrusters.push_back(t);
+    v->state.thruster_places.push_back(ThrusterPlace{pos, dir, isp_ref, p_ref});
+    v->state.parts_changes++;
     void *h = im->MakeHandle(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
+    v->state.thrusters.back().handle = (std::uint32_t)HandleBits(h);
     RECORD(im, v, "CreateThruster", JHandle{h, HandleKind::Thruster}, pos, dir,
            maxth0, JHandle{hp, HandleKind::Tank}, isp0, isp_ref,
            p_ref);
@@ -380,10 +438,11 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP
     g.type = thgt;
     std::vector<std::string> read;
     for (int i = 0; i < nth; i++) {
-        g.thrusters.push_back(Own(im, v, th[i], HandleKind::Thruster, "CreateThrusterGroup"));
+        g.thrusters.push_back(OWN_THRUSTER(th[i], "CreateThrusterGroup"));
         if (im->journaling) read.push_back(HandleText(im, th[i], HandleKind::Thruster));
     }
     v->state.groups.push_back(std::move(g));
+    v->state.parts_changes++;
     void *h = im->MakeHandle(HandleKind::Group, v, (int)v->state.groups.size() - 1);
     RECORD(im, v, "CreateThrusterGroup", JHandle{h, HandleKind::Group}, json::Array(read),
            nth, (int)thgt);
@@ -394,7 +453,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
                         const VECTOR3 &dir, SURFHANDLE tex) const {
     SELF_OR("AddExhaust", 0);
     Exhaust x;
-    x.thruster = Own(im, v, th, HandleKind::Thruster, "AddExhaust");
+    x.thruster = OWN_THRUSTER(th, "AddExhaust");
     x.lscale = lscale;
     x.wscale = wscale;
     x.pos = pos;
@@ -407,6 +466,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
             im->Fault("AddExhaust", "a texture handle the simulator did not give out");
     }
     v->state.exhausts.push_back(std::move(x));
+    v->state.parts_changes++;
     UINT id = (UINT)v->state.exhausts.size() - 1;
     RECORD(im, v, "AddExhaust", id, JHandle{th, HandleKind::Thruster}, lscale,
            wscale, pos, dir, JHandle{tex, HandleKind::Texture});
@@ -416,7 +476,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
 PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, PARTICLESTREAMSPEC *pss) const {
     SELF_OR("AddExhaustStream", nullptr);
     ParticleStream s;
-    s.thruster = Own(im, v, th, HandleKind::Thruster, "AddExhaustStream");
+    s.thruster = OWN_THRUSTER(th, "AddExhaustStream");
     s.pos = pos;
     if (pss) {
         s.has_spec = true;
@@ -431,6 +491,7 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, 
         }
     }
     v->state.streams.push_back(std::move(s));
+    v->state.parts_changes++;
     void *h = im->MakeHandle(HandleKind::Stream, v, (int)v->state.streams.size() - 1);
     RECORD(im, v, "AddExhaustStream", JHandle{h, HandleKind::Stream}, JHandle{th, HandleKind::Thruster},
            pos, SpecText(pss, im));
@@ -452,6 +513,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
         m.offset = *ofs;
     }
     v->state.meshes.push_back(std::move(m));
+    v->state.parts_changes++;
     UINT id = (UINT)v->state.meshes.size() - 1;
     RECORD(im, v, "AddMesh", id, JHandle{hMesh, HandleKind::Mesh}, PointerText(ofs));
     return id;
@@ -461,46 +523,73 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
 // Per-step control
 // ==============================================================
 
-void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
+// Each call a frame makes has its quick path in the member and its checked path in a
+// function of its own, so that the quick one needs no stack frame.
+static __attribute__((noinline)) void CheckedSetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level) {
     SELF("SetThrusterLevel");
     RECORD(im, v, "SetThrusterLevel", "", JHandle{th, HandleKind::Thruster}, level);
-    int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterLevel");
+    int i = OWN_THRUSTER(th, "SetThrusterLevel");
     if (i != NO_INDEX) vbench::SetThrusterLevel(*v, i, level);
 }
 
-void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
+void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
+    std::uint32_t i;
+    if (Quick(vessel) && QuickOwn(g_quick.vessel->state.thrusters, th, i))
+        return vbench::SetThrusterLevel(*g_quick.vessel, (int)i, level);
+    CheckedSetThrusterLevel(vessel, th, level);
+}
+
+static __attribute__((noinline)) void CheckedSetThrusterMax0(OBJHANDLE vessel, THRUSTER_HANDLE th, double maxth0) {
     SELF("SetThrusterMax0");
     RECORD(im, v, "SetThrusterMax0", "", JHandle{th, HandleKind::Thruster}, maxth0);
-    int i = Own(im, v, th, HandleKind::Thruster, "SetThrusterMax0");
-    if (i != NO_INDEX && !(v->state.thrusters[i].max0 == maxth0)) {
-        v->state.thrusters[i].max0 = maxth0;
-        v->state.rating_changes++;
-    }
+    int i = OWN_THRUSTER(th, "SetThrusterMax0");
+    if (i != NO_INDEX) SetRating(v->state, i, maxth0);
+}
+
+void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
+    std::uint32_t i;
+    if (Quick(vessel) && QuickOwn(g_quick.vessel->state.thrusters, th, i))
+        return SetRating(g_quick.vessel->state, (int)i, maxth0);
+    CheckedSetThrusterMax0(vessel, th, maxth0);
+}
+
+static __attribute__((noinline)) void CheckedSetPropellantMass(OBJHANDLE vessel, PROPELLANT_HANDLE ph, double mass) {
+    SELF("SetPropellantMass");
+    RECORD(im, v, "SetPropellantMass", "", JHandle{ph, HandleKind::Tank}, mass);
+    int i = OWN_TANK(ph, "SetPropellantMass");
+    if (i != NO_INDEX) SetTankMass(v->state.tanks[i], mass);
 }
 
 void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
-    SELF("SetPropellantMass");
-    RECORD(im, v, "SetPropellantMass", "", JHandle{ph, HandleKind::Tank}, mass);
-    int i = Own(im, v, ph, HandleKind::Tank, "SetPropellantMass");
-    if (i != NO_INDEX) {
-        Tank &t = v->state.tanks[i];
-        t.mass = Clamp(mass, 0, t.max_mass);
-    }
+    std::uint32_t i;
+    if (Quick(vessel) && QuickOwn(g_quick.vessel->state.tanks, ph, i))
+        return SetTankMass(g_quick.vessel->state.tanks[i], mass);
+    CheckedSetPropellantMass(vessel, ph, mass);
 }
 
-double VESSEL::GetAirspeed() const {
+static __attribute__((noinline)) double CheckedGetAirspeed(OBJHANDLE vessel) {
     SELF_OR("GetAirspeed", 0.0);
     double a = v->state.airspeed;
     RECORD0(im, v, "GetAirspeed", a);
     return a;
 }
 
-UINT VESSEL::DockingStatus(UINT port) const {
+double VESSEL::GetAirspeed() const {
+    if (Quick(vessel)) return g_quick.vessel->state.airspeed;
+    return CheckedGetAirspeed(vessel);
+}
+
+static __attribute__((noinline)) UINT CheckedDockingStatus(OBJHANDLE vessel, UINT port) {
     SELF_OR("DockingStatus", 0);
     UINT docked = v->state.docked((int)port) ? 1 : 0;
     if (port >= v->state.ports.size()) docked = 0;
     RECORD(im, v, "DockingStatus", docked, port);
     return docked;
+}
+
+UINT VESSEL::DockingStatus(UINT port) const {
+    if (Quick(vessel)) return port < 0x80000000u && g_quick.vessel->state.docked((int)port) ? 1 : 0;
+    return CheckedDockingStatus(vessel, port);
 }
 
 // ==============================================================
@@ -513,6 +602,7 @@ UINT VESSEL::RegisterAnimSequence(double defmeshstate) const {
     a.default_state = defmeshstate;
     a.state = defmeshstate;
     v->state.anims.push_back(a);
+    v->state.parts_changes++;
     UINT id = (UINT)v->state.anims.size() - 1;
     RECORD(im, v, "RegisterAnimSequence", id, defmeshstate);
     return id;
@@ -541,10 +631,11 @@ bool VESSEL::AddAnimComp(UINT seq, ANIMCOMP *comp) {
         return false;
     }
     v->state.anims[seq].components.push_back(std::move(c));
+    v->state.parts_changes++;
     return true;
 }
 
-bool VESSEL::SetAnimState(UINT seq, double state) {
+static __attribute__((noinline)) bool CheckedSetAnimState(OBJHANDLE vessel, UINT seq, double state) {
     SELF_OR("SetAnimState", false);
     bool ok = seq < v->state.anims.size();
     RECORD(im, v, "SetAnimState", ok, seq, state);
@@ -554,6 +645,14 @@ bool VESSEL::SetAnimState(UINT seq, double state) {
     }
     v->state.anims[seq].state = state;
     return true;
+}
+
+bool VESSEL::SetAnimState(UINT seq, double state) {
+    if (Quick(vessel) && seq < g_quick.vessel->state.anims.size()) {
+        g_quick.vessel->state.anims[seq].state = state;
+        return true;
+    }
+    return CheckedSetAnimState(vessel, seq, state);
 }
 
 // The current releases' animations. The simulator keeps the transformation objects and
@@ -604,6 +703,7 @@ UINT VESSEL::CreateAnimation(double initial_state) const {
     a.initial_state = initial_state;
     a.state = initial_state;
     v->state.animations.push_back(a);
+    v->state.parts_changes++;
     UINT id = (UINT)v->state.animations.size() - 1;
     RECORD(im, v, "CreateAnimation", id, initial_state);
     return id;
@@ -633,6 +733,7 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
     if (wrong.empty()) {
         c.parent = p ? p->index : NO_INDEX;
         v->state.animations[anim].components.push_back(c);
+        v->state.parts_changes++;
         v->anim_components.push_back(AnimComponentRef{(int)anim, (int)v->state.animations[anim].components.size() - 1, trans});
         h = im->MakeHandle(HandleKind::AnimComp, v, (int)v->anim_components.size() - 1);
     }
@@ -689,6 +790,7 @@ bool VESSEL::SetAttitudeMode(int mode) const {
 double oapiGetSimStep() {
     Simulation::Impl *im = Active();
     if (!im) return 0;
+    if (!im->journaling) return im->step;
     RECORD0(im, nullptr, "oapiGetSimStep", im->step);
     return im->step;
 }
@@ -748,7 +850,7 @@ bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
     if (!im) return false;
     const HandleEntry *e = im->Lookup(scn, HandleKind::File);
     BlockReader *r = e && e->vessel == im->current && e->index == FILE_SCENARIO_READ
-                         ? static_cast<BlockReader *>(e->object)
+                         ? static_cast<BlockReader *>(im->FileObject(scn))
                          : nullptr;
     if (!r || !r->block) {
         im->Fault("oapiReadScenario_nextline", "a file handle that is not the scenario being read");
@@ -774,7 +876,7 @@ void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string) {
     Simulation::Impl *im = Active();
     if (!im) return;
     const HandleEntry *e = im->Lookup(scn, HandleKind::File);
-    BlockWriter *w = e && e->vessel == im->current && e->index == FILE_SCENARIO_WRITE ? static_cast<BlockWriter *>(e->object) : nullptr;
+    BlockWriter *w = e && e->vessel == im->current && e->index == FILE_SCENARIO_WRITE ? static_cast<BlockWriter *>(im->FileObject(scn)) : nullptr;
     std::string i = item ? std::string(item, strnlen(item, 256)) : std::string();
     std::string s = string ? std::string(string, strnlen(string, 1024)) : std::string();
     RECORD(im, nullptr, "oapiWriteScenario_string", "", JHandle{scn, HandleKind::File},

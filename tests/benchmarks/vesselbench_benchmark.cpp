@@ -1,6 +1,6 @@
 // How fast the bench runs a fleet, beside the floor: the same modules driven by a host
 // that does nothing but one store per call (floor_host.cpp, loaded into a link namespace
-// of its own). For each craft, 1000 vessels of its class:
+// of its own). For each craft, 1000 vessels of its class (VB_FLEET):
 //   Floor/CRAFT          one frame through the floor
 //   Frame/CRAFT          one frame through the bench, no journal, no timeline
 //   FrameJournal/CRAFT   the same with a journal written as JSON Lines (to a counting sink)
@@ -29,7 +29,20 @@
 
 namespace {
 
-const int FLEET = 1000;        // vessels in a frame benchmark
+// Vessels in a frame benchmark: 1000, or what the environment's VB_FLEET says (1 to
+// 100000), to see how the ratios change once the fleet fits in the processor's caches.
+int FleetSize() {
+    const char *text = std::getenv("VB_FLEET");
+    if (!text) return 1000;
+    char *end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < 1 || n > 100000) {
+        std::fprintf(stderr, "vesselbench_benchmark: VB_FLEET=%s is not a number of vessels from 1 to 100000\n", text);
+        std::exit(2);
+    }
+    return (int)n;
+}
+const int FLEET = FleetSize();
 const double STEP = 0.02;      // [s]
 const char *const CRAFT[] = {"Corvane", "Tessil"};
 
@@ -130,16 +143,22 @@ void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
     }
 }
 
+// What the program holds of the heap, blocks that malloc maps for itself included.
+size_t HeapBytes() {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 void Setup(benchmark::State &state) {
     const int vessels = (int)state.range(0);
     vbench::Scenario fleet = Fleet(vessels, nullptr);
     double bytes = 0;
     for (auto _ : state) {
-        size_t before = mallinfo2().uordblks;
+        size_t before = HeapBytes();
         std::unique_ptr<vbench::Simulation> sim(new vbench::Simulation(VB_ROOT));
         sim->LoadScenario(fleet);
         state.PauseTiming();
-        bytes = (double)(mallinfo2().uordblks - before);
+        bytes = (double)(HeapBytes() - before);
         sim.reset();
         state.ResumeTiming();
     }

@@ -167,10 +167,10 @@ void PrintInspectJson(const InspectModel &m, std::FILE *out) {
                              {"mass", json::Number(r.tank.mass)}, {"efficiency", json::Number(r.tank.efficiency)}}));
     for (const ThrusterRow &r : m.thrusters) {
         const vbench::Thruster &t = r.thruster;
-        thrusters.push_back(Obj({{"id", RefJson("thruster", r.index)}, {"pos", json::Vector(t.pos)},
-                                 {"dir", json::Vector(t.dir)}, {"max0", json::Number(t.max0)},
+        thrusters.push_back(Obj({{"id", RefJson("thruster", r.index)}, {"pos", json::Vector(r.place.pos)},
+                                 {"dir", json::Vector(r.place.dir)}, {"max0", json::Number(t.max0)},
                                  {"tank", RefJson("tank", t.tank)}, {"isp", json::Number(t.isp)},
-                                 {"isp_ref", json::Number(t.isp_ref)}, {"p_ref", json::Number(t.p_ref)},
+                                 {"isp_ref", json::Number(r.place.isp_ref)}, {"p_ref", json::Number(r.place.p_ref)},
                                  {"groups", json::String(r.groups)}}));
     }
     for (const GroupRow &g : m.groups) {

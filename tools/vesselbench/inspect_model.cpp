@@ -49,12 +49,13 @@ GroupRow GroupOf(const VesselState &s, int index) {
     for (int i : g.thrusters) {
         if (i < 0 || i >= (int)s.thrusters.size()) continue;
         const vbench::Thruster &t = s.thrusters[i];
-        double len = Length(t.dir);
-        VECTOR3 push = Scale(len > 0 ? Scale(t.dir, 1 / len) : t.dir, t.max0);
+        const vbench::ThrusterPlace &at = s.thruster_places[i];
+        double len = Length(at.dir);
+        VECTOR3 push = Scale(len > 0 ? Scale(at.dir, 1 / len) : at.dir, t.max0);
         r.force = Add(r.force, push);
-        r.torque = Add(r.torque, Cross(t.pos, push));
+        r.torque = Add(r.torque, Cross(at.pos, push));
         scale_force += std::fabs(t.max0);
-        scale_torque += std::fabs(t.max0) * (Length(t.pos) + 1);
+        scale_torque += std::fabs(t.max0) * (Length(at.pos) + 1);
     }
     // what is left of cancelling members after rounding is no push and no turn
     for (double &c : r.force.data)
@@ -250,7 +251,7 @@ InspectModel BuildInspectModel(const VesselState &s, const std::string &module_p
         for (const vbench::Thruster &t : s.thrusters) r.feeds += t.tank == (int)i;
         m.tanks.push_back(r);
     }
-    for (size_t i = 0; i < s.thrusters.size(); i++) m.thrusters.push_back({(int)i, s.thrusters[i], parts.thruster[i]});
+    for (size_t i = 0; i < s.thrusters.size(); i++) m.thrusters.push_back({(int)i, s.thrusters[i], s.thruster_places[i], parts.thruster[i]});
     for (size_t i = 0; i < s.groups.size(); i++) {
         m.groups.push_back(GroupOf(s, (int)i));
         for (int t : s.groups[i].thrusters)

@@ -43,6 +43,7 @@ struct TankRow {
 struct ThrusterRow {
     int index = 0;
     vbench::Thruster thruster;
+    vbench::ThrusterPlace place;
     std::string groups;  // the groups' names joined by '/', "" if in none
     ThrusterKind kind = ThrusterKind::None;
 };

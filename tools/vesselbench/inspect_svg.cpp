@@ -152,7 +152,7 @@ private:
         Extent e;
         const vbench::VesselState &s = m_.vessel;
         for (const ThrusterRow &t : m_.thrusters)
-            if (t.kind != ThrusterKind::None) e.Add(t.thruster.pos);
+            if (t.kind != ThrusterKind::None) e.Add(t.place.pos);
         for (const FlameRow &l : m_.lamps) e.Add(l.exhaust.pos);
         for (const StreamRow &st : m_.streams) e.Add(st.stream.pos);
         for (const vbench::DockPort &p : s.ports) e.Add(p.pos);
@@ -321,7 +321,7 @@ private:
     }
 
     void Touchdown() {
-        const std::vector<VECTOR3> &td = m_.vessel.touchdown;
+        const auto &td = m_.vessel.touchdown;
         if (td.size() >= 3) {
             std::string points;
             for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i])) + "," + Px(V(td[i]));
@@ -370,7 +370,7 @@ private:
     }
 
     void Ports() {
-        const std::vector<vbench::DockPort> &ports = m_.vessel.ports;
+        const vbench::FrameList<vbench::DockPort> &ports = m_.vessel.ports;
         for (size_t p = 0; p < ports.size(); p++) {
             const vbench::DockPort &d = ports[p];
             double u = U(d.pos), v = V(d.pos);
@@ -391,8 +391,8 @@ private:
             const char *kind = ThrusterKindName(t.kind);
             svg_.Open("g " + Class(std::string("thruster thruster-") + kind));
             svg_.Title(Ref("thruster", t.index) + " (" + t.groups + "), " + Num(t.thruster.max0) + " N, at " +
-                       Vec(t.thruster.pos) + " toward " + Vec(t.thruster.dir));
-            Arrow(U(t.thruster.pos), V(t.thruster.pos), t.thruster.dir, ArrowLength(t.thruster.max0), KindColour(t.kind), 2);
+                       Vec(t.place.pos) + " toward " + Vec(t.place.dir));
+            Arrow(U(t.place.pos), V(t.place.pos), t.place.dir, ArrowLength(t.thruster.max0), KindColour(t.kind), 2);
             svg_.Close("g");
         }
     }

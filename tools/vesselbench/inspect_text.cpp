@@ -121,8 +121,8 @@ private:
         for (const ThrusterRow &r : m_.thrusters) {
             const vbench::Thruster &t = r.thruster;
             std::vector<std::string> row{Ref("thruster", r.index)};
-            th.AddVector(row, t.pos);
-            th.AddVector(row, t.dir);
+            th.AddVector(row, r.place.pos);
+            th.AddVector(row, r.place.dir);
             row.push_back(Num(t.max0));
             row.push_back(Ref("tank", t.tank));
             row.push_back(Num(t.isp));

@@ -29,6 +29,14 @@ class VB_API JournalSink {
 public:
     virtual ~JournalSink() = default;
     virtual void Write(const CallRecord &r) = 0;
+    // A sink that takes lines is handed the records of each callback as the text of their
+    // JSON Lines, each line as JournalLine gives it and ended by '\n', through WriteLines;
+    // any other sink is handed the records one by one through Write.
+    virtual bool TakesLines() const { return false; }
+    virtual void WriteLines(const char *text, size_t size) {
+        (void)text;
+        (void)size;
+    }
 };
 
 class VB_API MemoryJournal : public JournalSink {
@@ -49,6 +57,8 @@ public:
     FileJournal(const FileJournal &) = delete;
     FileJournal &operator=(const FileJournal &) = delete;
     void Write(const CallRecord &r) override;
+    bool TakesLines() const override { return true; }
+    void WriteLines(const char *text, size_t size) override;
     void Flush();
 
 private:

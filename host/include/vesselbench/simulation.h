@@ -32,6 +32,9 @@ public:
     virtual void KeyEvent(const Simulation &, const VesselState &, DWORD /*key*/, bool /*down*/,
                           int /*result*/) {}
     virtual void EventApplied(const Simulation &, const Event &) {}
+    // A vessel's callbacks of the frame are done (index: its place in the simulation's
+    // vessel order); every vessel is told once a frame, in that order, before FrameDone.
+    virtual void VesselStepped(const Simulation &, size_t /*index*/, const VesselState &) {}
     virtual void FrameDone(const Simulation &) {}
 };
 
@@ -131,7 +134,7 @@ private:
     ModuleLibrary *module_for_class(const std::string &class_name, std::string &module_name);
     Vessel &create(const std::string &name, const std::string &class_name);
     void apply_due_events();
-    void burn_propellant(double dt);
+    static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
     void post_creation(Vessel &v);
     bool legacy_first() const;
@@ -140,7 +143,12 @@ private:
 
     std::string root_;
     std::unique_ptr<Impl> impl_;
-    std::vector<std::unique_ptr<Vessel>> vessels_;
+    // A vessel lives in the simulation's frame memory: ending one runs its destructor,
+    // and the memory goes with the simulation.
+    struct EndVessel {
+        void operator()(Vessel *v) const;
+    };
+    std::vector<std::unique_ptr<Vessel, EndVessel>> vessels_;
     std::unordered_map<std::string, Vessel *> by_name_;  // the same vessels, by name
     std::map<std::string, std::unique_ptr<ModuleLibrary>> modules_;
     std::map<std::string, std::string> class_modules_;

@@ -4,7 +4,9 @@
 #ifndef VESSELBENCH_STATE_H
 #define VESSELBENCH_STATE_H
 
+#include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +22,23 @@ struct Tank {
     double max_mass = 0;
     double mass = 0;
     double efficiency = 1;
+    std::uint32_t handle = 0;  // the handle the module was given, as the simulator checks it
 };
 
+// A thruster as each frame's calls and the propellant burn read it: 32 bytes, two to a
+// cache line. Where it sits is kept apart (ThrusterPlace), by the same index.
 struct Thruster {
+    double level = 0;  // as the module set it; see VesselState::level for what takes effect
+    double max0 = 0;   // rating [N]
+    double isp = 0;
+    int tank = NO_INDEX;
+    std::uint32_t handle = 0;  // the handle the module was given, as the simulator checks it
+};
+
+struct ThrusterPlace {
     VECTOR3 pos{};
     VECTOR3 dir{};
-    double max0 = 0;  // rating [N]
-    int tank = NO_INDEX;
-    double isp = 0, isp_ref = 0, p_ref = 0;
-    double level = 0;  // as the module set it; see VesselState::level for what takes effect
+    double isp_ref = 0, p_ref = 0;
 };
 
 struct ThrusterGroup {
@@ -91,11 +101,11 @@ struct Animation {
 };
 
 struct DockPort {
+    std::string other;  // empty while free
+    int other_port = NO_INDEX;
     VECTOR3 pos{};
     VECTOR3 dir{};
     VECTOR3 rot{};
-    std::string other;  // empty while free
-    int other_port = NO_INDEX;
 };
 
 // A mesh group as the simulator numbers it, with its bounding box.
@@ -170,7 +180,55 @@ struct FlightLines {
     bool has_flight_data = false;
 };
 
+// The lists that each frame reads. The simulation keeps them, once a vessel is set up, in
+// one stretch of memory right behind the vessel, vessel after vessel; a copy of a vessel's
+// state has lists of its own in ordinary memory.
+template <class T>
+using FrameList = std::pmr::vector<T>;
+// The other lists of a vessel that stay as set up: kept apart from the module's objects in
+// the same way, in a stretch of their own, so that those objects lie close to each other.
+template <class T>
+using KeptList = std::pmr::vector<T>;
+
 struct VesselState {
+    VesselState() = default;
+    VesselState(std::pmr::memory_resource *frame_memory, std::pmr::memory_resource *kept_memory)
+        : thrusters(frame_memory),
+          tanks(frame_memory),
+          burning(frame_memory),
+          anims(frame_memory),
+          animations(frame_memory),
+          ports(frame_memory),
+          touchdown(kept_memory),
+          thruster_places(kept_memory),
+          groups(kept_memory),
+          exhausts(kept_memory),
+          streams(kept_memory),
+          meshes(kept_memory) {}
+
+    // What a frame's calls read and write comes first, in as few cache lines as it takes:
+    // with the vessel's own first members, the lists up to the burning thrusters' fill the
+    // vessel's first two lines.
+    FrameList<Thruster> thrusters;
+    FrameList<Tank> tanks;
+    double airspeed = 0;  // the simulator's own: what the scenario or an event gives
+    // Which of the first 32 ports are docked: kept with the ports by Join and Free, so
+    // that a frame asking for a port's status need not read the ports.
+    std::uint32_t docked_ports = 0;
+    int attitude_mode = ATTMODE_ROT;  // the simulator's own (RCSMODE)
+    // What the simulator keeps for its views, so that they need not look at every
+    // thruster each frame: the thrusters whose level is above 0, in ascending order, and
+    // how often a thruster's rating has changed to another value.
+    FrameList<int> burning;
+    unsigned rating_changes = 0;
+    // How often a part (thruster, tank, group, flame, stream, mesh, port, animation or one
+    // of its components) has been added: a view's sign that the lists have grown.
+    unsigned parts_changes = 0;
+    unsigned dock_changes = 0;  // how often Join or Free has changed a port
+    FrameList<AnimSequence> anims;    // legacy sequences (RegisterAnimSequence)
+    FrameList<Animation> animations;  // the current releases' animations (CreateAnimation)
+    FrameList<DockPort> ports;
+
     std::string name;
     std::string class_name;
     std::string module;
@@ -188,32 +246,20 @@ struct VesselState {
     double trim_scale = 0;
     VECTOR3 camera_offset{};
     LiftCoeffFunc lift = nullptr;
-    std::vector<VECTOR3> touchdown;
+    KeptList<VECTOR3> touchdown;
     bool transponder = false;
     DWORD nav_radios = 0;
 
-    std::vector<Tank> tanks;
-    std::vector<Thruster> thrusters;
-    std::vector<ThrusterGroup> groups;
-    std::vector<Exhaust> exhausts;
-    std::vector<ParticleStream> streams;
-    std::vector<AnimSequence> anims;       // legacy sequences (RegisterAnimSequence)
-    std::vector<Animation> animations;     // the current releases' animations (CreateAnimation)
-    std::vector<Mesh> meshes;
-    std::vector<DockPort> ports;
-
-    // What the simulator keeps for its views, so that they need not look at every
-    // thruster each frame: the thrusters whose level is above 0, in ascending order, and
-    // how often a thruster's rating has changed to another value.
-    std::vector<int> burning;
-    unsigned rating_changes = 0;
+    KeptList<ThrusterPlace> thruster_places;  // by the thrusters' index
+    KeptList<ThrusterGroup> groups;
+    KeptList<Exhaust> exhausts;
+    KeptList<ParticleStream> streams;
+    KeptList<Mesh> meshes;
 
     // the simulator's own flight state
     std::string status = "Landed Earth";
     FlightLines flight;
-    int attitude_mode = ATTMODE_ROT;
     int afc_mode = 0;  // AFCMODE
-    double airspeed = 0;
     std::vector<int> nav_freq;
     int xpdr = 0;
 
@@ -230,7 +276,21 @@ struct VesselState {
     }
 
     bool docked(int port) const {
+        if (port >= 0 && port < 32) return (docked_ports >> port) & 1;
         return port >= 0 && port < (int)ports.size() && !ports[port].other.empty();
+    }
+    // Docks port to other_port of the vessel named other, or frees it.
+    void Join(int port, const std::string &other, int other_port) {
+        ports[port].other = other;
+        ports[port].other_port = other_port;
+        if (port < 32) docked_ports |= std::uint32_t(1) << port;
+        dock_changes++;
+    }
+    void Free(int port) {
+        ports[port].other.clear();
+        ports[port].other_port = NO_INDEX;
+        if (port < 32) docked_ports &= ~(std::uint32_t(1) << port);
+        dock_changes++;
     }
 };
 
