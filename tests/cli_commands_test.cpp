@@ -168,6 +168,59 @@ TEST(TimelineTest, TellsTheAnimationsTheInterfaceDraws) {
     }
 }
 
+// The timeline tells each change once, when it happens, in text and in JSON: tanks that
+// drain, settle and run dry; a scout that docks with its engine and contrails running (they
+// stop, and its lamps miss their flashes) and undocks again (they start again).
+TEST(TimelineTest, TellsEachChangeWhenItHappens) {
+    const char *const PROBE = "BEGIN_SHIPS\nP-1:Probe\n  STATUS Orbiting Earth\n  PRPLEVEL 0:0.02\nEND\nEND_SHIPS\n";
+    const char *const PAIR = "BEGIN_SHIPS\nCorvane-1:Corvane\n  STATUS Orbiting Earth\nEND\n"
+                             "Tessil-1:Tessil\n  STATUS Orbiting Earth\nEND\nEND_SHIPS\n";
+    struct Case {
+        const char *scenario;
+        const char *events;
+        const char *format;  // "--json", or none for text
+        std::vector<std::string> lines;  // in this order, others between them
+    } cases[] = {
+        {PROBE, "0.1 P-1 thrust main 1\n0.5 P-1 thrust main 0\n1.0 P-1 thrust main 1\n", nullptr,
+         {"    0.120  P-1  tank 1 draining from 2 kg", "    0.520  P-1  tank 1 steady at 1.5999999999999996 kg",
+          "    1.020  P-1  tank 1 draining from 1.5999999999999996 kg", "    2.600  P-1  tank 1 emptied"}},
+        {PROBE, "0.1 P-1 thrust main 1\n0.5 P-1 thrust main 0\n", "--json",
+         {R"j({"time":0.12000000000000001,"frame":6,"vessel":"P-1","kind":"tanks","text":"tank 1 draining from 2 kg","change":"draining","tanks":[1],"mass":[2]})j",
+          R"j({"time":0.5200000000000001,"frame":26,"vessel":"P-1","kind":"tanks","text":"tank 1 steady at 1.5999999999999996 kg","change":"steady","tanks":[1],"mass":[1.5999999999999996]})j"}},
+        {PAIR, "0.1 Tessil-1 thrust main 1\n0.2 Tessil-1 airspeed 150\n2.0 Tessil-1 dock 0 Corvane-1 0\n3.0 Tessil-1 undock 0\n",
+         nullptr,
+         {"    0.100  Tessil-1   main flames on (8)", "    0.100  Tessil-1   main exhaust streams start (16 streams)",
+          "    0.220  Tessil-1   contrails start (4 streams)", "    2.000  Tessil-1   docked: port 0 to Corvane-1 port 0",
+          "    2.020  Tessil-1   main flames off", "    2.020  Tessil-1   contrails stop",
+          "    2.020  Tessil-1   main exhaust streams stop", "    2.020  Tessil-1   tanks 1, 2 and 3 emptied",
+          "    2.480  Tessil-1   lamps white missed a flash (due every 61 frames)",
+          "    2.660  Tessil-1   lamps red missed a flash (due every 61 frames)",
+          "    3.000  Corvane-1  undocked: port 0 from Tessil-1 port 0", "    3.020  Tessil-1   main flames on (8)",
+          "    3.020  Tessil-1   contrails start (4 streams)", "    3.020  Tessil-1   main exhaust streams start (16 streams)"}},
+        {PAIR, "0.1 Tessil-1 thrust main 1\n2.0 Tessil-1 dock 0 Corvane-1 0\n", "--json",
+         {R"j({"time":0.1,"frame":6,"vessel":"Tessil-1","kind":"flames","text":"main flames on (8)","label":"main","lit":8,"of":8})j",
+          R"j({"time":2.0200000000000014,"frame":101,"vessel":"Tessil-1","kind":"flames","text":"main flames off","label":"main","lit":0,"of":8})j",
+          R"j({"time":2.4800000000000018,"frame":124,"vessel":"Tessil-1","kind":"lamps","text":"lamps white missed a flash (due every 61 frames)","missed":["white"],"every":61})j"}},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        MakeRoot(dir);
+        dir.Write("t.scn", c.scenario);
+        dir.Write("t.events", c.events);
+        std::vector<std::string> args = {"run", "t.scn", "--events", "t.events", "--frames", "200", "--root", "."};
+        if (c.format) args.push_back(c.format);
+        Outcome o = RunVesselbench(args, dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::vector<std::string> out = o.OutLines();
+        auto at = out.begin();
+        for (const std::string &line : c.lines) {
+            at = std::find(at, out.end(), line);
+            EXPECT_TRUE(at != out.end()) << "missing, or out of order: " << line << "\n" << o.out;
+            if (at == out.end()) break;
+        }
+    }
+}
+
 // Without --save the demo saves into the root's Scenarios folder, from where it runs again by name.
 TEST(DemoTest, SavesIntoTheRootsScenariosAndRunsAgainFromThere) {
     TempDir root;

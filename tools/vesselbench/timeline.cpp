@@ -1,9 +1,10 @@
 #include "timeline.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <climits>
 #include <cstdint>
-#include <map>
 
 #include "progress.h"
 #include "text_table.h"
@@ -21,6 +22,9 @@ namespace {
 
 const size_t MAX_NAME_WIDTH = 24;  // wider names push their line's text to the right
 const int MAX_LAMP_COLOURS = 32;   // lamp sets are bit masks
+const int NEVER = INT_MAX;         // a frame that never comes
+const size_t TIME_WIDTH = 9;       // characters of a line's time, 3 of them decimals
+const size_t AHEAD = 8;            // vessels between a look and the request for what it reads
 
 std::string Field(const char *name, const std::string &json_value) {
     return std::string(",\"") + name + "\":" + json_value;
@@ -62,7 +66,39 @@ std::string Kg(const std::vector<double> &masses) {
     return out + " kg";
 }
 
+// A list of thruster numbers, as the simulator or the timeline keeps it.
+struct Thrusters {
+    const int *first;
+    size_t count;
+    template <class List>
+    explicit Thrusters(const List &l) : first(l.data()), count(l.size()) {}
+    size_t size() const { return count; }
+    int operator[](size_t i) const { return first[i]; }
+    const int *begin() const { return first; }
+    const int *end() const { return first + count; }
+};
+
+// Asks the processor for the cache line at `p` ahead of its use; never faults.
+inline void Prefetch(const void *p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 int Sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
+
+// The time as printf's "%9.3f" gives it.
+void AppendTime(std::string &out, double t) {
+    char buf[400];
+    std::to_chars_result r{buf, std::errc::value_too_large};
+    if (std::isfinite(t)) r = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::fixed, 3);
+    size_t n = r.ec == std::errc() ? (size_t)(r.ptr - buf) : (size_t)std::snprintf(buf, sizeof buf, "%.3f", t);
+    n = std::min(n, sizeof buf - 1);
+    if (n < TIME_WIDTH) out.append(TIME_WIDTH - n, ' ');
+    out.append(buf, n);
+}
 
 std::string Words(const std::vector<std::string> &words) {
     std::string out;
@@ -70,27 +106,71 @@ std::string Words(const std::vector<std::string> &words) {
     return out;
 }
 
-// Collects the lines about one vessel at one moment.
-struct Teller {
-    double time;
-    int frame;
-    const std::string &vessel;
-    std::vector<Timeline::Line> &out;
-    void operator()(const char *kind, std::string text, std::string fields) const {
-        out.push_back(Timeline::Line{time, frame, vessel, kind, std::move(text), std::move(fields)});
-    }
-};
+// Collects the lines about one vessel at one moment. A line's JSON members are made only
+// for JSON output: `fields` is called for them.
 
 }  // namespace
 
-struct Timeline::Tracked {
+struct Timeline::Teller {
+    double time;
+    int frame;
+    const std::string *vessel;
+    bool json;
+    std::vector<Timeline::Line> &out;
+    template <class Fields>
+    void operator()(const char *kind, std::string text, const Fields &fields) const {
+        out.push_back(Timeline::Line{time, frame, *vessel, kind, std::move(text), json ? fields() : std::string()});
+    }
+};
+
+// What the timeline remembers of a vessel. A look at a vessel whose parts are as they were
+// reads the members up to `ints` (two cache lines) and the two lists they hold, and of the
+// vessel its counts, modes, animation states, tanks, ports and firing thrusters; the rest
+// is read only when one of those changed.
+struct alignas(64) Timeline::Tracked {
+    struct Flash {
+        std::uint32_t lamps = 0;  // the lamp set
+        int last = -1;     // frame it last lit
+        int interval = 0;  // frames between its last two flashes; 0 while unknown
+    };
+
+    // what the labels were made from
+    std::uint32_t nthrusters = 0, ngroups = 0, nexhausts = 0, nstreams = 0, nanims = 0, ncomps = 0, ntanks = 0, nports = 0;
+    unsigned parts_counted = 0;  // the vessel's parts_changes when these were counted
+    unsigned dock_changes = 0;   // its dock_changes at the last look
     bool begun = false;
     // The animations that show: those of the current releases' interface under it, else
     // the legacy sequences. Both kinds are told alike.
     bool current = false;
+    // Flames, streams and lamps are counted again only when the firing thrusters changed
+    // since the last look.
+    bool lit_changed = true;
+    bool lamps_stale = true;  // lit changed since the lamps were last looked at
 
-    // what the labels were made from
-    size_t nthrusters = 0, ngroups = 0, nexhausts = 0, nstreams = 0, nanims = 0, ncomps = 0, ntanks = 0, nports = 0;
+    // the state at the last look
+    int attitude = 0;
+    unsigned rating_changes = 0;  // the vessel's count at the last look at the ratings
+    std::uint32_t lamps = 0;
+    int lamps_frames = 0;   // frames the current lamp set has shown
+    int flash_due = NEVER;  // the first frame at which a lamp set that flashes steadily is late
+    // Per animation its state, then per tank its mass.
+    std::vector<double> reals;
+    // Per animation its direction (+1 rising, -1 falling, 0 still), per tank its trend (+1
+    // filling, -1 draining, 0 steady), per port the other vessel's port and the length of
+    // its name; then the thrusters that fire, ascending.
+    std::vector<int> ints;
+
+    std::vector<std::string> port_other;  // per port the vessel docked there; empty while free
+
+    // What the firing thrusters light, kept up to date as thrusters start and stop firing:
+    // per flame label the flames lit, per stream label the streams running, per lamp
+    // colour the lamps lit.
+    std::vector<int> flames_now, streams_now, lamps_now;
+    std::vector<int> flames_lit, streams_on;  // as last told
+    std::vector<int> firing_now;
+    std::vector<char> lit;  // per thruster: whether it is in `firing`
+    std::vector<double> max0;
+    std::vector<Flash> flashes;  // ascending by lamp set
 
     // labels
     std::vector<std::string> thruster_groups;  // per thruster, "" if in no group
@@ -105,31 +185,23 @@ struct Timeline::Tracked {
     std::vector<std::string> anim_names;
     std::vector<double> anim_top;  // a fall from above this is a restart, not a reversal
 
-    // the state at the last look
-    std::vector<double> anim;
-    std::vector<int> anim_dir;  // +1 rising, -1 falling, 0 still
-    std::vector<double> tank;
-    std::vector<int> tank_trend;
-    std::vector<double> max0;
-    std::vector<std::string> port_other;
-    std::vector<int> port_other_port;
-    int attitude = 0;
-    std::vector<int> flames_lit, streams_on, scratch;
-    // Per thruster: whether it fires; and the same as a list. Flames, streams and lamps are
-    // counted again only when that changed since the last look.
-    std::vector<char> lit;
-    std::vector<int> firing, firing_now;
-    bool lit_changed = true;
-    unsigned rating_changes = 0;  // the vessel's count at the last look at the ratings
-    bool lamps_stale = true;  // lit changed since the lamps were last looked at
-    std::uint32_t lamps = 0;
-    int lamps_frames = 0;  // frames the current lamp set has shown
-
-    struct Flash {
-        int last = -1;     // frame it last lit
-        int interval = 0;  // frames between its last two flashes; 0 while unknown
+    // What each thruster lights: those of thruster t are lights[light_from[t]] up to
+    // lights[light_from[t + 1]]. A flame, lamp or stream keeps the thruster it was made for.
+    enum PartKind { FLAME, LAMP, STREAM };
+    struct Part {
+        PartKind kind;
+        int index;  // into flames_now, lamps_now or streams_now
     };
-    std::map<std::uint32_t, Flash> flashes;
+    std::vector<int> light_from;
+    std::vector<Part> lights;
+
+    double &anim_state(size_t a) { return reals[a]; }
+    double &tank_mass(size_t i) { return reals[nanims + i]; }
+    int &anim_dir(size_t a) { return ints[a]; }
+    int &tank_trend(size_t i) { return ints[nanims + i]; }
+    int &other_port(size_t p) { return ints[nanims + ntanks + 2 * p]; }
+    int &other_length(size_t p) { return ints[nanims + ntanks + 2 * p + 1]; }
+    size_t firing_from() const { return (size_t)nanims + ntanks + 2 * (size_t)nports; }
 
     template <class Animations>
     static size_t Components(const Animations &anims) {
@@ -141,10 +213,10 @@ struct Timeline::Tracked {
     size_t Animations(const VesselState &s) const { return current ? s.animations.size() : s.anims.size(); }
     double AnimState(const VesselState &s, size_t a) const { return current ? s.animations[a].state : s.anims[a].state; }
 
+    // No part added since the count: the simulator counts additions, and the lists that
+    // sit beside the counter are checked as well.
     bool SameShape(const VesselState &s) const {
-        return nthrusters == s.thrusters.size() && ngroups == s.groups.size() && nexhausts == s.exhausts.size() &&
-               nstreams == s.streams.size() && nanims == Animations(s) && ncomps == Components(s) &&
-               ntanks == s.tanks.size() && nports == s.ports.size();
+        return parts_counted == s.parts_changes && nthrusters == s.thrusters.size() && ntanks == s.tanks.size();
     }
 
     static int LabelIndex(std::vector<std::string> &labels, const std::string &label) {
@@ -155,14 +227,15 @@ struct Timeline::Tracked {
     }
 
     void Label(const VesselState &s) {
-        nthrusters = s.thrusters.size();
-        ngroups = s.groups.size();
-        nexhausts = s.exhausts.size();
-        nstreams = s.streams.size();
-        nanims = Animations(s);
-        ncomps = Components(s);
-        ntanks = s.tanks.size();
-        nports = s.ports.size();
+        parts_counted = s.parts_changes;
+        nthrusters = (std::uint32_t)s.thrusters.size();
+        ngroups = (std::uint32_t)s.groups.size();
+        nexhausts = (std::uint32_t)s.exhausts.size();
+        nstreams = (std::uint32_t)s.streams.size();
+        nanims = (std::uint32_t)Animations(s);
+        ncomps = (std::uint32_t)Components(s);
+        ntanks = (std::uint32_t)s.tanks.size();
+        nports = (std::uint32_t)s.ports.size();
 
         PartLabels parts = LabelParts(s);
         thruster_groups = parts.thruster;
@@ -193,6 +266,25 @@ struct Timeline::Tracked {
             LabelAnimations(s.animations);
         else
             LabelAnimations(s.anims);
+        TableLights(s);
+    }
+
+    void TableLights(const VesselState &s) {
+        std::vector<std::pair<int, Part>> of;  // (thruster, part)
+        auto add = [&](int thruster, PartKind kind, int index) {
+            if (index >= 0 && thruster >= 0 && thruster < (int)nthrusters) of.push_back({thruster, Part{kind, index}});
+        };
+        for (size_t i = 0; i < s.exhausts.size(); i++) {
+            add(s.exhausts[i].thruster, FLAME, flame_label[i]);
+            add(s.exhausts[i].thruster, LAMP, lamp_colour[i]);
+        }
+        for (size_t i = 0; i < s.streams.size(); i++) add(s.streams[i].thruster, STREAM, stream_label[i]);
+        std::stable_sort(of.begin(), of.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        light_from.assign(nthrusters + 1, 0);
+        for (const auto &tp : of) light_from[tp.first + 1]++;
+        for (size_t t = 0; t < nthrusters; t++) light_from[t + 1] += light_from[t];
+        lights.clear();
+        for (const auto &tp : of) lights.push_back(tp.second);
     }
 
     template <class Animations>
@@ -212,39 +304,85 @@ struct Timeline::Tracked {
     }
 
     // As VesselState::fires, from the thrusters whose level is above 0: those of them
-    // whose tank is not empty.
+    // whose tank is not empty. While no tank is empty, those are all of them, and the
+    // thrusters themselves need not be read.
     void Look(const VesselState &s) {
-        const int tank_count = (int)s.tanks.size();
-        firing_now.clear();
-        for (int i : s.burning) {
-            const vbench::Thruster &t = s.thrusters[i];
-            if (!(t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0)) firing_now.push_back(i);
-        }
-        lit_changed = lit.size() != s.thrusters.size() || firing_now != firing;
-        if (lit_changed) {
-            firing.swap(firing_now);
-            lit.assign(s.thrusters.size(), 0);
-            for (int i : firing) lit[i] = 1;
-        }
+        const Thrusters now = SomeEmpty(s) ? Fed(s) : Thrusters(s.burning);
+        lit_changed = !SameFiring(now);
+        if (lit_changed) Relight(now);
         lamps_stale = lamps_stale || lit_changed;
     }
 
-    bool Lit(const VesselState &, int thruster) const {
-        return thruster >= 0 && thruster < (int)lit.size() && lit[thruster];
+    // The first look: no thruster was firing before it.
+    void FirstLook(const VesselState &s) {
+        ints.resize(firing_from());
+        lit.assign(nthrusters, 0);
+        flames_now.assign(flame_labels.size(), 0);
+        streams_now.assign(stream_labels.size(), 0);
+        lamps_now.assign(std::min(colours.size(), (size_t)MAX_LAMP_COLOURS), 0);
+        Relight(SomeEmpty(s) ? Fed(s) : Thrusters(s.burning));
+        lit_changed = true;
+        lamps_stale = true;
     }
 
-    template <class Items>
-    void Count(std::vector<int> &out, size_t nlabels, const std::vector<int> &label_of, const Items &items,
-               const VesselState &s) const {
-        out.assign(nlabels, 0);
-        for (size_t i = 0; i < items.size(); i++)
-            if (label_of[i] >= 0 && Lit(s, items[i].thruster)) out[label_of[i]]++;
+    // The burning thrusters whose tank is not empty.
+    Thrusters Fed(const VesselState &s) {
+        const int tank_count = (int)s.tanks.size();
+        firing_now.clear();
+        for (int i : s.burning) {
+            if (i < 0 || i >= (int)s.thrusters.size()) continue;  // no such thruster: it does not fire
+            const vbench::Thruster &t = s.thrusters[i];
+            if (!(t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0)) firing_now.push_back(i);
+        }
+        return Thrusters(firing_now);
     }
 
-    std::uint32_t LampMask(const VesselState &s) const {
+    static bool SomeEmpty(const VesselState &s) {
+        for (const vbench::Tank &t : s.tanks)
+            if (t.mass <= 0) return true;
+        return false;
+    }
+
+    bool SameFiring(Thrusters now) const {
+        const size_t from = firing_from();
+        if (now.size() != ints.size() - from) return false;
+        const int *was = ints.data() + from;
+        for (size_t i = 0; i < now.size(); i++)
+            if (now[i] != was[i]) return false;
+        return true;
+    }
+
+    // From `firing` to `now`: only the thrusters that started or stopped change what is lit.
+    void Relight(Thrusters now) {
+        const int n = (int)lit.size();
+        for (int i : now)  // bit 0: fired at the last look, bit 1: fires now
+            if (i >= 0 && i < n) lit[i] |= 2;
+        const size_t from = firing_from();
+        for (size_t k = from; k < ints.size(); k++)
+            if (int i = ints[k]; i >= 0 && i < n && lit[i] == 1) {
+                lit[i] = 0;
+                Light(i, -1);
+            }
+        for (int i : now)
+            if (i >= 0 && i < n) {
+                if (lit[i] == 2) Light(i, +1);
+                lit[i] = 1;
+            }
+        ints.resize(from);
+        ints.insert(ints.end(), now.begin(), now.end());
+    }
+
+    void Light(int thruster, int change) {
+        for (int k = light_from[thruster]; k < light_from[thruster + 1]; k++) {
+            const Part &p = lights[k];
+            (p.kind == FLAME ? flames_now : p.kind == LAMP ? lamps_now : streams_now)[p.index] += change;
+        }
+    }
+
+    std::uint32_t LampMask() const {
         std::uint32_t mask = 0;
-        for (size_t i = 0; i < s.exhausts.size(); i++)
-            if (lamp_colour[i] >= 0 && Lit(s, s.exhausts[i].thruster)) mask |= 1u << lamp_colour[i];
+        for (size_t c = 0; c < lamps_now.size(); c++)
+            if (lamps_now[c] > 0) mask |= 1u << c;
         return mask;
     }
 
@@ -257,93 +395,117 @@ struct Timeline::Tracked {
 
     void Baseline(const VesselState &s) {
         Label(s);
-        Look(s);
-        anim.clear();
-        for (size_t a = 0; a < Animations(s); a++) anim.push_back(AnimState(s, a));
-        anim_dir.assign(anim.size(), 0);
-        tank.clear();
-        for (const vbench::Tank &t : s.tanks) tank.push_back(t.mass);
-        tank_trend.assign(tank.size(), 0);
+        reals.assign((size_t)nanims + ntanks, 0);
+        ints.assign(firing_from(), 0);
+        FirstLook(s);
+        for (size_t a = 0; a < nanims; a++) anim_state(a) = AnimState(s, a);
+        for (size_t i = 0; i < ntanks; i++) tank_mass(i) = s.tanks[i].mass;
         max0.clear();
         for (const vbench::Thruster &t : s.thrusters) max0.push_back(t.max0);
-        port_other.clear();
-        port_other_port.clear();
-        for (const vbench::DockPort &p : s.ports) {
-            port_other.push_back(p.other);
-            port_other_port.push_back(p.other_port);
-        }
+        port_other.resize(nports);
+        for (size_t p = 0; p < nports; p++) Dock(p, s.ports[p]);
         attitude = s.attitude_mode;
         rating_changes = s.rating_changes;
-        Count(flames_lit, flame_labels.size(), flame_label, s.exhausts, s);
-        Count(streams_on, stream_labels.size(), stream_label, s.streams, s);
-        lamps = LampMask(s);
+        dock_changes = s.dock_changes;
+        flames_lit = flames_now;
+        streams_on = streams_now;
+        lamps = LampMask();
         lamps_stale = false;
         lamps_frames = 1;
         flashes.clear();
+        flash_due = NEVER;
         begun = true;
     }
+
+    // Whether there is nothing to tell of the ports, the tanks, the lamps.
+    // (The name of the vessel docked at a port is read only while one is.)
+    bool PortsAsBefore(const VesselState &s) const {
+        const int *was = ints.data() + nanims + ntanks;
+        for (size_t p = 0; p < nports; p++, was += 2) {
+            const vbench::DockPort &now = s.ports[p];
+            if (now.other_port != was[0] || now.other.size() != (size_t)was[1]) return false;
+            if (!now.other.empty() && now.other != port_other[p]) return false;
+        }
+        return true;
+    }
+    bool TanksSteady(const VesselState &s) const {
+        const vbench::Tank *now = s.tanks.data();
+        const double *mass = reals.data() + nanims;
+        const int *trend = ints.data() + nanims;
+        for (size_t i = 0; i < ntanks; i++)
+            if (now[i].mass != mass[i] || trend[i] != 0) return false;
+        return true;
+    }
+    void Dock(size_t p, const vbench::DockPort &now) {
+        port_other[p] = now.other;
+        other_port(p) = now.other_port;
+        other_length(p) = (int)std::min(now.other.size(), (size_t)INT_MAX);
+    }
+    bool LampsAsBefore(int frame) const { return !lamps_stale && frame <= flash_due; }
 
     // What can change between frames too: docking, attitude mode, flames and streams.
 
     void TellDocking(const VesselState &s, const Teller &say) {
         for (size_t p = 0; p < s.ports.size(); p++) {
-            const vbench::DockPort &port = s.ports[p];
-            if (port.other == port_other[p] && port.other_port == port_other_port[p]) continue;
+            const vbench::DockPort &now = s.ports[p];
+            const std::string &was = port_other[p];
+            const int was_port = other_port(p);
+            if (now.other == was && now.other_port == was_port) continue;
             std::string here = "port " + std::to_string(p);
-            if (!port_other[p].empty())
-                say("undock", "undocked: " + here + " from " + port_other[p] + " port " + std::to_string(port_other_port[p]),
-                    Field("port", json::Integer(p)) + Field("other", json::String(port_other[p])) +
-                        Field("other_port", json::Integer(port_other_port[p])));
-            if (!port.other.empty())
-                say("dock", "docked: " + here + " to " + port.other + " port " + std::to_string(port.other_port),
-                    Field("port", json::Integer(p)) + Field("other", json::String(port.other)) +
-                        Field("other_port", json::Integer(port.other_port)));
-            port_other[p] = port.other;
-            port_other_port[p] = port.other_port;
+            if (!was.empty())
+                say("undock", "undocked: " + here + " from " + was + " port " + std::to_string(was_port), [&] {
+                    return Field("port", json::Integer(p)) + Field("other", json::String(was)) +
+                           Field("other_port", json::Integer(was_port));
+                });
+            if (!now.other.empty())
+                say("dock", "docked: " + here + " to " + now.other + " port " + std::to_string(now.other_port), [&] {
+                    return Field("port", json::Integer(p)) + Field("other", json::String(now.other)) +
+                           Field("other_port", json::Integer(now.other_port));
+                });
+            Dock(p, now);
         }
     }
 
     void TellAttitude(const VesselState &s, const Teller &say) {
         if (s.attitude_mode == attitude) return;
         say("attitude", "attitude mode " + AttitudeModeName(s.attitude_mode) + ", was " + AttitudeModeName(attitude),
-            Field("mode", json::Integer(s.attitude_mode)) + Field("was", json::Integer(attitude)));
+            [&] { return Field("mode", json::Integer(s.attitude_mode)) + Field("was", json::Integer(attitude)); });
         attitude = s.attitude_mode;
     }
 
-    void TellFlames(const VesselState &s, const Teller &say) {
-        if (!lit_changed) return;
-        Count(scratch, flame_labels.size(), flame_label, s.exhausts, s);
-        for (size_t l = 0; l < scratch.size(); l++) {
-            int now = scratch[l], was = flames_lit[l];
+    void TellFlames(const Teller &say) {
+        for (size_t l = 0; l < flames_now.size(); l++) {
+            int now = flames_now[l], was = flames_lit[l];
             if (now == was) continue;
+            flames_lit[l] = now;
             const std::string &label = flame_labels[l];
             std::string text = now == 0   ? label + " flames off"
                                : was == 0 ? label + " flames on (" + std::to_string(now) + ")"
                                           : label + " flames: " + std::to_string(now) + " of " +
                                                 std::to_string(flame_total[l]) + " lit";
-            say("flames", text,
-                Field("label", json::String(label)) + Field("lit", json::Integer(now)) + Field("of", json::Integer(flame_total[l])));
+            say("flames", text, [&] {
+                return Field("label", json::String(label)) + Field("lit", json::Integer(now)) +
+                       Field("of", json::Integer(flame_total[l]));
+            });
         }
-        flames_lit.swap(scratch);
     }
 
-    void TellStreams(const VesselState &s, const Teller &say) {
-        if (!lit_changed) return;
-        Count(scratch, stream_labels.size(), stream_label, s.streams, s);
-        for (size_t l = 0; l < scratch.size(); l++) {
-            int now = scratch[l], was = streams_on[l];
+    void TellStreams(const Teller &say) {
+        for (size_t l = 0; l < streams_now.size(); l++) {
+            int now = streams_now[l], was = streams_on[l];
             if (now == was) continue;
+            streams_on[l] = now;
             const std::string &label = stream_labels[l];
             std::string what = label == "contrails" ? label : label + " exhaust streams";
             std::string text = now == 0   ? what + " stop"
                                : was == 0 ? what + " start (" + std::to_string(now) + (now == 1 ? " stream)" : " streams)")
                                           : what + ": " + std::to_string(now) + " of " + std::to_string(stream_total[l]) +
                                                 " running";
-            say("streams", text,
-                Field("label", json::String(label)) + Field("running", json::Integer(now)) +
-                    Field("of", json::Integer(stream_total[l])));
+            say("streams", text, [&] {
+                return Field("label", json::String(label)) + Field("running", json::Integer(now)) +
+                       Field("of", json::Integer(stream_total[l]));
+            });
         }
-        streams_on.swap(scratch);
     }
 
     // What moves only while frames run.
@@ -381,9 +543,10 @@ struct Timeline::Tracked {
                                                       : std::to_string(r.thrusters.size()) + " thrusters";
             std::string groups;
             for (size_t i = 0; i < r.groups.size(); i++) groups += (i ? ", " : "") + r.groups[i];
-            say("rating", who + " (" + groups + ") rated " + Num(r.now) + " N, was " + Num(r.was) + " N",
-                Field("thrusters", JsonInts(r.thrusters)) + Field("groups", JsonStrings(r.groups)) +
-                    Field("max0", json::Number(r.now)) + Field("was", json::Number(r.was)));
+            say("rating", who + " (" + groups + ") rated " + Num(r.now) + " N, was " + Num(r.was) + " N", [&] {
+                return Field("thrusters", JsonInts(r.thrusters)) + Field("groups", JsonStrings(r.groups)) +
+                       Field("max0", json::Number(r.now)) + Field("was", json::Number(r.was));
+            });
         }
     }
 
@@ -391,15 +554,15 @@ struct Timeline::Tracked {
     // for all tanks with the same change.
     void TellTanks(const VesselState &s, const Teller &say) {
         size_t steady = 0;
-        while (steady < s.tanks.size() && s.tanks[steady].mass == tank[steady] && tank_trend[steady] == 0) steady++;
+        while (steady < s.tanks.size() && s.tanks[steady].mass == tank_mass(steady) && tank_trend(steady) == 0) steady++;
         if (steady == s.tanks.size()) return;  // every tank as it was, and none was changing
         enum { EMPTIED, FILLED, DRAINING, FILLING, STEADY, CHANGES };
         const char *const NAMES[CHANGES] = {"emptied", "filled", "draining", "filling", "steady"};
         std::vector<int> tanks_of[CHANGES];
         std::vector<double> mass_of[CHANGES];
         for (size_t i = 0; i < s.tanks.size(); i++) {
-            double now = s.tanks[i].mass, was = tank[i];
-            int &trend = tank_trend[i];
+            double now = s.tanks[i].mass, was = tank_mass(i);
+            int &trend = tank_trend(i);
             int change = CHANGES;
             if (Same(now, was)) {
                 if (trend != 0) change = STEADY;
@@ -419,7 +582,7 @@ struct Timeline::Tracked {
                 tanks_of[change].push_back((int)i + 1);
                 mass_of[change].push_back(change == DRAINING || change == FILLING ? was : now);
             }
-            tank[i] = now;
+            tank_mass(i) = now;
         }
         for (int c = 0; c < CHANGES; c++) {
             if (tanks_of[c].empty()) continue;
@@ -431,74 +594,97 @@ struct Timeline::Tracked {
                                : c == DRAINING ? who + " draining from " + Kg(mass_of[c])
                                : c == FILLING  ? who + " filling from " + Kg(mass_of[c])
                                                : who + " steady at " + Kg(mass_of[c]);
-            say("tanks", text,
-                Field("change", json::String(NAMES[c])) + Field("tanks", JsonInts(tanks_of[c])) +
-                    Field("mass", JsonNumbers(mass_of[c])));
+            say("tanks", text, [&] {
+                return Field("change", json::String(NAMES[c])) + Field("tanks", JsonInts(tanks_of[c])) +
+                       Field("mass", JsonNumbers(mass_of[c]));
+            });
         }
+    }
+
+    Flash &FlashOf(std::uint32_t set) {
+        auto at = std::lower_bound(flashes.begin(), flashes.end(), set,
+                                   [](const Flash &f, std::uint32_t s) { return f.lamps < s; });
+        if (at == flashes.end() || at->lamps != set) at = flashes.insert(at, Flash{set, -1, 0});
+        return *at;
+    }
+
+    // The first frame at which a lamp set of known interval has missed a flash.
+    int FirstDue() const {
+        int due = NEVER;
+        for (const Flash &f : flashes)
+            if (f.interval != 0) due = std::min(due, f.last + f.interval);
+        return due;
     }
 
     // A lamp set that flashes at a steady interval is told twice, then only when the
     // interval changes or a flash is missed.
-    void TellLamps(const VesselState &s, int frame, const Teller &say) {
-        std::uint32_t mask = lamps_stale ? LampMask(s) : lamps;
+    void TellLamps(int frame, const Teller &say) {
+        std::uint32_t mask = lamps_stale ? LampMask() : lamps;
         lamps_stale = false;
         if (mask != lamps) {
             if (mask != 0) {
-                Flash &f = flashes[mask];
+                Flash &f = FlashOf(mask);
                 if (f.last < 0) {
                     std::vector<std::string> colours_lit = Colours(mask);
-                    say("lamps", "lamps lit: " + Words(colours_lit), Field("lit", JsonStrings(colours_lit)));
+                    say("lamps", "lamps lit: " + Words(colours_lit), [&] { return Field("lit", JsonStrings(colours_lit)); });
                 } else if (frame - f.last != f.interval) {
                     std::vector<std::string> colours_lit = Colours(mask);
                     int interval = frame - f.last;
                     std::string text = "lamps lit: " + Words(colours_lit) + ", again after " + std::to_string(interval) + " frames";
                     if (f.interval > 0) text += " (was every " + std::to_string(f.interval) + ")";
                     text += "; not told again while they keep this interval";
-                    say("lamps", text, Field("lit", JsonStrings(colours_lit)) + Field("every", json::Integer(interval)));
+                    say("lamps", text,
+                        [&] { return Field("lit", JsonStrings(colours_lit)) + Field("every", json::Integer(interval)); });
                     f.interval = interval;
                 }
                 f.last = frame;
             } else if (lamps_frames > 1) {
-                say("lamps", "lamps dark", Field("lit", "[]"));
+                say("lamps", "lamps dark", [] { return Field("lit", "[]"); });
             }
             lamps = mask;
             lamps_frames = 1;
+            flash_due = FirstDue();
         } else {
             lamps_frames++;
         }
-        for (auto &kv : flashes) {
-            Flash &f = kv.second;
+        if (frame <= flash_due) return;
+        for (Flash &f : flashes) {
             if (f.interval == 0 || frame <= f.last + f.interval) continue;
-            std::vector<std::string> missed = Colours(kv.first);
+            std::vector<std::string> missed = Colours(f.lamps);
             say("lamps", "lamps " + Words(missed) + " missed a flash (due every " + std::to_string(f.interval) + " frames)",
-                Field("missed", JsonStrings(missed)) + Field("every", json::Integer(f.interval)));
+                [&] { return Field("missed", JsonStrings(missed)) + Field("every", json::Integer(f.interval)); });
             f.interval = 0;
         }
+        flash_due = FirstDue();
     }
 
     void TellAnimations(const VesselState &s, const Teller &say) {
-        for (size_t a = 0; a < Animations(s); a++) {
-            double now = AnimState(s, a), was = anim[a];
+        for (size_t a = 0; a < nanims; a++) {
+            double now = AnimState(s, a), was = anim_state(a);
+            int &dir_was = anim_dir(a);
+            anim_state(a) = now;
+            if (Same(now, was) && dir_was == 0) continue;  // as it was, and still
             auto seq = [a] { return Field("seq", json::Integer(a)); };
             if (!Same(now, was)) {
                 int dir = now > was ? 1 : -1;
                 if (dir < 0 && was > anim_top[a]) dir = 1;  // restarted from its low end
                 const char *way = dir > 0 ? "rising" : "falling";
-                if (anim_dir[a] == 0)
-                    say("anim", anim_names[a] + " starts " + way + " from " + Num(was),
-                        seq() + Field("change", "\"start\"") + Field("from", json::Number(was)) +
-                            Field("state", json::Number(now)) + Field("direction", json::String(way)));
-                else if (dir != anim_dir[a])
-                    say("anim", "animation " + std::to_string(a) + " turns back at " + Num(was) + ", " + way,
-                        seq() + Field("change", "\"reverse\"") + Field("from", json::Number(was)) +
-                            Field("state", json::Number(now)) + Field("direction", json::String(way)));
-                anim_dir[a] = dir;
-            } else if (anim_dir[a] != 0) {
+                if (dir_was == 0)
+                    say("anim", anim_names[a] + " starts " + way + " from " + Num(was), [&] {
+                        return seq() + Field("change", "\"start\"") + Field("from", json::Number(was)) +
+                               Field("state", json::Number(now)) + Field("direction", json::String(way));
+                    });
+                else if (dir != dir_was)
+                    say("anim", "animation " + std::to_string(a) + " turns back at " + Num(was) + ", " + way, [&] {
+                        return seq() + Field("change", "\"reverse\"") + Field("from", json::Number(was)) +
+                               Field("state", json::Number(now)) + Field("direction", json::String(way));
+                    });
+                dir_was = dir;
+            } else {
                 say("anim", "animation " + std::to_string(a) + " stops at " + Num(now),
-                    seq() + Field("change", "\"stop\"") + Field("state", json::Number(now)));
-                anim_dir[a] = 0;
+                    [&] { return seq() + Field("change", "\"stop\"") + Field("state", json::Number(now)); });
+                dir_was = 0;
             }
-            anim[a] = now;
         }
     }
 };
@@ -515,10 +701,10 @@ void Timeline::Begin(const Simulation &sim) {
     name_width_ = std::min(name_width_, MAX_NAME_WIDTH);
     for (const Line &l : held_) Write(l);
     held_.clear();
-    while (tracked_.size() < sim.vessel_count()) tracked_.emplace_back(new Tracked);
+    if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
     for (size_t i = 0; i < sim.vessel_count(); i++) {
-        tracked_[i]->current = sim.draws_current_animations();
-        tracked_[i]->Baseline(sim.vessel_at(i));
+        tracked_[i].current = sim.draws_current_animations();
+        tracked_[i].Baseline(sim.vessel_at(i));
     }
 }
 
@@ -531,19 +717,32 @@ void Timeline::Emit(Line line) {
 
 void Timeline::Write(const Line &l) {
     if (progress_) progress_->Clear();
-    std::string text;
+    std::string &text = text_;
+    text.clear();
     if (json_) {
-        text = "{\"time\":" + json::Number(l.time) + ",\"frame\":" + json::Integer(l.frame) +
-               ",\"vessel\":" + (l.vessel.empty() ? json::Null() : json::String(l.vessel)) +
-               ",\"kind\":" + json::String(l.kind) + ",\"text\":" + json::String(l.text) + l.fields + "}\n";
+        text += "{\"time\":";
+        text += json::Number(l.time);
+        text += ",\"frame\":";
+        text += json::Integer(l.frame);
+        text += ",\"vessel\":";
+        text += l.vessel.empty() ? json::Null() : json::String(l.vessel);
+        text += ",\"kind\":";
+        text += json::String(l.kind);
+        text += ",\"text\":";
+        text += json::String(l.text);
+        text += l.fields;
+        text += "}\n";
     } else if (l.vessel.empty()) {
-        text = l.text + "\n";
+        text += l.text;
+        text += '\n';
     } else {
-        char time[32];
-        std::snprintf(time, sizeof time, "%9.3f", l.time);
-        std::string name = l.vessel;
-        if (name.size() < name_width_) name.append(name_width_ - name.size(), ' ');
-        text = std::string(time) + "  " + name + "  " + l.text + "\n";
+        AppendTime(text, l.time);
+        text += "  ";
+        text += l.vessel;
+        if (l.vessel.size() < name_width_) text.append(name_width_ - l.vessel.size(), ' ');
+        text += "  ";
+        text += l.text;
+        text += '\n';
     }
     std::fwrite(text.data(), 1, text.size(), out_);
 }
@@ -626,31 +825,103 @@ void Timeline::EventApplied(const Simulation &sim, const Event &e) {
 
 void Timeline::FrameDone(const Simulation &sim) {
     FlushKeys(sim, nullptr);
+    if (stepped_frame_ == sim.frame()) {
+        // every vessel has had its look
+        for (Line &l : told_) Emit(std::move(l));
+        told_.clear();
+        return;
+    }
     Check(sim, true);
+}
+
+// One vessel's look: what changed since the last, told through say.
+void Timeline::LookAt(size_t i, const VesselState &s, bool frame_end, bool current, Teller &say) {
+    const int frame = say.frame;
+    Tracked &t = tracked_[i];
+    t.current = current;
+    if (!t.begun || !t.SameShape(s)) {
+        t.Baseline(s);  // new, or its parts changed: what it is now is where it starts
+        return;
+    }
+    t.Look(s);
+    say.vessel = &s.name;
+    if (s.dock_changes != t.dock_changes) {
+        // a port was joined or freed since the last look
+        if (!t.PortsAsBefore(s)) t.TellDocking(s, say);
+        t.dock_changes = s.dock_changes;
+    }
+    if (s.attitude_mode != t.attitude) t.TellAttitude(s, say);
+    if (t.lit_changed) {
+        t.TellFlames(say);
+        t.TellStreams(say);
+    }
+    if (!frame_end) return;
+    if (s.rating_changes != t.rating_changes) t.TellRatings(s, say);
+    if (!t.TanksSteady(s)) t.TellTanks(s, say);
+    if (t.LampsAsBefore(frame))
+        t.lamps_frames++;
+    else
+        t.TellLamps(frame, say);
+    if (t.nanims) t.TellAnimations(s, say);
+}
+
+// Right after a vessel's callbacks of a frame its state is what it will be at the frame's
+// end (a module changes its own vessel only), and what the look reads is still in the
+// processor's caches: the frame's look at it happens here.
+void Timeline::VesselStepped(const Simulation &sim, size_t index, const VesselState &s) {
+    if (!begun_) Begin(sim);
+    if (!keys_.empty()) FlushKeys(sim, nullptr);
+    if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
+    if (index + AHEAD < tracked_.size()) {
+        const Tracked &ahead = tracked_[index + AHEAD];
+        Prefetch(&ahead);
+        Prefetch(reinterpret_cast<const char *>(&ahead) + 64);
+        Prefetch(ahead.reals.data());
+        Prefetch(ahead.ints.data());
+    }
+    Teller say{sim.sim_time(), sim.frame(), nullptr, json_, told_};
+    LookAt(index, s, true, sim.draws_current_animations(), say);
+    stepped_frame_ = sim.frame();
 }
 
 void Timeline::Check(const Simulation &sim, bool frame_end) {
     if (!begun_) Begin(sim);
-    while (tracked_.size() < sim.vessel_count()) tracked_.emplace_back(new Tracked);
-    for (size_t i = 0; i < sim.vessel_count(); i++) {
-        const VesselState &s = sim.vessel_at(i);
-        Tracked &t = *tracked_[i];
-        t.current = sim.draws_current_animations();
-        if (!t.begun || !t.SameShape(s)) {
-            t.Baseline(s);  // new, or its parts changed: what it is now is where it starts
-            continue;
+    if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
+    const bool current = sim.draws_current_animations();
+    const int frame = sim.frame();
+    const size_t n = sim.vessel_count();
+    states_.resize(n);
+    for (size_t i = 0; i < n; i++) states_[i] = &sim.vessel_at(i);
+    Teller say{sim.sim_time(), frame, nullptr, json_, told_};
+    for (size_t i = 0; i < n; i++) {
+        // The vessels' records and states are spread over memory: ask for those of the
+        // vessels a few places ahead, their lists once their records are there.
+        if (i + AHEAD < n) {
+            const VesselState &a = *states_[i + AHEAD];
+            Prefetch(&a.thrusters);
+            Prefetch(&a.tanks);
+            Prefetch(&a.burning);
+            Prefetch(current ? (const void *)&a.animations : &a.anims);
+            Prefetch(&a.ports);
+            Prefetch(reinterpret_cast<const char *>(&a.ports + 1) - 1);  // its last byte
+            Prefetch(&a.groups);
+            Prefetch(&a.exhausts);
+            Prefetch(&a.streams);
+            Prefetch(&a.attitude_mode);
+            Prefetch(&tracked_[i + AHEAD]);
+            Prefetch(reinterpret_cast<const char *>(&tracked_[i + AHEAD]) + 64);
         }
-        t.Look(s);
-        Teller say{sim.sim_time(), sim.frame(), s.name, told_};
-        t.TellDocking(s, say);
-        t.TellAttitude(s, say);
-        t.TellFlames(s, say);
-        t.TellStreams(s, say);
-        if (!frame_end) continue;
-        t.TellRatings(s, say);
-        t.TellTanks(s, say);
-        t.TellLamps(s, sim.frame(), say);
-        t.TellAnimations(s, say);
+        if (i + AHEAD / 2 < n) {
+            const VesselState &b = *states_[i + AHEAD / 2];
+            const Tracked &tb = tracked_[i + AHEAD / 2];
+            Prefetch(b.tanks.data());
+            if (!b.ports.empty()) Prefetch(&b.ports.data()->other_port);
+            Prefetch(b.burning.data());
+            Prefetch(current ? (const void *)b.animations.data() : b.anims.data());
+            Prefetch(tb.reals.data());
+            Prefetch(tb.ints.data());
+        }
+        LookAt(i, *states_[i], frame_end, current, say);
     }
     for (Line &l : told_) Emit(std::move(l));
     told_.clear();

@@ -9,7 +9,6 @@
 #define VESSELBENCH_TOOL_TIMELINE_H
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,7 @@ public:
     void KeyEvent(const vbench::Simulation &sim, const vbench::VesselState &v, DWORD key, bool down,
                   int result) override;
     void EventApplied(const vbench::Simulation &sim, const vbench::Event &e) override;
+    void VesselStepped(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v) override;
     void FrameDone(const vbench::Simulation &sim) override;
 
     struct Line {
@@ -63,6 +63,8 @@ private:
     void Emit(Line line);
     void Write(const Line &line);
     void Check(const vbench::Simulation &sim, bool frame_end);
+    struct Teller;
+    void LookAt(size_t i, const vbench::VesselState &s, bool frame_end, bool current, Teller &say);
     void FlushKeys(const vbench::Simulation &sim, const vbench::Event *e);
 
     std::FILE *out_;
@@ -71,9 +73,12 @@ private:
     bool begun_ = false;
     std::vector<Line> held_;  // lines from before Begin
     size_t name_width_ = 0;
-    std::vector<std::unique_ptr<Tracked>> tracked_;  // in the simulation's vessel order
+    std::vector<Tracked> tracked_;                   // in the simulation's vessel order
     std::vector<KeyResult> keys_;                    // key callbacks of the event being applied
+    int stepped_frame_ = -1;  // the frame whose looks VesselStepped has taken
     std::vector<Line> told_;                         // lines of the look in progress
+    std::string text_;                               // the line being written
+    std::vector<const vbench::VesselState *> states_;  // the vessels of the look in progress
 };
 
 }  // namespace vbcli
