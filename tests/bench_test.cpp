@@ -26,14 +26,19 @@ protected:
     std::unique_ptr<vbench::Simulation> sim;
 };
 
+// The engine at half its rating, 500 N at 1000 m/s: 0.5 kg/s, whether the level was set
+// during the run or read from the scenario.
 TEST_F(Bench, BurnsPropellantOfEveryFiringThruster) {
-    Load("P:Probe\nEND\n");
-    sim->SetStep(0.5);
-    sim->SetGroupLevel("P", THGROUP_MAIN, 0.5);  // 500 N at 1000 m/s: 0.5 kg/s
-    sim->RunFrame();
-    EXPECT_DOUBLE_EQ(sim->vessel("P").tanks[0].mass, 99.75);
-    sim->Run(1000);
-    EXPECT_EQ(sim->vessel("P").tanks[0].mass, 0.0);
+    for (bool from_scenario : {false, true}) {
+        sim.reset(new vbench::Simulation(root.path()));
+        Load(from_scenario ? "P:Probe\n  THLEVEL 0:0.5\nEND\n" : "P:Probe\nEND\n");
+        sim->SetStep(0.5);
+        if (!from_scenario) sim->SetGroupLevel("P", THGROUP_MAIN, 0.5);
+        sim->RunFrame();
+        EXPECT_DOUBLE_EQ(sim->vessel("P").tanks[0].mass, 99.75) << from_scenario;
+        sim->Run(1000);
+        EXPECT_EQ(sim->vessel("P").tanks[0].mass, 0.0) << from_scenario;
+    }
 }
 
 TEST_F(Bench, DefaultLinesRoundTrip) {
@@ -162,7 +167,7 @@ TEST_F(Bench, PartsAddedAfterSetUpWork) {
         ASSERT_EQ(a.tanks.size(), 2u);
         EXPECT_EQ(a.thrusters[0].level, 1.0);
         EXPECT_EQ(a.thrusters[1].level, 0.5);
-        EXPECT_EQ(a.thrusters[1].tank, 1);
+        EXPECT_EQ(a.feeds[1].tank, 1);
         EXPECT_EQ(std::vector<int>(a.burning.begin(), a.burning.end()), (std::vector<int>{0, 1}));
         EXPECT_LT(a.tanks[1].mass, 40.0);  // burnt in the frames after the first
         EXPECT_GT(a.tanks[1].mass, 39.0);

@@ -163,7 +163,7 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
         if (!s.tanks.empty()) s.tanks[0].mass = level * s.tanks[0].max_mass;
     } else if (StartsWithWord(line, "THLEVEL", rest)) {
         return ReadLevels("THLEVEL", rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
-                          [&](int i, double level) { s.thrusters[i].level = level; });
+                          [&](int i, double level) { SetThrusterLevel(v, s.thrusters[i], i, level); });
     } else if (StartsWithWord(line, "AFCMODE", rest)) {
         if (!Whole(rest, s.afc_mode) || s.afc_mode < 0) return "AFCMODE takes a mode number, not \"" + rest + "\"";
     } else if (StartsWithWord(line, "RCSMODE", rest)) {

@@ -33,14 +33,24 @@ enum class HandleKind : std::uint8_t {
 const char *HandleKindName(HandleKind kind);
 
 // The handle's kind sits above its number, which counts entries of the handle table from 1.
-// Where a handle has room for more than 32 bits, the upper half carries the entry's index
-// too, so that the call path finds a vessel's own thruster or tank without the table.
+// Where a handle has room for more than 32 bits, the upper half carries the index of what
+// it names in its list, and a vessel's thrusters and tanks take no entry of the table:
+// the low half of such a part's handle is its kind above the number of its vessel's
+// handle (PartBits), so that a call of the running vessel checks one with two
+// comparisons and reads nothing of the part to do so.
 const unsigned HANDLE_KIND_SHIFT = 28;
 const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
 const bool HANDLE_CARRIES_INDEX = sizeof(std::uintptr_t) > 4;
 inline std::uintptr_t HandleBits(const void *h) { return reinterpret_cast<std::uintptr_t>(h); }
 inline std::uint32_t HandleIndex(const void *h) {  // what the upper half carries; 0 without one
     return HANDLE_CARRIES_INDEX ? (std::uint32_t)(HandleBits(h) >> (HANDLE_CARRIES_INDEX ? 32 : 0)) : 0;
+}
+inline bool IsPartKind(HandleKind kind) {
+    return HANDLE_CARRIES_INDEX && (kind == HandleKind::Thruster || kind == HandleKind::Tank);
+}
+// The low half of the handles of a vessel's parts of that kind.
+inline std::uint32_t PartBits(HandleKind kind, const void *vessel_handle) {
+    return ((std::uint32_t)kind << HANDLE_KIND_SHIFT) | ((std::uint32_t)HandleBits(vessel_handle) & HANDLE_INDEX_MASK);
 }
 
 // 16 bytes, four to a cache line: a vessel's handles are looked up at every call.
@@ -125,6 +135,11 @@ struct ConfigHandle {
 struct QuickCall {
     std::uintptr_t handle;
     Vessel *vessel;
+    // its thrusters and tanks as they lie now, and the low half of their handles
+    Thruster *thrusters;
+    Tank *tanks;
+    std::uint32_t nthrusters, ntanks;
+    std::uint32_t thruster_bits, tank_bits;
 };
 extern QuickCall g_quick;
 
@@ -151,6 +166,17 @@ struct VB_INTERNAL Simulation::Impl {
         current_handle = v ? HandleBits(v->handle) : NO_CURRENT;
         g_quick.handle = journaling ? NO_CURRENT : current_handle;
         g_quick.vessel = v;
+        if (v) QuickLists();
+    }
+    // After the running vessel's thrusters or tanks have moved or grown.
+    void QuickLists() {
+        VesselState &s = current->state;
+        g_quick.thrusters = s.thrusters.data();
+        g_quick.tanks = s.tanks.data();
+        g_quick.nthrusters = (std::uint32_t)s.thrusters.size();
+        g_quick.ntanks = (std::uint32_t)s.tanks.size();
+        g_quick.thruster_bits = PartBits(HandleKind::Thruster, current->handle);
+        g_quick.tank_bits = PartBits(HandleKind::Tank, current->handle);
     }
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
     std::vector<std::string> warnings;
@@ -205,6 +231,20 @@ struct VB_INTERNAL Simulation::Impl {
         if (HANDLE_CARRIES_INDEX && HandleIndex(h) != (std::uint32_t)e.index) return nullptr;
         return e.kind == kind && e.live ? &e : nullptr;
     }
+    // The vessel whose part of that kind h is, and the part's index; null if none.
+    Vessel *LookupPart(const void *h, HandleKind kind, int &index) const {
+        std::uint32_t v = (std::uint32_t)HandleBits(h);
+        if ((v >> HANDLE_KIND_SHIFT) != (std::uint32_t)kind) return nullptr;
+        std::uint32_t n = v & HANDLE_INDEX_MASK;
+        if (n == 0 || n > handles.size()) return nullptr;
+        const HandleEntry &e = handles[n - 1];
+        if (e.kind != HandleKind::Vessel || !e.live) return nullptr;
+        std::uint32_t i = HandleIndex(h);
+        const VesselState &s = e.vessel->state;
+        if (i >= (kind == HandleKind::Thruster ? s.thrusters.size() : s.tanks.size())) return nullptr;
+        index = (int)i;
+        return e.vessel;
+    }
     // The vessel whose VESSEL object holds handle h: the vessel whose callback is running
     // (compared, not looked up) or any other of the simulation's; null if none.
     Vessel *VesselOf(const void *h) const {
@@ -212,7 +252,7 @@ struct VB_INTERNAL Simulation::Impl {
         const HandleEntry *e = Lookup(h, HandleKind::Vessel);
         return e ? e->vessel : nullptr;
     }
-    void Drop(void *h);  // a file handle that is no longer valid
+    void Drop(void *h);  // a file's or a vessel's handle that is no longer valid
     // The object behind a live file handle, or null.
     void *FileObject(const void *h) const {
         auto at = file_objects.find((std::uint32_t)(reinterpret_cast<std::uintptr_t>(h) & HANDLE_INDEX_MASK));
@@ -255,8 +295,7 @@ const VbCurrentCallbacks &CurrentCallbacks();
 // Sets a thruster's level, clamped to 0 to 1 (NaN: 0), and keeps the vessel's list of
 // burning thrusters.
 void UpdateBurning(Vessel &v, int thruster, bool burning);
-inline void SetThrusterLevel(Vessel &v, int thruster, double level) {
-    Thruster &t = v.state.thrusters[thruster];
+inline void SetThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
     double now = level > 0 ? (level < 1 ? level : 1) : 0;  // NaN: 0
     bool was = t.level > 0;
     t.level = now;

@@ -76,6 +76,7 @@ void FitToSize(Vessel &v, FrameMemory &frame_memory, FrameMemory &kept_memory) {
         Place(s.thrusters, s.thrusters.size());
         Place(s.tanks, s.tanks.size());
         Place(s.ports, s.ports.size());
+        Place(s.feeds, s.feeds.size());
         Place(s.burning, s.thrusters.size());
         Place(s.anims, s.anims.size());
         Place(s.animations, s.animations.size());
@@ -83,6 +84,7 @@ void FitToSize(Vessel &v, FrameMemory &frame_memory, FrameMemory &kept_memory) {
     FrameMemory::Placing placing(kept_memory);
     Place(s.touchdown, s.touchdown.size());
     Place(s.thruster_places, s.thruster_places.size());
+    Place(s.tank_efficiency, s.tank_efficiency.size());
     Place(s.groups, s.groups.size());
     Place(s.exhausts, s.exhausts.size());
     Place(s.streams, s.streams.size());
@@ -177,9 +179,43 @@ static void PutCallbackResult(Simulation::Impl &im, size_t end, size_t part, con
     }
 }
 
+// After a callback that did not run inside another: the warnings it gave go to the
+// simulation; the first thing that went wrong in it is thrown.
+static void FinishCallback(Simulation &sim, Simulation::Impl &im) {
+    if (im.depth == 0 && !im.warnings.empty()) {
+        for (const std::string &w : im.warnings) sim.AddWarning(w);
+        im.warnings.clear();
+    }
+    if (im.error) {
+        BenchError e = *im.error;
+        im.error.reset();
+        throw e;
+    }
+}
+
+// A callback while no journal is written and its simulation is the active one already,
+// as in every frame: the vessel is made the running one around it, and nothing else.
+template <class Body>
+static void QuietCallback(Simulation &sim, Simulation::Impl &im, Vessel &v, const Body &body) {
+    Vessel *prev = im.current;
+    im.SetCurrent(&v);
+    im.depth++;
+    try {
+        body(nullptr);
+    } catch (...) {
+        im.depth--;
+        im.SetCurrent(prev);
+        throw;
+    }
+    im.depth--;
+    im.SetCurrent(prev);
+    if (im.depth == 0 ? !im.warnings.empty() || im.error : (bool)im.error) FinishCallback(sim, im);
+}
+
 template <class Args, class Body>
 static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
                         const char *fn, const Args &args, const Body &body) {
+    if (!im.journaling && ActiveSimulation() == &sim) return QuietCallback(sim, im, v, body);
     Simulation *prev_sim = ActiveSimulation();
     Vessel *prev = im.current;
     SetActiveSimulation(&sim);
@@ -210,18 +246,8 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     if (recorded && !ret.empty()) PutCallbackResult(im, end, part, ret);
     im.SetCurrent(prev);
     SetActiveSimulation(prev_sim);
-    if (im.depth == 0) {
-        if (im.journaling) FlushJournal(im, journals);
-        if (!im.warnings.empty()) {
-            for (const std::string &w : im.warnings) sim.AddWarning(w);
-            im.warnings.clear();
-        }
-    }
-    if (im.error) {
-        BenchError e = *im.error;
-        im.error.reset();
-        throw e;
-    }
+    if (im.depth == 0 && im.journaling) FlushJournal(im, journals);
+    FinishCallback(sim, im);
 }
 
 ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
@@ -303,6 +329,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         if (ret_text) *ret_text = json::Bool(object != nullptr);
     });
     if (!object) {
+        impl_->Drop(v.handle);  // the handle names no vessel any more
         by_name_.erase(name);
         vessels_.pop_back();
         throw BenchError(module.path(), "ovcInit made no vessel for " + name);
@@ -331,6 +358,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     }
     impl_->Drop(cfg_handle);
     FitToSize(v, impl_->frame_memory, impl_->kept_memory);
+    if (impl_->current == &v) impl_->QuickLists();
     std::vector<std::string> unmoved;
     CheckAnimatedGroups(v.state, unmoved);
     for (const std::string &w : unmoved) impl_->Warn(w);
@@ -529,19 +557,27 @@ void Simulation::RunFrame() {
     // a test may hand the callbacks other time values than the frame's
     double simt = timestep_override_ ? override_simt_ : simt_;
     double simdt = timestep_override_ ? override_simdt_ : dt;
-    const bool order[2] = {legacy_first(), !legacy_first()};
-    const bool used[2] = {uses(order[0]), uses(order[1])};
+    // the interfaces whose callbacks each vessel gets, in their order
+    bool steps[2];
+    int nsteps = 0;
+    for (bool legacy : {legacy_first(), !legacy_first()})
+        if (uses(legacy)) steps[nsteps++] = legacy;
+    // the simulation is the active one for the whole frame, so that each callback need
+    // not make it so
+    struct Active {
+        Simulation *prev = ActiveSimulation();
+        explicit Active(Simulation *sim) { SetActiveSimulation(sim); }
+        ~Active() { SetActiveSimulation(prev); }
+    } active(this);
     for (size_t i = 0; i < vessels_.size(); i++) {
         Vessel &v = *vessels_[i];
         // Each vessel's propellant is burnt before its own callbacks rather than in a pass
         // of its own over the fleet: the same for every module, which sees only its vessel,
         // and the vessel's state is read once a frame.
-        burn_propellant(v.state, dt);
-        for (int k = 0; v.object && k < 2; k++) {
-            if (!used[k]) continue;
-            bool legacy = order[k];
+        if (!v.state.burning.empty()) burn_propellant(v.state, dt);
+        for (int k = 0; v.object && k < nsteps; k++) {
             // the arguments' text only for a journal: this is the loop that runs per vessel and frame
-            if (legacy) {
+            if (steps[k]) {
                 RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
                             [&](JsonOut out) { out.Array(simt, simdt); }, [&](std::string *) {
                                 v.module->ovcTimestep(v.object, simt, simdt);
@@ -568,10 +604,11 @@ void Simulation::Run(int frames) {
 // Only the thrusters whose level is above 0, in the order of their creation.
 void Simulation::burn_propellant(VesselState &s, double dt) {
     for (int i : s.burning) {
+        const ThrusterFeed &f = s.feeds[i];
+        if (f.tank == NO_INDEX || f.isp <= 0) continue;
         const Thruster &t = s.thrusters[i];
-        if (t.tank == NO_INDEX || t.isp <= 0) continue;
-        Tank &tank = s.tanks[t.tank];
-        tank.mass = std::max(0.0, tank.mass - t.level * t.max0 / t.isp * dt);
+        Tank &tank = s.tanks[f.tank];
+        tank.mass = std::max(0.0, tank.mass - t.level * t.max0 / f.isp * dt);
     }
 }
 
@@ -649,7 +686,7 @@ void Simulation::SetGroupLevel(const std::string &vessel_name, int group_type, d
         if (g.type != group_type) continue;
         found = true;
         for (int t : g.thrusters)
-            if (t != NO_INDEX) vbench::SetThrusterLevel(v, t, level);
+            if (t != NO_INDEX) vbench::SetThrusterLevel(v, v.state.thrusters[t], t, level);
     }
     if (!found) throw BenchError(vessel_name + " has no " + GroupTypeName(group_type) + " thruster group");
 }

@@ -14,7 +14,7 @@ namespace vbench {
 
 Simulation *g_active_simulation = nullptr;
 Simulation::Impl *g_active_impl = nullptr;
-QuickCall g_quick = {Simulation::Impl::NO_CURRENT, nullptr};
+QuickCall g_quick = {Simulation::Impl::NO_CURRENT, nullptr, nullptr, nullptr, 0, 0, 0, 0};
 
 const char *HandleKindName(HandleKind kind) {
     switch (kind) {
@@ -33,6 +33,9 @@ const char *HandleKindName(HandleKind kind) {
 }
 
 void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object) {
+    if (IsPartKind(kind))
+        return reinterpret_cast<void *>(((std::uintptr_t)(std::uint32_t)index << (HANDLE_CARRIES_INDEX ? 32 : 0)) |
+                                        PartBits(kind, vessel->handle));
     if (handles.size() >= HANDLE_INDEX_MASK)
         throw BenchError("the simulation has given out " + std::to_string(handles.size()) +
                          " handles, as many as it can tell apart");
@@ -83,8 +86,9 @@ static void PutHandleText(Out &out, Simulation::Impl *im, const void *h, HandleK
         out += "null";
         return;
     }
-    const HandleEntry *e = im->Lookup(h, kind);
-    if (!e) {
+    int part = 0;
+    const HandleEntry *e = IsPartKind(kind) ? nullptr : im->Lookup(h, kind);
+    if (IsPartKind(kind) ? !im->LookupPart(h, kind, part) : !e) {
         out += "\"invalid ";
         out.append(HandleKindName(kind));
         out += '"';
@@ -110,7 +114,7 @@ static void PutHandleText(Out &out, Simulation::Impl *im, const void *h, HandleK
         out += ':';
     }
     // the number needs no escaping
-    json::AppendInteger(out, e->index + 1);
+    json::AppendInteger(out, (e ? e->index : part) + 1);
     out += '"';
 }
 
@@ -168,12 +172,11 @@ inline int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKin
     return NotOwn(im, h, kind, fn);
 }
 
-// Whether h is the handle of records[i], i being what the handle carries: the record keeps
-// the handle it was given (the same value, so the same kind, number and vessel).
-template <class Record>
-inline bool QuickOwn(const FrameList<Record> &records, const void *h, std::uint32_t &i) {
+// Whether h is the handle of part i of a list of count parts whose handles' low half is
+// bits, i being what the handle carries.
+inline bool OwnPart(const void *h, std::uint32_t bits, std::uint32_t count, std::uint32_t &i) {
     i = HandleIndex(h);
-    return HANDLE_CARRIES_INDEX && i < records.size() && records[i].handle == (std::uint32_t)HandleBits(h);
+    return HANDLE_CARRIES_INDEX && (std::uint32_t)HandleBits(h) == bits && i < count;
 }
 
 // Own for a thruster or a tank, which each frame's calls name: where the handle carries
@@ -183,7 +186,7 @@ inline int OwnRecord(Simulation::Impl *im, vbench::Vessel *v, const FrameList<Re
                      HandleKind kind, const char *fn) {
     if (!HANDLE_CARRIES_INDEX) return Own(im, v, h, kind, fn);
     std::uint32_t i;
-    if (QuickOwn(records, h, i)) return (int)i;
+    if (OwnPart(h, PartBits(kind, v->handle), (std::uint32_t)records.size(), i)) return (int)i;
     return NotOwn(im, h, kind, fn);
 }
 // The quick path of the calls a frame makes: the running vessel's own object, with no
@@ -191,10 +194,14 @@ inline int OwnRecord(Simulation::Impl *im, vbench::Vessel *v, const FrameList<Re
 // journal) takes the checked path below it, which has the same effect and tells what
 // went wrong.
 inline bool Quick(const void *vessel) { return g_quick.handle == HandleBits(vessel); }
+inline bool QuickThruster(const void *h, std::uint32_t &i) {
+    return OwnPart(h, g_quick.thruster_bits, g_quick.nthrusters, i);
+}
+inline bool QuickTank(const void *h, std::uint32_t &i) { return OwnPart(h, g_quick.tank_bits, g_quick.ntanks, i); }
 
-void SetRating(VesselState &s, int thruster, double max0) {
-    if (s.thrusters[thruster].max0 == max0) return;
-    s.thrusters[thruster].max0 = max0;
+void SetRating(VesselState &s, Thruster &t, double max0) {
+    if (t.max0 == max0) return;
+    t.max0 = max0;
     s.rating_changes++;
 }
 
@@ -398,11 +405,11 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
     Tank t;
     t.max_mass = maxmass;
     t.mass = mass < 0 ? maxmass : Clamp(mass, 0, maxmass);
-    t.efficiency = efficiency;
     v->state.tanks.push_back(t);
+    v->state.tank_efficiency.push_back(efficiency);
     v->state.parts_changes++;
+    if (v == im->current) im->QuickLists();
     void *h = im->MakeHandle(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
-    v->state.tanks.back().handle = (std::uint32_t)HandleBits(h);
     RECORD(im, v, "CreatePropellantResource", JHandle{h, HandleKind::Tank}, maxmass,
            mass, efficiency);
     return h;
@@ -414,13 +421,13 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, d
     SELF_OR("CreateThruster", nullptr);
     Thruster t;
     t.max0 = maxth0;
-    t.tank = hp ? OWN_TANK(hp, "CreateThruster") : NO_INDEX;
-    t.isp = isp0;
+    int tank = hp ? OWN_TANK(hp, "CreateThruster") : NO_INDEX;
     v->state.thrusters.push_back(t);
+    v->state.feeds.push_back(ThrusterFeed{isp0, tank});
     v->state.thruster_places.push_back(ThrusterPlace{pos, dir, isp_ref, p_ref});
     v->state.parts_changes++;
+    if (v == im->current) im->QuickLists();
     void *h = im->MakeHandle(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
-    v->state.thrusters.back().handle = (std::uint32_t)HandleBits(h);
     RECORD(im, v, "CreateThruster", JHandle{h, HandleKind::Thruster}, pos, dir,
            maxth0, JHandle{hp, HandleKind::Tank}, isp0, isp_ref,
            p_ref);
@@ -529,13 +536,13 @@ static __attribute__((noinline)) void CheckedSetThrusterLevel(OBJHANDLE vessel, 
     SELF("SetThrusterLevel");
     RECORD(im, v, "SetThrusterLevel", "", JHandle{th, HandleKind::Thruster}, level);
     int i = OWN_THRUSTER(th, "SetThrusterLevel");
-    if (i != NO_INDEX) vbench::SetThrusterLevel(*v, i, level);
+    if (i != NO_INDEX) vbench::SetThrusterLevel(*v, v->state.thrusters[i], i, level);
 }
 
 void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     std::uint32_t i;
-    if (Quick(vessel) && QuickOwn(g_quick.vessel->state.thrusters, th, i))
-        return vbench::SetThrusterLevel(*g_quick.vessel, (int)i, level);
+    if (Quick(vessel) && QuickThruster(th, i))
+        return vbench::SetThrusterLevel(*g_quick.vessel, g_quick.thrusters[i], (int)i, level);
     CheckedSetThrusterLevel(vessel, th, level);
 }
 
@@ -543,13 +550,12 @@ static __attribute__((noinline)) void CheckedSetThrusterMax0(OBJHANDLE vessel, T
     SELF("SetThrusterMax0");
     RECORD(im, v, "SetThrusterMax0", "", JHandle{th, HandleKind::Thruster}, maxth0);
     int i = OWN_THRUSTER(th, "SetThrusterMax0");
-    if (i != NO_INDEX) SetRating(v->state, i, maxth0);
+    if (i != NO_INDEX) SetRating(v->state, v->state.thrusters[i], maxth0);
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     std::uint32_t i;
-    if (Quick(vessel) && QuickOwn(g_quick.vessel->state.thrusters, th, i))
-        return SetRating(g_quick.vessel->state, (int)i, maxth0);
+    if (Quick(vessel) && QuickThruster(th, i)) return SetRating(g_quick.vessel->state, g_quick.thrusters[i], maxth0);
     CheckedSetThrusterMax0(vessel, th, maxth0);
 }
 
@@ -562,8 +568,7 @@ static __attribute__((noinline)) void CheckedSetPropellantMass(OBJHANDLE vessel,
 
 void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
     std::uint32_t i;
-    if (Quick(vessel) && QuickOwn(g_quick.vessel->state.tanks, ph, i))
-        return SetTankMass(g_quick.vessel->state.tanks[i], mass);
+    if (Quick(vessel) && QuickTank(ph, i)) return SetTankMass(g_quick.tanks[i], mass);
     CheckedSetPropellantMass(vessel, ph, mass);
 }
 

@@ -164,12 +164,12 @@ void PrintInspectJson(const InspectModel &m, std::FILE *out) {
     std::vector<std::string> tanks, thrusters, groups, lamps, flames, streams, anims, current, ports, touchdown, meshes;
     for (const TankRow &r : m.tanks)
         tanks.push_back(Obj({{"id", RefJson("tank", r.index)}, {"max_mass", json::Number(r.tank.max_mass)},
-                             {"mass", json::Number(r.tank.mass)}, {"efficiency", json::Number(r.tank.efficiency)}}));
+                             {"mass", json::Number(r.tank.mass)}, {"efficiency", json::Number(r.efficiency)}}));
     for (const ThrusterRow &r : m.thrusters) {
         const vbench::Thruster &t = r.thruster;
         thrusters.push_back(Obj({{"id", RefJson("thruster", r.index)}, {"pos", json::Vector(r.place.pos)},
                                  {"dir", json::Vector(r.place.dir)}, {"max0", json::Number(t.max0)},
-                                 {"tank", RefJson("tank", t.tank)}, {"isp", json::Number(t.isp)},
+                                 {"tank", RefJson("tank", r.feed.tank)}, {"isp", json::Number(r.feed.isp)},
                                  {"isp_ref", json::Number(r.place.isp_ref)}, {"p_ref", json::Number(r.place.p_ref)},
                                  {"groups", json::String(r.groups)}}));
     }

@@ -247,11 +247,11 @@ InspectModel BuildInspectModel(const VesselState &s, const std::string &module_p
 
     PartLabels parts = LabelParts(s);
     for (size_t i = 0; i < s.tanks.size(); i++) {
-        TankRow r{(int)i, s.tanks[i], 0};
-        for (const vbench::Thruster &t : s.thrusters) r.feeds += t.tank == (int)i;
+        TankRow r{(int)i, s.tanks[i], s.tank_efficiency[i], 0};
+        for (const vbench::ThrusterFeed &f : s.feeds) r.feeds += f.tank == (int)i;
         m.tanks.push_back(r);
     }
-    for (size_t i = 0; i < s.thrusters.size(); i++) m.thrusters.push_back({(int)i, s.thrusters[i], s.thruster_places[i], parts.thruster[i]});
+    for (size_t i = 0; i < s.thrusters.size(); i++) m.thrusters.push_back({(int)i, s.thrusters[i], s.feeds[i], s.thruster_places[i], parts.thruster[i]});
     for (size_t i = 0; i < s.groups.size(); i++) {
         m.groups.push_back(GroupOf(s, (int)i));
         for (int t : s.groups[i].thrusters)

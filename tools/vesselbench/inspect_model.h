@@ -37,12 +37,14 @@ struct LiftSample {
 struct TankRow {
     int index = 0;
     vbench::Tank tank;
+    double efficiency = 1;
     int feeds = 0;  // thrusters fed
 };
 
 struct ThrusterRow {
     int index = 0;
     vbench::Thruster thruster;
+    vbench::ThrusterFeed feed;
     vbench::ThrusterPlace place;
     std::string groups;  // the groups' names joined by '/', "" if in none
     ThrusterKind kind = ThrusterKind::None;

@@ -110,7 +110,7 @@ private:
         Heading(Count("tanks", m_.tanks.size()));
         TextTable t({"tank", "capacity [kg]", "mass [kg]", "efficiency", "thrusters fed"});
         for (const TankRow &r : m_.tanks)
-            t.Row({Ref("tank", r.index), Num(r.tank.max_mass), Num(r.tank.mass), Num(r.tank.efficiency),
+            t.Row({Ref("tank", r.index), Num(r.tank.max_mass), Num(r.tank.mass), Num(r.efficiency),
                    std::to_string(r.feeds)});
         t.Print(out_);
     }
@@ -124,8 +124,8 @@ private:
             th.AddVector(row, r.place.pos);
             th.AddVector(row, r.place.dir);
             row.push_back(Num(t.max0));
-            row.push_back(Ref("tank", t.tank));
-            row.push_back(Num(t.isp));
+            row.push_back(Ref("tank", r.feed.tank));
+            row.push_back(Num(r.feed.isp));
             row.push_back(r.groups.empty() ? "-" : r.groups);
             th.Row(row);
         }

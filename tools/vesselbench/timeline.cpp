@@ -331,8 +331,8 @@ struct alignas(64) Timeline::Tracked {
         firing_now.clear();
         for (int i : s.burning) {
             if (i < 0 || i >= (int)s.thrusters.size()) continue;  // no such thruster: it does not fire
-            const vbench::Thruster &t = s.thrusters[i];
-            if (!(t.tank >= 0 && t.tank < tank_count && s.tanks[t.tank].mass <= 0)) firing_now.push_back(i);
+            int tank = s.feeds[i].tank;
+            if (!(tank >= 0 && tank < tank_count && s.tanks[tank].mass <= 0)) firing_now.push_back(i);
         }
         return Thrusters(firing_now);
     }

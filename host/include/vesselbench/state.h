@@ -18,21 +18,24 @@ namespace vbench {
 
 const int NO_INDEX = -1;
 
+// A tank as each frame's calls read it: 16 bytes, four to a cache line. Its efficiency is
+// kept apart (VesselState::tank_efficiency), by the same index.
 struct Tank {
     double max_mass = 0;
     double mass = 0;
-    double efficiency = 1;
-    std::uint32_t handle = 0;  // the handle the module was given, as the simulator checks it
 };
 
-// A thruster as each frame's calls and the propellant burn read it: 32 bytes, two to a
-// cache line. Where it sits is kept apart (ThrusterPlace), by the same index.
+// A thruster as each frame's calls read it: 16 bytes, four to a cache line. What it burns
+// (ThrusterFeed) and where it sits (ThrusterPlace) are kept apart, by the same index.
 struct Thruster {
     double level = 0;  // as the module set it; see VesselState::level for what takes effect
     double max0 = 0;   // rating [N]
+};
+
+// What the propellant burn reads of a thruster that fires.
+struct ThrusterFeed {
     double isp = 0;
     int tank = NO_INDEX;
-    std::uint32_t handle = 0;  // the handle the module was given, as the simulator checks it
 };
 
 struct ThrusterPlace {
@@ -199,8 +202,10 @@ struct VesselState {
           anims(frame_memory),
           animations(frame_memory),
           ports(frame_memory),
+          feeds(frame_memory),
           touchdown(kept_memory),
           thruster_places(kept_memory),
+          tank_efficiency(kept_memory),
           groups(kept_memory),
           exhausts(kept_memory),
           streams(kept_memory),
@@ -228,6 +233,7 @@ struct VesselState {
     FrameList<AnimSequence> anims;    // legacy sequences (RegisterAnimSequence)
     FrameList<Animation> animations;  // the current releases' animations (CreateAnimation)
     FrameList<DockPort> ports;
+    FrameList<ThrusterFeed> feeds;  // by the thrusters' index
 
     std::string name;
     std::string class_name;
@@ -251,6 +257,7 @@ struct VesselState {
     DWORD nav_radios = 0;
 
     KeptList<ThrusterPlace> thruster_places;  // by the thrusters' index
+    KeptList<double> tank_efficiency;         // by the tanks' index
     KeptList<ThrusterGroup> groups;
     KeptList<Exhaust> exhausts;
     KeptList<ParticleStream> streams;
@@ -270,9 +277,9 @@ struct VesselState {
     // The level that takes effect: a thruster whose tank is empty produces nothing.
     double level(int thruster) const {
         if (thruster < 0 || thruster >= (int)thrusters.size()) return 0;
-        const Thruster &t = thrusters[thruster];
-        if (t.tank >= 0 && t.tank < (int)tanks.size() && tanks[t.tank].mass <= 0) return 0;
-        return t.level;
+        int tank = feeds[thruster].tank;
+        if (tank >= 0 && tank < (int)tanks.size() && tanks[tank].mass <= 0) return 0;
+        return thrusters[thruster].level;
     }
 
     bool docked(int port) const {
