@@ -3,6 +3,7 @@
 #ifndef VESSELBENCH_HOST_INTERNAL_H
 #define VESSELBENCH_HOST_INTERNAL_H
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -36,8 +37,8 @@ const char *HandleKindName(HandleKind kind);
 // Where a handle has room for more than 32 bits, the upper half carries the index of what
 // it names in its list, and a vessel's thrusters and tanks take no entry of the table:
 // the low half of such a part's handle is its kind above the number of its vessel's
-// handle (PartBits), so that a call of the running vessel checks one with two
-// comparisons and reads nothing of the part to do so.
+// handle (PartBits), so that a call of the running vessel checks one with a comparison
+// and reads nothing of the part to do so.
 const unsigned HANDLE_KIND_SHIFT = 28;
 const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
 const bool HANDLE_CARRIES_INDEX = sizeof(std::uintptr_t) > 4;
@@ -80,8 +81,18 @@ struct AnimComponentRef {
     const MGROUP_TRANSFORM *trans;
 };
 
-// What each call and each frame reads of a vessel comes first: its handle, its module's
-// object, then the front of its state.
+// What a call of the vessel's own checks its thruster and tank handles against: where
+// its lists lie, the key of their handles and how many there are (see OwnPart). The
+// vessel keeps it as its lists move; while its callbacks run it is copied to g_quick.
+struct PartLists {
+    Thruster *thrusters = nullptr;
+    Tank *tanks = nullptr;
+    std::uint32_t thruster_key = 0, tank_key = 0;  // the low half of their handles
+    std::uint32_t nthrusters = 0, ntanks = 0;
+};
+
+// What each call and each frame reads of a vessel comes first, in its first cache line:
+// its handle, its module's object, the key to its parts; then the front of its state.
 struct alignas(64) Vessel {
     Vessel(std::pmr::memory_resource *frame_memory, std::pmr::memory_resource *kept_memory)
         : state(frame_memory, kept_memory) {}
@@ -90,7 +101,18 @@ struct alignas(64) Vessel {
     VESSEL *object = nullptr;  // what ovcInit returned
     ModuleLibrary *module = nullptr;
     int version = 0;           // its Version(): 1 or more for a VESSEL2
+    PartLists parts;
     VesselState state;
+
+    // After its handle is made and whenever its thrusters or tanks have moved or grown.
+    void ListsMoved() {
+        parts.thrusters = state.thrusters.data();
+        parts.tanks = state.tanks.data();
+        parts.thruster_key = PartBits(HandleKind::Thruster, handle);
+        parts.tank_key = PartBits(HandleKind::Tank, handle);
+        parts.nthrusters = (std::uint32_t)state.thrusters.size();
+        parts.ntanks = (std::uint32_t)state.tanks.size();
+    }
     void *status_handle = nullptr;
     std::vector<PendingDock> pending_docks;
     std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0
@@ -135,11 +157,7 @@ struct ConfigHandle {
 struct QuickCall {
     std::uintptr_t handle;
     Vessel *vessel;
-    // its thrusters and tanks as they lie now, and the low half of their handles
-    Thruster *thrusters;
-    Tank *tanks;
-    std::uint32_t nthrusters, ntanks;
-    std::uint32_t thruster_bits, tank_bits;
+    PartLists parts;  // the vessel's, as they lie now
 };
 extern QuickCall g_quick;
 
@@ -162,21 +180,22 @@ struct VB_INTERNAL Simulation::Impl {
     std::uintptr_t current_handle = NO_CURRENT;
     static constexpr std::uintptr_t NO_CURRENT = ~std::uintptr_t(0);
     void SetCurrent(Vessel *v) {
+        if (!v) return ClearCurrent();
         current = v;
-        current_handle = v ? HandleBits(v->handle) : NO_CURRENT;
+        current_handle = HandleBits(v->handle);
         g_quick.handle = journaling ? NO_CURRENT : current_handle;
         g_quick.vessel = v;
-        if (v) QuickLists();
+        g_quick.parts = v->parts;
     }
-    // After the running vessel's thrusters or tanks have moved or grown.
-    void QuickLists() {
-        VesselState &s = current->state;
-        g_quick.thrusters = s.thrusters.data();
-        g_quick.tanks = s.tanks.data();
-        g_quick.nthrusters = (std::uint32_t)s.thrusters.size();
-        g_quick.ntanks = (std::uint32_t)s.tanks.size();
-        g_quick.thruster_bits = PartBits(HandleKind::Thruster, current->handle);
-        g_quick.tank_bits = PartBits(HandleKind::Tank, current->handle);
+    void ClearCurrent() {
+        current = nullptr;
+        current_handle = NO_CURRENT;
+        g_quick.handle = NO_CURRENT;
+    }
+    // After a vessel's thrusters or tanks have moved or grown.
+    void ListsMoved(Vessel &v) {
+        v.ListsMoved();
+        if (&v == current) g_quick.parts = v.parts;
     }
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
     std::vector<std::string> warnings;
@@ -295,9 +314,15 @@ const VbCurrentCallbacks &CurrentCallbacks();
 // Sets a thruster's level, clamped to 0 to 1 (NaN: 0), and keeps the vessel's list of
 // burning thrusters.
 void UpdateBurning(Vessel &v, int thruster, bool burning);
+// Whether one of the first 64 thrusters was burning is told by the vessel's bits, which
+// lie beside the list, so that the level is only written: a frame reads no thruster.
 inline void SetThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
-    double now = level > 0 ? (level < 1 ? level : 1) : 0;  // NaN: 0
-    bool was = t.level > 0;
+    double now = std::min(std::max(0.0, level), 1.0);  // NaN: 0
+    bool was;
+    if (thruster < BURNING_BITS)
+        was = (v.state.burning_bits >> thruster) & 1;
+    else
+        was = t.level > 0;
     t.level = now;
     if (was != (now > 0)) UpdateBurning(v, thruster, now > 0);
 }

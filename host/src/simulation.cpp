@@ -313,6 +313,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.state.class_name = class_name;
     v.state.module = module_name;
     v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
+    v.ListsMoved();
     v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
     vessels_.push_back(std::move(owned));
     by_name_.emplace(name, &v);
@@ -358,7 +359,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     }
     impl_->Drop(cfg_handle);
     FitToSize(v, impl_->frame_memory, impl_->kept_memory);
-    if (impl_->current == &v) impl_->QuickLists();
+    impl_->ListsMoved(v);
     std::vector<std::string> unmoved;
     CheckAnimatedGroups(v.state, unmoved);
     for (const std::string &w : unmoved) impl_->Warn(w);

@@ -14,7 +14,7 @@ namespace vbench {
 
 Simulation *g_active_simulation = nullptr;
 Simulation::Impl *g_active_impl = nullptr;
-QuickCall g_quick = {Simulation::Impl::NO_CURRENT, nullptr, nullptr, nullptr, 0, 0, 0, 0};
+QuickCall g_quick = {Simulation::Impl::NO_CURRENT, nullptr, PartLists()};
 
 const char *HandleKindName(HandleKind kind) {
     switch (kind) {
@@ -54,6 +54,10 @@ void UpdateBurning(Vessel &v, int thruster, bool burning) {
         b.insert(at, thruster);
     else if (!burning && listed)
         b.erase(at);
+    if (thruster < BURNING_BITS) {
+        std::uint64_t bit = std::uint64_t(1) << thruster;
+        v.state.burning_bits = burning ? v.state.burning_bits | bit : v.state.burning_bits & ~bit;
+    }
 }
 
 void Simulation::Impl::Drop(void *h) {
@@ -173,10 +177,13 @@ inline int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKin
 }
 
 // Whether h is the handle of part i of a list of count parts whose handles' low half is
-// bits, i being what the handle carries.
-inline bool OwnPart(const void *h, std::uint32_t bits, std::uint32_t count, std::uint32_t &i) {
-    i = HandleIndex(h);
-    return HANDLE_CARRIES_INDEX && (std::uint32_t)HandleBits(h) == bits && i < count;
+// key, i being what the handle carries. With the key taken away and the halves swapped,
+// such a handle is its index, and any other handle a number of 2^32 or more.
+inline bool OwnPart(const void *h, std::uint32_t key, std::uint32_t count, std::uint32_t &i) {
+    std::uint64_t x = (std::uint64_t)HandleBits(h) ^ key;
+    x = x >> 32 | x << 32;
+    i = (std::uint32_t)x;
+    return HANDLE_CARRIES_INDEX && x < count;
 }
 
 // Own for a thruster or a tank, which each frame's calls name: where the handle carries
@@ -195,9 +202,11 @@ inline int OwnRecord(Simulation::Impl *im, vbench::Vessel *v, const FrameList<Re
 // went wrong.
 inline bool Quick(const void *vessel) { return g_quick.handle == HandleBits(vessel); }
 inline bool QuickThruster(const void *h, std::uint32_t &i) {
-    return OwnPart(h, g_quick.thruster_bits, g_quick.nthrusters, i);
+    return OwnPart(h, g_quick.parts.thruster_key, g_quick.parts.nthrusters, i);
 }
-inline bool QuickTank(const void *h, std::uint32_t &i) { return OwnPart(h, g_quick.tank_bits, g_quick.ntanks, i); }
+inline bool QuickTank(const void *h, std::uint32_t &i) {
+    return OwnPart(h, g_quick.parts.tank_key, g_quick.parts.ntanks, i);
+}
 
 void SetRating(VesselState &s, Thruster &t, double max0) {
     if (t.max0 == max0) return;
@@ -408,7 +417,7 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
     v->state.tanks.push_back(t);
     v->state.tank_efficiency.push_back(efficiency);
     v->state.parts_changes++;
-    if (v == im->current) im->QuickLists();
+    im->ListsMoved(*v);
     void *h = im->MakeHandle(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
     RECORD(im, v, "CreatePropellantResource", JHandle{h, HandleKind::Tank}, maxmass,
            mass, efficiency);
@@ -426,7 +435,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, d
     v->state.feeds.push_back(ThrusterFeed{isp0, tank});
     v->state.thruster_places.push_back(ThrusterPlace{pos, dir, isp_ref, p_ref});
     v->state.parts_changes++;
-    if (v == im->current) im->QuickLists();
+    im->ListsMoved(*v);
     void *h = im->MakeHandle(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
     RECORD(im, v, "CreateThruster", JHandle{h, HandleKind::Thruster}, pos, dir,
            maxth0, JHandle{hp, HandleKind::Tank}, isp0, isp_ref,
@@ -542,7 +551,7 @@ static __attribute__((noinline)) void CheckedSetThrusterLevel(OBJHANDLE vessel, 
 void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     std::uint32_t i;
     if (Quick(vessel) && QuickThruster(th, i))
-        return vbench::SetThrusterLevel(*g_quick.vessel, g_quick.thrusters[i], (int)i, level);
+        return vbench::SetThrusterLevel(*g_quick.vessel, g_quick.parts.thrusters[i], (int)i, level);
     CheckedSetThrusterLevel(vessel, th, level);
 }
 
@@ -555,7 +564,7 @@ static __attribute__((noinline)) void CheckedSetThrusterMax0(OBJHANDLE vessel, T
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     std::uint32_t i;
-    if (Quick(vessel) && QuickThruster(th, i)) return SetRating(g_quick.vessel->state, g_quick.thrusters[i], maxth0);
+    if (Quick(vessel) && QuickThruster(th, i)) return SetRating(g_quick.vessel->state, g_quick.parts.thrusters[i], maxth0);
     CheckedSetThrusterMax0(vessel, th, maxth0);
 }
 
@@ -568,7 +577,7 @@ static __attribute__((noinline)) void CheckedSetPropellantMass(OBJHANDLE vessel,
 
 void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
     std::uint32_t i;
-    if (Quick(vessel) && QuickTank(ph, i)) return SetTankMass(g_quick.tanks[i], mass);
+    if (Quick(vessel) && QuickTank(ph, i)) return SetTankMass(g_quick.parts.tanks[i], mass);
     CheckedSetPropellantMass(vessel, ph, mass);
 }
 

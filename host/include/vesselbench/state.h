@@ -17,6 +17,7 @@
 namespace vbench {
 
 const int NO_INDEX = -1;
+const int BURNING_BITS = 64;  // thrusters whose burning VesselState::burning_bits tells
 
 // A tank as each frame's calls read it: 16 bytes, four to a cache line. Its efficiency is
 // kept apart (VesselState::tank_efficiency), by the same index.
@@ -196,10 +197,10 @@ using KeptList = std::pmr::vector<T>;
 struct VesselState {
     VesselState() = default;
     VesselState(std::pmr::memory_resource *frame_memory, std::pmr::memory_resource *kept_memory)
-        : thrusters(frame_memory),
-          tanks(frame_memory),
-          burning(frame_memory),
+        : burning(frame_memory),
           anims(frame_memory),
+          thrusters(frame_memory),
+          tanks(frame_memory),
           animations(frame_memory),
           ports(frame_memory),
           feeds(frame_memory),
@@ -212,25 +213,30 @@ struct VesselState {
           meshes(kept_memory) {}
 
     // What a frame's calls read and write comes first, in as few cache lines as it takes:
-    // with the vessel's own first members, the lists up to the burning thrusters' fill the
-    // vessel's first two lines.
-    FrameList<Thruster> thrusters;
-    FrameList<Tank> tanks;
+    // the vessel's own first members fill its first line, the state up to the legacy
+    // animations the next two. (The calls find the thrusters and tanks through the
+    // vessel's first line.)
+    //
+    // What the simulator keeps for its views and its propellant burn, so that they need
+    // not look at every thruster each frame: the thrusters whose level is above 0, in
+    // ascending order; the same of the first BURNING_BITS thrusters as bits (thruster i:
+    // bit i), which the level setters compare with; and how often a thruster's rating has
+    // changed to another value.
+    FrameList<int> burning;
+    std::uint64_t burning_bits = 0;
     double airspeed = 0;  // the simulator's own: what the scenario or an event gives
     // Which of the first 32 ports are docked: kept with the ports by Join and Free, so
     // that a frame asking for a port's status need not read the ports.
     std::uint32_t docked_ports = 0;
     int attitude_mode = ATTMODE_ROT;  // the simulator's own (RCSMODE)
-    // What the simulator keeps for its views, so that they need not look at every
-    // thruster each frame: the thrusters whose level is above 0, in ascending order, and
-    // how often a thruster's rating has changed to another value.
-    FrameList<int> burning;
     unsigned rating_changes = 0;
     // How often a part (thruster, tank, group, flame, stream, mesh, port, animation or one
     // of its components) has been added: a view's sign that the lists have grown.
     unsigned parts_changes = 0;
     unsigned dock_changes = 0;  // how often Join or Free has changed a port
     FrameList<AnimSequence> anims;    // legacy sequences (RegisterAnimSequence)
+    FrameList<Thruster> thrusters;
+    FrameList<Tank> tanks;
     FrameList<Animation> animations;  // the current releases' animations (CreateAnimation)
     FrameList<DockPort> ports;
     FrameList<ThrusterFeed> feeds;  // by the thrusters' index
