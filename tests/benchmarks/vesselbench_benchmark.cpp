@@ -44,6 +44,7 @@ int FleetSize() {
 }
 const int FLEET = FleetSize();
 const double STEP = 0.02;      // [s]
+const int WARM_UP_FRAMES = 200;
 const char *const CRAFT[] = {"Corvane", "Tessil"};
 
 // A scenario of `vessels` vessels: of one class, or alternating heavy ships and scouts.
@@ -122,7 +123,10 @@ void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
         if (watch == TIMELINE) sim.AddObserver(&timeline);
         sim.LoadScenario(Fleet(FLEET, craft));
         timeline.Begin(sim);
-        for (int i = 0; i < 10; i++) sim.RunFrame();  // past the first frames' changes
+        // Past the first frames' changes: the timeline tells each lamp set's first two
+        // flashes and then only a change of their rhythm, and the slowest lamps flash
+        // every 61 frames. What is measured is what every later frame costs.
+        for (int i = 0; i < WARM_UP_FRAMES; i++) sim.RunFrame();
         std::fflush(journal_out);
         bytes_before = journal_bytes.bytes;
         long long before = vbtest::Allocations();

@@ -872,13 +872,14 @@ void Timeline::VesselStepped(const Simulation &sim, size_t index, const VesselSt
     if (!begun_) Begin(sim);
     if (!keys_.empty()) FlushKeys(sim, nullptr);
     if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
+    // The record of the vessel a few places ahead is asked for; its lists are not: finding
+    // them would read the record, and wait for it.
     if (index + AHEAD < tracked_.size()) {
         const Tracked &ahead = tracked_[index + AHEAD];
         Prefetch(&ahead);
         Prefetch(reinterpret_cast<const char *>(&ahead) + 64);
-        Prefetch(ahead.reals.data());
-        Prefetch(ahead.ints.data());
     }
+
     Teller say{sim.sim_time(), sim.frame(), nullptr, json_, told_};
     LookAt(index, s, true, sim.draws_current_animations(), say);
     stepped_frame_ = sim.frame();
