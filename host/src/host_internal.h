@@ -316,15 +316,12 @@ const VbCurrentCallbacks &CurrentCallbacks();
 void UpdateBurning(Vessel &v, int thruster, bool burning);
 // Whether one of the first 64 thrusters was burning is told by the vessel's bits, which
 // lie beside the list, so that the level is only written: a frame reads no thruster.
+void SetLaterThrusterLevel(Vessel &v, Thruster &t, int thruster, double level);  // from BURNING_BITS on
 inline void SetThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
-    double now = std::min(std::max(0.0, level), 1.0);  // NaN: 0
-    bool was;
-    if (thruster < BURNING_BITS)
-        was = (v.state.burning_bits >> thruster) & 1;
-    else
-        was = t.level > 0;
-    t.level = now;
-    if (was != (now > 0)) UpdateBurning(v, thruster, now > 0);
+    if (thruster >= BURNING_BITS) return SetLaterThrusterLevel(v, t, thruster, level);
+    const bool on = level > 0;  // NaN: off
+    t.level = on ? (level < 1 ? level : 1.0) : 0.0;
+    if (((v.state.burning_bits >> thruster) & 1) != on) UpdateBurning(v, thruster, on);
 }
 
 // Adds a call out of a module to the record of the callback in progress.

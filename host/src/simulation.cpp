@@ -554,15 +554,12 @@ void Simulation::RunFrame() {
     simt_ += dt;
     mjd_ += dt / 86400.0;
     impl_->step = dt;
-    const VbCurrentCallbacks &current = CurrentCallbacks();
     // a test may hand the callbacks other time values than the frame's
-    double simt = timestep_override_ ? override_simt_ : simt_;
-    double simdt = timestep_override_ ? override_simdt_ : dt;
-    // the interfaces whose callbacks each vessel gets, in their order
-    bool steps[2];
-    int nsteps = 0;
-    for (bool legacy : {legacy_first(), !legacy_first()})
-        if (uses(legacy)) steps[nsteps++] = legacy;
+    const double simt = timestep_override_ ? override_simt_ : simt_;
+    const double simdt = timestep_override_ ? override_simdt_ : dt;
+    // With no journal and the legacy interface only, as usual, a vessel's step is one call
+    // of its module's ovcTimestep.
+    const bool quiet_legacy = !impl_->journaling && interface_ == Interface::Legacy;
     // the simulation is the active one for the whole frame, so that each callback need
     // not make it so
     struct Active {
@@ -570,32 +567,42 @@ void Simulation::RunFrame() {
         explicit Active(Simulation *sim) { SetActiveSimulation(sim); }
         ~Active() { SetActiveSimulation(prev); }
     } active(this);
+    Impl &im = *impl_;
     for (size_t i = 0; i < vessels_.size(); i++) {
         Vessel &v = *vessels_[i];
         // Each vessel's propellant is burnt before its own callbacks rather than in a pass
         // of its own over the fleet: the same for every module, which sees only its vessel,
         // and the vessel's state is read once a frame.
         if (!v.state.burning.empty()) burn_propellant(v.state, dt);
-        for (int k = 0; v.object && k < nsteps; k++) {
-            // the arguments' text only for a journal: this is the loop that runs per vessel and frame
-            if (steps[k]) {
-                RunCallback(*this, *impl_, journals_, v, "ovcTimestep",
-                            [&](JsonOut out) { out.Array(simt, simdt); }, [&](std::string *) {
-                                v.module->ovcTimestep(v.object, simt, simdt);
-                            });
-            } else if (v.version >= 1) {
-                auto args = [&](JsonOut out) { out.Array(simt, simdt, mjd_); };
-                RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args, [&](std::string *) {
-                    current.pre_step(v.object, simt, simdt, mjd_);
-                });
-                RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args, [&](std::string *) {
-                    current.post_step(v.object, simt, simdt, mjd_);
-                });
-            }
+        if (v.object) {
+            if (quiet_legacy)
+                QuietCallback(*this, im, v, [&](std::string *) { v.module->ovcTimestep(v.object, simt, simdt); });
+            else
+                step_vessel(v, simt, simdt);
         }
         for (SimObserver *o : observers_) o->VesselStepped(*this, i, v.state);
     }
     for (SimObserver *o : observers_) o->FrameDone(*this);
+}
+
+// A vessel's step callbacks of the frame, of each interface the simulation delivers, in
+// their order; with a journal, their records.
+void Simulation::step_vessel(Vessel &v, double simt, double simdt) {
+    for (bool legacy : {legacy_first(), !legacy_first()}) {
+        if (!uses(legacy)) continue;
+        // the arguments' text only for a journal
+        if (legacy) {
+            RunCallback(*this, *impl_, journals_, v, "ovcTimestep", [&](JsonOut out) { out.Array(simt, simdt); },
+                        [&](std::string *) { v.module->ovcTimestep(v.object, simt, simdt); });
+        } else if (v.version >= 1) {
+            const VbCurrentCallbacks &current = CurrentCallbacks();
+            auto args = [&](JsonOut out) { out.Array(simt, simdt, mjd_); };
+            RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args,
+                        [&](std::string *) { current.pre_step(v.object, simt, simdt, mjd_); });
+            RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args,
+                        [&](std::string *) { current.post_step(v.object, simt, simdt, mjd_); });
+        }
+    }
 }
 
 void Simulation::Run(int frames) {

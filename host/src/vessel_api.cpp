@@ -46,6 +46,13 @@ void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, v
     return reinterpret_cast<void *>(v);
 }
 
+void SetLaterThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
+    const bool on = level > 0;  // NaN: off
+    const bool was = t.level > 0;
+    t.level = on ? (level < 1 ? level : 1.0) : 0.0;
+    if (was != on) UpdateBurning(v, thruster, on);
+}
+
 void UpdateBurning(Vessel &v, int thruster, bool burning) {
     FrameList<int> &b = v.state.burning;
     auto at = std::lower_bound(b.begin(), b.end(), thruster);

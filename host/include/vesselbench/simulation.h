@@ -134,6 +134,7 @@ private:
     ModuleLibrary *module_for_class(const std::string &class_name, std::string &module_name);
     Vessel &create(const std::string &name, const std::string &class_name);
     void apply_due_events();
+    void step_vessel(Vessel &v, double simt, double simdt);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
     void post_creation(Vessel &v);
