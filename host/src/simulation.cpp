@@ -568,8 +568,20 @@ void Simulation::RunFrame() {
         ~Active() { SetActiveSimulation(prev); }
     } active(this);
     Impl &im = *impl_;
-    for (size_t i = 0; i < vessels_.size(); i++) {
+    const size_t n = vessels_.size();
+    for (size_t i = 0; i < n; i++) {
         Vessel &v = *vessels_[i];
+        // What the next vessels' first calls read is asked of memory while this one runs:
+        // the first line of the vessel after next, and of the next one, whose first line
+        // was asked for before, its tanks and the first line of its thrusters. (A module
+        // sets its tanks and its first thrusters nearly every frame; the rest it touches
+        // are too spread to be worth asking for.)
+        if (i + 2 < n) __builtin_prefetch(vessels_[i + 2].get());
+        if (i + 1 < n) {
+            const PartLists &next = vessels_[i + 1]->parts;
+            __builtin_prefetch(next.tanks);
+            __builtin_prefetch(next.thrusters);
+        }
         // Each vessel's propellant is burnt before its own callbacks rather than in a pass
         // of its own over the fleet: the same for every module, which sees only its vessel,
         // and the vessel's state is read once a frame.
