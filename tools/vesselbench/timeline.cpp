@@ -89,6 +89,46 @@ inline void Prefetch(const void *p) {
 
 int Sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
 
+// A list that holds up to N values within itself and more on the heap, so that a record
+// whose lists are short is read without looking elsewhere.
+template <class T, size_t N>
+class ShortList {
+public:
+    size_t size() const { return size_; }
+    T *data() { return on_heap_ ? heap_.data() : held_; }
+    const T *data() const { return on_heap_ ? heap_.data() : held_; }
+    T &operator[](size_t i) { return data()[i]; }
+    const T &operator[](size_t i) const { return data()[i]; }
+
+    void resize(size_t n, T value = T()) {
+        if (n > N && !on_heap_) {
+            heap_.assign(held_, held_ + size_);
+            on_heap_ = true;
+        }
+        if (on_heap_)
+            heap_.resize(n, value);
+        else
+            std::fill(held_ + std::min(n, size_), held_ + n, value);
+        size_ = n;
+    }
+    void assign(size_t n, T value) {
+        resize(0);
+        resize(n, value);
+    }
+    template <class It>
+    void append(It first, It last) {
+        size_t at = size_;
+        resize(size_ + (size_t)std::distance(first, last));
+        std::copy(first, last, data() + at);
+    }
+
+private:
+    T held_[N] = {};
+    size_t size_ = 0;
+    bool on_heap_ = false;
+    std::vector<T> heap_;
+};
+
 // The time as printf's "%9.3f" gives it.
 void AppendTime(std::string &out, double t) {
     char buf[400];
@@ -111,6 +151,21 @@ std::string Words(const std::vector<std::string> &words) {
 
 }  // namespace
 
+// The tables of what each thruster lights, one for each distinct table among the vessels
+// looked at last (a fleet has a few classes).
+using LightTable = std::vector<int>;
+struct Timeline::LightTables {
+    static const size_t KEPT = 16;
+    std::vector<std::shared_ptr<const LightTable>> tables;  // the latest last
+    std::shared_ptr<const LightTable> Share(LightTable table) {
+        for (size_t i = tables.size(); i-- > 0;)
+            if (*tables[i] == table) return tables[i];
+        if (tables.size() == KEPT) tables.erase(tables.begin());
+        tables.push_back(std::make_shared<const LightTable>(std::move(table)));
+        return tables.back();
+    }
+};
+
 struct Timeline::Teller {
     double time;
     int frame;
@@ -124,9 +179,9 @@ struct Timeline::Teller {
 };
 
 // What the timeline remembers of a vessel. A look at a vessel whose parts are as they were
-// reads the members up to `ints` (two cache lines) and the two lists they hold, and of the
-// vessel its counts, modes, animation states, tanks, ports and firing thrusters; the rest
-// is read only when one of those changed.
+// reads the members up to `ints` (five cache lines, the two lists within them unless they
+// are long), and of the vessel its counts, modes, animation states, tanks, ports and
+// firing thrusters; the rest is read only when one of those changed.
 struct alignas(64) Timeline::Tracked {
     struct Flash {
         std::uint32_t lamps = 0;  // the lamp set
@@ -154,11 +209,11 @@ struct alignas(64) Timeline::Tracked {
     int lamps_frames = 0;   // frames the current lamp set has shown
     int flash_due = NEVER;  // the first frame at which a lamp set that flashes steadily is late
     // Per animation its state, then per tank its mass.
-    std::vector<double> reals;
+    ShortList<double, 6> reals;
     // Per animation its direction (+1 rising, -1 falling, 0 still), per tank its trend (+1
     // filling, -1 draining, 0 steady), per port the other vessel's port and the length of
     // its name; then the thrusters that fire, ascending.
-    std::vector<int> ints;
+    ShortList<int, 20> ints;
 
     std::vector<std::string> port_other;  // per port the vessel docked there; empty while free
 
@@ -168,7 +223,6 @@ struct alignas(64) Timeline::Tracked {
     std::vector<int> flames_now, streams_now, lamps_now;
     std::vector<int> flames_lit, streams_on;  // as last told
     std::vector<int> firing_now;
-    std::vector<char> lit;  // per thruster: whether it is in `firing`
     std::vector<double> max0;
     std::vector<Flash> flashes;  // ascending by lamp set
 
@@ -185,15 +239,13 @@ struct alignas(64) Timeline::Tracked {
     std::vector<std::string> anim_names;
     std::vector<double> anim_top;  // a fall from above this is a restart, not a reversal
 
-    // What each thruster lights: those of thruster t are lights[light_from[t]] up to
-    // lights[light_from[t + 1]]. A flame, lamp or stream keeps the thruster it was made for.
+    // What each thruster lights, a table that every vessel whose parts give the same shares
+    // (so that it stays in the processor's caches): for thruster t, parts t[from] up to
+    // t[from + 1] of the parts that follow the nthrusters + 1 numbers `from`, each part a
+    // kind and an index into flames_now, lamps_now or streams_now. A flame, lamp or stream
+    // keeps the thruster it was made for.
     enum PartKind { FLAME, LAMP, STREAM };
-    struct Part {
-        PartKind kind;
-        int index;  // into flames_now, lamps_now or streams_now
-    };
-    std::vector<int> light_from;
-    std::vector<Part> lights;
+    std::shared_ptr<const LightTable> light_table;
 
     double &anim_state(size_t a) { return reals[a]; }
     double &tank_mass(size_t i) { return reals[nanims + i]; }
@@ -226,7 +278,7 @@ struct alignas(64) Timeline::Tracked {
         return (int)labels.size() - 1;
     }
 
-    void Label(const VesselState &s) {
+    void Label(const VesselState &s, LightTables &tables) {
         parts_counted = s.parts_changes;
         nthrusters = (std::uint32_t)s.thrusters.size();
         ngroups = (std::uint32_t)s.groups.size();
@@ -266,13 +318,13 @@ struct alignas(64) Timeline::Tracked {
             LabelAnimations(s.animations);
         else
             LabelAnimations(s.anims);
-        TableLights(s);
+        TableLights(s, tables);
     }
 
-    void TableLights(const VesselState &s) {
-        std::vector<std::pair<int, Part>> of;  // (thruster, part)
+    void TableLights(const VesselState &s, LightTables &tables) {
+        std::vector<std::pair<int, std::pair<int, int>>> of;  // (thruster, part)
         auto add = [&](int thruster, PartKind kind, int index) {
-            if (index >= 0 && thruster >= 0 && thruster < (int)nthrusters) of.push_back({thruster, Part{kind, index}});
+            if (index >= 0 && thruster >= 0 && thruster < (int)nthrusters) of.push_back({thruster, {kind, index}});
         };
         for (size_t i = 0; i < s.exhausts.size(); i++) {
             add(s.exhausts[i].thruster, FLAME, flame_label[i]);
@@ -280,11 +332,11 @@ struct alignas(64) Timeline::Tracked {
         }
         for (size_t i = 0; i < s.streams.size(); i++) add(s.streams[i].thruster, STREAM, stream_label[i]);
         std::stable_sort(of.begin(), of.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        light_from.assign(nthrusters + 1, 0);
-        for (const auto &tp : of) light_from[tp.first + 1]++;
-        for (size_t t = 0; t < nthrusters; t++) light_from[t + 1] += light_from[t];
-        lights.clear();
-        for (const auto &tp : of) lights.push_back(tp.second);
+        LightTable table((size_t)nthrusters + 1, 0);
+        for (const auto &tp : of) table[tp.first + 1]++;
+        for (size_t t = 0; t < nthrusters; t++) table[t + 1] += table[t];
+        for (const auto &tp : of) table.insert(table.end(), {tp.second.first, tp.second.second});
+        light_table = tables.Share(std::move(table));
     }
 
     template <class Animations>
@@ -316,7 +368,6 @@ struct alignas(64) Timeline::Tracked {
     // The first look: no thruster was firing before it.
     void FirstLook(const VesselState &s) {
         ints.resize(firing_from());
-        lit.assign(nthrusters, 0);
         flames_now.assign(flame_labels.size(), 0);
         streams_now.assign(stream_labels.size(), 0);
         lamps_now.assign(std::min(colours.size(), (size_t)MAX_LAMP_COLOURS), 0);
@@ -353,29 +404,34 @@ struct alignas(64) Timeline::Tracked {
     }
 
     // From `firing` to `now`: only the thrusters that started or stopped change what is lit.
+    // Both lists ascend, so one walk through them finds those.
     void Relight(Thrusters now) {
-        const int n = (int)lit.size();
-        for (int i : now)  // bit 0: fired at the last look, bit 1: fires now
-            if (i >= 0 && i < n) lit[i] |= 2;
+        const int n = (int)nthrusters;
         const size_t from = firing_from();
-        for (size_t k = from; k < ints.size(); k++)
-            if (int i = ints[k]; i >= 0 && i < n && lit[i] == 1) {
-                lit[i] = 0;
-                Light(i, -1);
+        const int *was = ints.data() + from;
+        const size_t nwas = ints.size() - from;
+        size_t a = 0, b = 0;
+        while (a < nwas || b < now.size()) {
+            int change, i;
+            if (b == now.size() || (a < nwas && was[a] < now[b]))
+                change = -1, i = was[a++];  // stopped
+            else if (a == nwas || now[b] < was[a])
+                change = +1, i = now[b++];  // started
+            else {
+                a++, b++;  // fires still
+                continue;
             }
-        for (int i : now)
-            if (i >= 0 && i < n) {
-                if (lit[i] == 2) Light(i, +1);
-                lit[i] = 1;
-            }
+            if (i >= 0 && i < n) Light(i, change);
+        }
         ints.resize(from);
-        ints.insert(ints.end(), now.begin(), now.end());
+        ints.append(now.begin(), now.end());
     }
 
     void Light(int thruster, int change) {
-        for (int k = light_from[thruster]; k < light_from[thruster + 1]; k++) {
-            const Part &p = lights[k];
-            (p.kind == FLAME ? flames_now : p.kind == LAMP ? lamps_now : streams_now)[p.index] += change;
+        const int *from = light_table->data(), *parts = from + nthrusters + 1;
+        for (int k = from[thruster]; k < from[thruster + 1]; k++) {
+            int kind = parts[2 * k], index = parts[2 * k + 1];
+            (kind == FLAME ? flames_now : kind == LAMP ? lamps_now : streams_now)[index] += change;
         }
     }
 
@@ -393,8 +449,8 @@ struct alignas(64) Timeline::Tracked {
         return out;
     }
 
-    void Baseline(const VesselState &s) {
-        Label(s);
+    void Baseline(const VesselState &s, LightTables &tables) {
+        Label(s, tables);
         reals.assign((size_t)nanims + ntanks, 0);
         ints.assign(firing_from(), 0);
         FirstLook(s);
@@ -689,7 +745,7 @@ struct alignas(64) Timeline::Tracked {
     }
 };
 
-Timeline::Timeline(std::FILE *out, bool json) : out_(out), json_(json) {}
+Timeline::Timeline(std::FILE *out, bool json) : out_(out), json_(json), light_tables_(new LightTables) {}
 
 Timeline::~Timeline() = default;
 
@@ -704,7 +760,7 @@ void Timeline::Begin(const Simulation &sim) {
     if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
     for (size_t i = 0; i < sim.vessel_count(); i++) {
         tracked_[i].current = sim.draws_current_animations();
-        tracked_[i].Baseline(sim.vessel_at(i));
+        tracked_[i].Baseline(sim.vessel_at(i), *light_tables_);
     }
 }
 
@@ -840,7 +896,7 @@ void Timeline::LookAt(size_t i, const VesselState &s, bool frame_end, bool curre
     Tracked &t = tracked_[i];
     t.current = current;
     if (!t.begun || !t.SameShape(s)) {
-        t.Baseline(s);  // new, or its parts changed: what it is now is where it starts
+        t.Baseline(s, *light_tables_);  // new, or its parts changed: what it is now is where it starts
         return;
     }
     t.Look(s);
@@ -872,12 +928,12 @@ void Timeline::VesselStepped(const Simulation &sim, size_t index, const VesselSt
     if (!begun_) Begin(sim);
     if (!keys_.empty()) FlushKeys(sim, nullptr);
     if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
-    // The record of the vessel a few places ahead is asked for; its lists are not: finding
-    // them would read the record, and wait for it.
+    // The record of the vessel a few places ahead is asked for, with the short lists it
+    // holds; a long list is not: finding it would read the record, and wait for it.
     if (index + AHEAD < tracked_.size()) {
         const Tracked &ahead = tracked_[index + AHEAD];
-        Prefetch(&ahead);
-        Prefetch(reinterpret_cast<const char *>(&ahead) + 64);
+        const char *end = reinterpret_cast<const char *>(&ahead.ints + 1);
+        for (const char *p = reinterpret_cast<const char *>(&ahead); p < end; p += 64) Prefetch(p);
     }
 
     Teller say{sim.sim_time(), sim.frame(), nullptr, json_, told_};

@@ -9,6 +9,7 @@
 #define VESSELBENCH_TOOL_TIMELINE_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     void Write(const Line &line);
     void Check(const vbench::Simulation &sim, bool frame_end);
     struct Teller;
+    struct LightTables;
     void LookAt(size_t i, const vbench::VesselState &s, bool frame_end, bool current, Teller &say);
     void FlushKeys(const vbench::Simulation &sim, const vbench::Event *e);
 
@@ -74,6 +76,7 @@ private:
     std::vector<Line> held_;  // lines from before Begin
     size_t name_width_ = 0;
     std::vector<Tracked> tracked_;                   // in the simulation's vessel order
+    std::unique_ptr<LightTables> light_tables_;
     std::vector<KeyResult> keys_;                    // key callbacks of the event being applied
     int stepped_frame_ = -1;  // the frame whose looks VesselStepped has taken
     std::vector<Line> told_;                         // lines of the look in progress
