@@ -573,14 +573,16 @@ void Simulation::RunFrame() {
         Vessel &v = *vessels_[i];
         // What the next vessels' first calls read is asked of memory while this one runs:
         // the first line of the vessel after next, and of the next one, whose first line
-        // was asked for before, its tanks and the first line of its thrusters. (A module
-        // sets its tanks and its first thrusters nearly every frame; the rest it touches
-        // are too spread to be worth asking for.)
+        // was asked for before, its module's VESSEL object (where the module's export
+        // begins), its tanks and the first line of its thrusters. (A module sets its tanks
+        // and its first thrusters nearly every frame; the rest it touches are too spread
+        // to be worth asking for.)
         if (i + 2 < n) __builtin_prefetch(vessels_[i + 2].get());
         if (i + 1 < n) {
-            const PartLists &next = vessels_[i + 1]->parts;
-            __builtin_prefetch(next.tanks);
-            __builtin_prefetch(next.thrusters);
+            const Vessel &next = *vessels_[i + 1];
+            __builtin_prefetch(next.object);
+            __builtin_prefetch(next.parts.tanks);
+            __builtin_prefetch(next.parts.thrusters);
         }
         // Each vessel's propellant is burnt before its own callbacks rather than in a pass
         // of its own over the fleet: the same for every module, which sees only its vessel,
