@@ -200,6 +200,9 @@ struct alignas(64) Timeline::Tracked {
     // Flames, streams and lamps are counted again only when the firing thrusters changed
     // since the last look.
     bool lit_changed = true;
+    // A flame or a stream was lit or put out since they were last told (a lamp alone
+    // changes neither).
+    bool flames_moved = true, streams_moved = true;
     bool lamps_stale = true;  // lit changed since the lamps were last looked at
 
     // the state at the last look
@@ -432,6 +435,8 @@ struct alignas(64) Timeline::Tracked {
         for (int k = from[thruster]; k < from[thruster + 1]; k++) {
             int kind = parts[2 * k], index = parts[2 * k + 1];
             (kind == FLAME ? flames_now : kind == LAMP ? lamps_now : streams_now)[index] += change;
+            flames_moved = flames_moved || kind == FLAME;
+            streams_moved = streams_moved || kind == STREAM;
         }
     }
 
@@ -465,6 +470,7 @@ struct alignas(64) Timeline::Tracked {
         dock_changes = s.dock_changes;
         flames_lit = flames_now;
         streams_on = streams_now;
+        flames_moved = streams_moved = false;
         lamps = LampMask();
         lamps_stale = false;
         lamps_frames = 1;
@@ -908,8 +914,9 @@ void Timeline::LookAt(size_t i, const VesselState &s, bool frame_end, bool curre
     }
     if (s.attitude_mode != t.attitude) t.TellAttitude(s, say);
     if (t.lit_changed) {
-        t.TellFlames(say);
-        t.TellStreams(say);
+        if (t.flames_moved) t.TellFlames(say);
+        if (t.streams_moved) t.TellStreams(say);
+        t.flames_moved = t.streams_moved = false;
     }
     if (!frame_end) return;
     if (s.rating_changes != t.rating_changes) t.TellRatings(s, say);
