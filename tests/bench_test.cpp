@@ -41,6 +41,32 @@ TEST_F(Bench, BurnsPropellantOfEveryFiringThruster) {
     }
 }
 
+// What the simulator makes of odd levels and masses, alike on the quick path (no journal)
+// and the checked one (a journal): a level from 0 to 1, NaN none; a mass from 0 to the
+// tank's capacity (100 kg), NaN none.
+TEST_F(Bench, OddLevelsAndMassesAreClamped) {
+    struct Case {
+        const char *line;
+        double level, mass;
+    } cases[] = {
+        {"LEVEL 0.5", 0.5, 100}, {"LEVEL 2", 1, 100},       {"LEVEL -1", 0, 100},     {"LEVEL nan", 0, 100},
+        {"LEVEL inf", 1, 100},   {"LEVEL 1e-300", 1e-300, 100}, {"MASS 40", 0, 40},   {"MASS 250", 0, 100},
+        {"MASS -5", 0, 0},       {"MASS nan", 0, 0},        {"MASS inf", 0, 100},     {"MASS -inf", 0, 0},
+    };
+    for (const Case &c : cases)
+        for (bool journaled : {false, true}) {
+            vbench::MemoryJournal records;
+            vbench::Simulation s(root.path());
+            if (journaled) s.AddJournal(&records);
+            s.LoadScenario(ScenarioOf("P:Probe\n  " + std::string(c.line) + "\nEND\n"));
+            s.RunFrame();
+            const vbench::VesselState &p = s.vessel("P");
+            EXPECT_EQ(p.thrusters[0].level, c.level) << c.line << (journaled ? ", journaled" : "");
+            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.line << (journaled ? ", journaled" : "");
+            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.line << (journaled ? ", journaled" : "");
+        }
+}
+
 TEST_F(Bench, DefaultLinesRoundTrip) {
     const std::string block =
         "P:Probe\n  STATUS Orbiting Earth\n  RCSMODE 2\n  PRPLEVEL 0:0.250000\nEND\n";

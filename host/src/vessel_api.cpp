@@ -252,7 +252,8 @@ double Clamp(double v, double lo, double hi) {
     return v < lo ? lo : v > hi ? hi : v;
 }
 
-void SetTankMass(Tank &t, double mass) { t.mass = Clamp(mass, 0, t.max_mass); }
+// Clamp(mass, 0, max_mass), in as few steps as the frame's calls can take it.
+void SetTankMass(Tank &t, double mass) { t.mass = mass > 0 ? (mass > t.max_mass ? t.max_mass : mass) : 0.0; }
 
 // Group members a module hands over are read at the call; so are particle stream and
 // animation records. A module may overwrite or drop them afterwards.
@@ -609,7 +610,7 @@ static __attribute__((noinline)) UINT CheckedDockingStatus(OBJHANDLE vessel, UIN
 }
 
 UINT VESSEL::DockingStatus(UINT port) const {
-    if (Quick(vessel)) return port < 0x80000000u && g_quick.vessel->state.docked((int)port) ? 1 : 0;
+    if (Quick(vessel) && port < 32) return (g_quick.vessel->state.docked_ports >> port) & 1;
     return CheckedDockingStatus(vessel, port);
 }
 
