@@ -972,18 +972,16 @@ void Timeline::Check(const Simulation &sim, bool frame_end) {
             Prefetch(&a.exhausts);
             Prefetch(&a.streams);
             Prefetch(&a.attitude_mode);
-            Prefetch(&tracked_[i + AHEAD]);
-            Prefetch(reinterpret_cast<const char *>(&tracked_[i + AHEAD]) + 64);
+            const Tracked &ahead = tracked_[i + AHEAD];
+            const char *end = reinterpret_cast<const char *>(&ahead.ints + 1);
+            for (const char *p = reinterpret_cast<const char *>(&ahead); p < end; p += 64) Prefetch(p);
         }
         if (i + AHEAD / 2 < n) {
             const VesselState &b = *states_[i + AHEAD / 2];
-            const Tracked &tb = tracked_[i + AHEAD / 2];
             Prefetch(b.tanks.data());
             if (!b.ports.empty()) Prefetch(&b.ports.data()->other_port);
             Prefetch(b.burning.data());
             Prefetch(current ? (const void *)b.animations.data() : b.anims.data());
-            Prefetch(tb.reals.data());
-            Prefetch(tb.ints.data());
         }
         LookAt(i, *states_[i], frame_end, current, say);
     }
