@@ -3,7 +3,6 @@
 #ifndef VESSELBENCH_HOST_INTERNAL_H
 #define VESSELBENCH_HOST_INTERNAL_H
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
