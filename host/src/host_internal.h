@@ -45,6 +45,9 @@ inline std::uintptr_t HandleBits(const void *h) { return reinterpret_cast<std::u
 inline std::uint32_t HandleIndex(const void *h) {  // what the upper half carries; 0 without one
     return HANDLE_CARRIES_INDEX ? (std::uint32_t)(HandleBits(h) >> (HANDLE_CARRIES_INDEX ? 32 : 0)) : 0;
 }
+inline std::uintptr_t IndexBits(int index) {  // the upper half that carries index; none without one
+    return HANDLE_CARRIES_INDEX ? (std::uintptr_t)(std::uint32_t)index << (HANDLE_CARRIES_INDEX ? 32 : 0) : 0;
+}
 inline bool IsPartKind(HandleKind kind) {
     return HANDLE_CARRIES_INDEX && (kind == HandleKind::Thruster || kind == HandleKind::Tank);
 }
@@ -241,27 +244,26 @@ struct VB_INTERNAL Simulation::Impl {
     void *MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object = nullptr);
     // The live entry of a handle of that kind, or null; in constant time.
     const HandleEntry *Lookup(const void *h, HandleKind kind) const {
-        std::uint32_t v = (std::uint32_t)HandleBits(h);
-        if ((v >> HANDLE_KIND_SHIFT) != (std::uint32_t)kind) return nullptr;
-        std::uint32_t i = v & HANDLE_INDEX_MASK;
-        if (i == 0 || i > handles.size()) return nullptr;
-        const HandleEntry &e = handles[i - 1];
-        if (HANDLE_CARRIES_INDEX && HandleIndex(h) != (std::uint32_t)e.index) return nullptr;
-        return e.kind == kind && e.live ? &e : nullptr;
+        const HandleEntry *e = EntryNumbered(h, kind);
+        if (!e || (HANDLE_CARRIES_INDEX && HandleIndex(h) != (std::uint32_t)e->index)) return nullptr;
+        return e->kind == kind && e->live ? e : nullptr;
     }
     // The vessel whose part of that kind h is, and the part's index; null if none.
     Vessel *LookupPart(const void *h, HandleKind kind, int &index) const {
+        const HandleEntry *e = EntryNumbered(h, kind);  // the vessel's
+        if (!e || e->kind != HandleKind::Vessel || !e->live) return nullptr;
+        std::uint32_t i = HandleIndex(h);
+        const VesselState &s = e->vessel->state;
+        if (i >= (kind == HandleKind::Thruster ? s.thrusters.size() : s.tanks.size())) return nullptr;
+        index = (int)i;
+        return e->vessel;
+    }
+    // The table entry whose number a handle of that kind carries in its low half, or null.
+    const HandleEntry *EntryNumbered(const void *h, HandleKind kind) const {
         std::uint32_t v = (std::uint32_t)HandleBits(h);
         if ((v >> HANDLE_KIND_SHIFT) != (std::uint32_t)kind) return nullptr;
         std::uint32_t n = v & HANDLE_INDEX_MASK;
-        if (n == 0 || n > handles.size()) return nullptr;
-        const HandleEntry &e = handles[n - 1];
-        if (e.kind != HandleKind::Vessel || !e.live) return nullptr;
-        std::uint32_t i = HandleIndex(h);
-        const VesselState &s = e.vessel->state;
-        if (i >= (kind == HandleKind::Thruster ? s.thrusters.size() : s.tanks.size())) return nullptr;
-        index = (int)i;
-        return e.vessel;
+        return n == 0 || n > handles.size() ? nullptr : &handles[n - 1];
     }
     // The vessel whose VESSEL object holds handle h: the vessel whose callback is running
     // (compared, not looked up) or any other of the simulation's; null if none.
@@ -315,11 +317,13 @@ const VbCurrentCallbacks &CurrentCallbacks();
 void UpdateBurning(Vessel &v, int thruster, bool burning);
 // Whether one of the first 64 thrusters was burning is told by the vessel's bits, which
 // lie beside the list, so that the level is only written: a frame reads no thruster.
+// v limited to lo to hi, NaN to lo; where hi is below lo, a value above lo gives hi.
+inline double Clamp(double v, double lo, double hi) { return v > lo ? (v > hi ? hi : v) : lo; }
 void SetLaterThrusterLevel(Vessel &v, Thruster &t, int thruster, double level);  // from BURNING_BITS on
 inline void SetThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
     if (thruster >= BURNING_BITS) return SetLaterThrusterLevel(v, t, thruster, level);
-    const bool on = level > 0;  // NaN: off
-    t.level = on ? (level < 1 ? level : 1.0) : 0.0;
+    t.level = Clamp(level, 0, 1);
+    const bool on = t.level > 0;
     if (((v.state.burning_bits >> thruster) & 1) != on) UpdateBurning(v, thruster, on);
 }
 

@@ -33,24 +33,20 @@ const char *HandleKindName(HandleKind kind) {
 }
 
 void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object) {
-    if (IsPartKind(kind))
-        return reinterpret_cast<void *>(((std::uintptr_t)(std::uint32_t)index << (HANDLE_CARRIES_INDEX ? 32 : 0)) |
-                                        PartBits(kind, vessel->handle));
+    if (IsPartKind(kind)) return reinterpret_cast<void *>(IndexBits(index) | PartBits(kind, vessel->handle));
     if (handles.size() >= HANDLE_INDEX_MASK)
         throw BenchError("the simulation has given out " + std::to_string(handles.size()) +
                          " handles, as many as it can tell apart");
     handles.push_back(HandleEntry{vessel, index, kind, true});
     if (object) file_objects[(std::uint32_t)handles.size()] = object;
     std::uintptr_t v = ((std::uintptr_t)kind << HANDLE_KIND_SHIFT) | (std::uintptr_t)handles.size();
-    if (HANDLE_CARRIES_INDEX) v |= (std::uintptr_t)(std::uint32_t)index << (HANDLE_CARRIES_INDEX ? 32 : 0);
-    return reinterpret_cast<void *>(v);
+    return reinterpret_cast<void *>(v | IndexBits(index));
 }
 
 void SetLaterThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
-    const bool on = level > 0;  // NaN: off
     const bool was = t.level > 0;
-    t.level = on ? (level < 1 ? level : 1.0) : 0.0;
-    if (was != on) UpdateBurning(v, thruster, on);
+    t.level = Clamp(level, 0, 1);
+    if (was != (t.level > 0)) UpdateBurning(v, thruster, t.level > 0);
 }
 
 void UpdateBurning(Vessel &v, int thruster, bool burning) {
@@ -247,13 +243,8 @@ std::string AnimCompText(const AnimComponent &c) {
            ",\"ngrp\":" + json::Integer(c.ngrp) + ",\"transform\":" + json::Integer(c.transform) + "}}";
 }
 
-double Clamp(double v, double lo, double hi) {
-    if (std::isnan(v)) return lo;
-    return v < lo ? lo : v > hi ? hi : v;
-}
 
-// Clamp(mass, 0, max_mass), in as few steps as the frame's calls can take it.
-void SetTankMass(Tank &t, double mass) { t.mass = mass > 0 ? (mass > t.max_mass ? t.max_mass : mass) : 0.0; }
+void SetTankMass(Tank &t, double mass) { t.mass = Clamp(mass, 0, t.max_mass); }
 
 // Group members a module hands over are read at the call; so are particle stream and
 // animation records. A module may overwrite or drop them afterwards.
