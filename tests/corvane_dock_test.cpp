@@ -101,17 +101,6 @@ TEST_F(CorvaneDock, LoadedStatesMoveByTheSameRules) {
     }
 }
 
-TEST_F(CorvaneDock, ModifiedAndReleasedKDoNotToggle) {
-    LoadWith("STATUS Landed Earth");
-    const DWORD LSHIFT = 0x2A, RSHIFT = 0x36, LCONTROL = 0x1D, RCONTROL = 0x9D, LALT = 0x38;
-    EXPECT_EQ(sim->Key("Corvane-1", KEY_K, false), 0);
-    for (DWORD mod : {LSHIFT, RSHIFT, LCONTROL, RCONTROL})
-        EXPECT_EQ(sim->Key("Corvane-1", KEY_K, true, {mod}), 0) << "modifier " << mod;
-    EXPECT_EQ(DockLine(), "DOCK 0 0.0000");
-    EXPECT_EQ(sim->Key("Corvane-1", KEY_K, true, {LALT}), 1);  // alt is not looked at
-    EXPECT_EQ(DockLine(), "DOCK 3 0.0000");
-}
-
 TEST_F(CorvaneDock, ShipsHaveTheirOwnMechanisms) {
     Load("Corvane-1:Corvane\nEND\nCorvane-2:Corvane\n  DOCK 1 1.0\nEND\n");
     sim->Key("Corvane-1", KEY_K, true);

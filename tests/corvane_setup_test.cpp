@@ -2,12 +2,15 @@
 // animations, then the class set-up makes every call below, in this order, with these
 // values, whatever the configuration file holds.
 #include "bench_fixture.h"
+#include "set_up_calls.h"
 
 namespace {
 
-const char *const CONSTRUCTION[] = {
-    R"(VESSEL ["Corvane-1",1])",
-    R"(VESSEL2 ["Corvane-1",1])",
+using namespace set_up_calls;
+
+const std::vector<std::string> CONSTRUCTION = {
+    Constructed("VESSEL", "Corvane-1"),
+    Constructed("VESSEL2", "Corvane-1"),
     R"(RegisterAnimSequence [0] -> 0)",
     R"(AddAnimComp [0,{"grp":[55],"ngrp":1,"state0":0,"state1":1,"trans":{"ref":[-10.959433,4.865375,-38.4478],"axis":[0,0,1],"angle":1.5707963705062866,"nmesh":0,"ngrp":0,"transform":1}}] -> true)",
     R"(AddAnimComp [0,{"grp":[54],"ngrp":1,"state0":0,"state1":1,"trans":{"ref":[10.959433,4.865375,-38.4478],"axis":[0,0,1],"angle":-1.5707963705062866,"nmesh":0,"ngrp":0,"transform":1}}] -> true)",
@@ -16,20 +19,15 @@ const char *const CONSTRUCTION[] = {
     R"(AddAnimComp [1,{"grp":[63],"ngrp":1,"state0":0,"state1":1,"trans":{"ref":[-20.765787,-3.179218,-39.071167],"axis":[0,0,1],"angle":-6.2831854820251465,"nmesh":0,"ngrp":0,"transform":1}}] -> true)",
 };
 
-#define CONTRAIL_SPEC                                                                                          \
-    R"({"flags":0,"srcsize":1,"srcrate":10,"v0":150,"srcspread":0.1,"lifetime":3.5,"growthrate":4,"atmslowdown":3,)" \
-    R"("ltype":0,"levelmap":4,"lmin":0,"lmax":2,"atmsmap":2,"amin":0.0001,"amax":1,"tex":null})"
-#define TH(pos, dir, max, tank, n) \
-    "CreateThruster [" pos "," dir "," max ",\"tank:" tank "\",400000,0,101400] -> \"thruster:" n "\""
-#define LAMP(th, pos, colour, n) \
-    "AddExhaust [\"thruster:" th "\",1.5,1.5," pos ",[0,0,-1],\"texture:KRV_Strobe_" colour "\"] -> " n
-#define FLAME(th, pos, n) "AddExhaust [\"thruster:" th "\",2,2," pos ",[0,0,-1],\"texture:KRV_Strobe_Red\"] -> " n
-#define NOZZLE1 "[20.394142,-3.056613,-48.924095]"
-#define NOZZLE2 "[20.394138,-3.05659,-32.351532]"
-#define NOZZLE3 "[-20.394138,-3.05659,-32.351532]"
-#define NOZZLE4 "[-20.394142,-3.056613,-48.924095]"
+const char *const CONTRAIL =
+    R"({"flags":0,"srcsize":1,"srcrate":10,"v0":150,"srcspread":0.1,"lifetime":3.5,"growthrate":4,"atmslowdown":3,)"
+    R"("ltype":0,"levelmap":4,"lmin":0,"lmax":2,"atmsmap":2,"amin":0.0001,"amax":1,"tex":null})";
+const char *const NOZZLE1 = "[20.394142,-3.056613,-48.924095]";
+const char *const NOZZLE2 = "[20.394138,-3.05659,-32.351532]";
+const char *const NOZZLE3 = "[-20.394138,-3.05659,-32.351532]";
+const char *const NOZZLE4 = "[-20.394142,-3.056613,-48.924095]";
 
-const char *const SET_UP[] = {
+const std::vector<std::string> SET_UP = {
     // airframe
     "SetSize [93.4]",
     "SetEmptyMass [100000]",
@@ -48,103 +46,108 @@ const char *const SET_UP[] = {
     "EnableTransponder [true]",
     "InitNavRadios [4]",
     // tanks: main, attitude, lamps and contrails
-    R"(CreatePropellantResource [10000,-1,1] -> "tank:1")",
-    R"(CreatePropellantResource [700,-1,1] -> "tank:2")",
-    R"(CreatePropellantResource [100,-1,1] -> "tank:3")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_Red"] -> "texture:KRV_Strobe_Red")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_Green"] -> "texture:KRV_Strobe_Green")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_White"] -> "texture:KRV_Strobe_White")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_Blue"] -> "texture:KRV_Strobe_Blue")",
+    Tank("10000", 1),
+    Tank("700", 2),
+    Tank("100", 3),
+    ExhaustTexture(RED),
+    ExhaustTexture(GREEN),
+    ExhaustTexture(WHITE),
+    ExhaustTexture(BLUE),
     // lamp dummies th_strobe[0..3], contrail dummy
-    TH("[0,0,0]", "[0,0,1]", "1", "3", "1"),
-    TH("[0,0,0]", "[0,0,-1]", "1", "3", "2"),
-    TH("[0,0,0]", "[0,0,1]", "1", "3", "3"),
-    TH("[0,0,0]", "[0,0,-1]", "1", "3", "4"),
-    TH("[0,0,0]", "[0,0,1]", "0.01", "3", "5"),
-    LAMP("1", "[48.221127,16.9216,-93.090912]", "White", "0"),
-    LAMP("1", "[-48.221127,16.9216,-93.090912]", "White", "1"),
-    LAMP("1", "[0,10.06636,56.427433]", "White", "2"),
-    LAMP("1", "[-5.769361,-9.096698,54.754463]", "White", "3"),
-    LAMP("1", "[5.769361,-9.096698,54.754463]", "White", "4"),
-    LAMP("1", "[0,-13.304461,4.66682]", "White", "5"),
-    LAMP("1", "[26.905624,-3.408213,-21.215668]", "White", "6"),
-    LAMP("1", "[-26.775415,-3.408274,-21.215681]", "White", "7"),
-    LAMP("2", "[45.277615,-12.800904,-59.492371]", "Green", "8"),
-    LAMP("3", "[-45.277615,-12.800904,-59.492371]", "Red", "9"),
-    LAMP("4", "[-5.255851,4.109839,-84.963249]", "Blue", "10"),
-    LAMP("4", "[0,-2.683863,-31.492537]", "Blue", "11"),
-    R"(AddExhaustStream ["thruster:5",[-45.277615,-12.800904,-59.492371],)" CONTRAIL_SPEC R"(] -> "stream:1")",
-    R"(AddExhaustStream ["thruster:5",[45.277615,-12.800904,-59.492371],)" CONTRAIL_SPEC R"(] -> "stream:2")",
-    R"(AddExhaustStream ["thruster:5",[-48.221127,16.9216,-93.090912],)" CONTRAIL_SPEC R"(] -> "stream:3")",
-    R"(AddExhaustStream ["thruster:5",[48.221127,16.9216,-93.090912],)" CONTRAIL_SPEC R"(] -> "stream:4")",
+    Thruster("[0,0,0]", "[0,0,1]",  "1",    3, 1),
+    Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 2),
+    Thruster("[0,0,0]", "[0,0,1]",  "1",    3, 3),
+    Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 4),
+    Thruster("[0,0,0]", "[0,0,1]",  "0.01", 3, 5),
+    Exhaust(1, "1.5", "1.5", "[48.221127,16.9216,-93.090912]",     "[0,0,-1]", WHITE, 0),
+    Exhaust(1, "1.5", "1.5", "[-48.221127,16.9216,-93.090912]",    "[0,0,-1]", WHITE, 1),
+    Exhaust(1, "1.5", "1.5", "[0,10.06636,56.427433]",             "[0,0,-1]", WHITE, 2),
+    Exhaust(1, "1.5", "1.5", "[-5.769361,-9.096698,54.754463]",    "[0,0,-1]", WHITE, 3),
+    Exhaust(1, "1.5", "1.5", "[5.769361,-9.096698,54.754463]",     "[0,0,-1]", WHITE, 4),
+    Exhaust(1, "1.5", "1.5", "[0,-13.304461,4.66682]",             "[0,0,-1]", WHITE, 5),
+    Exhaust(1, "1.5", "1.5", "[26.905624,-3.408213,-21.215668]",   "[0,0,-1]", WHITE, 6),
+    Exhaust(1, "1.5", "1.5", "[-26.775415,-3.408274,-21.215681]",  "[0,0,-1]", WHITE, 7),
+    Exhaust(2, "1.5", "1.5", "[45.277615,-12.800904,-59.492371]",  "[0,0,-1]", GREEN, 8),
+    Exhaust(3, "1.5", "1.5", "[-45.277615,-12.800904,-59.492371]", "[0,0,-1]", RED,   9),
+    Exhaust(4, "1.5", "1.5", "[-5.255851,4.109839,-84.963249]",    "[0,0,-1]", BLUE,  10),
+    Exhaust(4, "1.5", "1.5", "[0,-2.683863,-31.492537]",           "[0,0,-1]", BLUE,  11),
+    Stream(5, "[-45.277615,-12.800904,-59.492371]", CONTRAIL, 1),
+    Stream(5, "[45.277615,-12.800904,-59.492371]",  CONTRAIL, 2),
+    Stream(5, "[-48.221127,16.9216,-93.090912]",    CONTRAIL, 3),
+    Stream(5, "[48.221127,16.9216,-93.090912]",     CONTRAIL, 4),
     // main engine
-    TH("[0,0,0]", "[0,0,1]", "65000000", "1", "6"),
-    R"(CreateThrusterGroup [["thruster:6"],1,0] -> "group:1")",
-    FLAME("6", NOZZLE1, "12"), FLAME("6", NOZZLE2, "13"), FLAME("6", NOZZLE3, "14"), FLAME("6", NOZZLE4, "15"),
+    Thruster("[0,0,0]", "[0,0,1]", "65000000", 1, 6),
+    Group({6}, 0, 1),
+    Exhaust(6, "2", "2", NOZZLE1, "[0,0,-1]", RED, 12),
+    Exhaust(6, "2", "2", NOZZLE2, "[0,0,-1]", RED, 13),
+    Exhaust(6, "2", "2", NOZZLE3, "[0,0,-1]", RED, 14),
+    Exhaust(6, "2", "2", NOZZLE4, "[0,0,-1]", RED, 15),
     // retro engine
-    TH("[0,0,0]", "[0,0,-1]", "65000000", "1", "7"),
-    R"(CreateThrusterGroup [["thruster:7"],1,1] -> "group:2")",
-    FLAME("7", NOZZLE1, "16"), FLAME("7", NOZZLE2, "17"), FLAME("7", NOZZLE3, "18"), FLAME("7", NOZZLE4, "19"),
+    Thruster("[0,0,0]", "[0,0,-1]", "65000000", 1, 7),
+    Group({7}, 1, 2),
+    Exhaust(7, "2", "2", NOZZLE1, "[0,0,-1]", RED, 16),
+    Exhaust(7, "2", "2", NOZZLE2, "[0,0,-1]", RED, 17),
+    Exhaust(7, "2", "2", NOZZLE3, "[0,0,-1]", RED, 18),
+    Exhaust(7, "2", "2", NOZZLE4, "[0,0,-1]", RED, 19),
     // hover engines, all flames on the first
-    TH("[28,0,-78]", "[0,1,0]", "770000", "1", "8"),
-    TH("[28,0,78]", "[0,1,0]", "770000", "1", "9"),
-    TH("[-28,0,-78]", "[0,1,0]", "770000", "1", "10"),
-    TH("[-28,0,78]", "[0,1,0]", "770000", "1", "11"),
-    R"(CreateThrusterGroup [["thruster:8","thruster:9","thruster:10","thruster:11"],4,2] -> "group:3")",
-    FLAME("8", NOZZLE1, "20"), FLAME("8", NOZZLE2, "21"), FLAME("8", NOZZLE3, "22"), FLAME("8", NOZZLE4, "23"),
+    Thruster("[28,0,-78]",  "[0,1,0]", "770000", 1, 8),
+    Thruster("[28,0,78]",   "[0,1,0]", "770000", 1, 9),
+    Thruster("[-28,0,-78]", "[0,1,0]", "770000", 1, 10),
+    Thruster("[-28,0,78]",  "[0,1,0]", "770000", 1, 11),
+    Group({8, 9, 10, 11}, 2, 3),
+    Exhaust(8, "2", "2", NOZZLE1, "[0,0,-1]", RED, 20),
+    Exhaust(8, "2", "2", NOZZLE2, "[0,0,-1]", RED, 21),
+    Exhaust(8, "2", "2", NOZZLE3, "[0,0,-1]", RED, 22),
+    Exhaust(8, "2", "2", NOZZLE4, "[0,0,-1]", RED, 23),
     // pitch
-    TH("[0,0,93]", "[0,1,0]", "70000", "2", "12"),
-    TH("[0,0,-93]", "[0,-1,0]", "70000", "2", "13"),
-    TH("[0,0,93]", "[0,-1,0]", "70000", "2", "14"),
-    TH("[0,0,-93]", "[0,1,0]", "70000", "2", "15"),
-    R"(CreateThrusterGroup [["thruster:12","thruster:13"],2,3] -> "group:4")",
-    R"(CreateThrusterGroup [["thruster:14","thruster:15"],2,4] -> "group:5")",
+    Thruster("[0,0,93]",  "[0,1,0]",  "70000", 2, 12),
+    Thruster("[0,0,-93]", "[0,-1,0]", "70000", 2, 13),
+    Thruster("[0,0,93]",  "[0,-1,0]", "70000", 2, 14),
+    Thruster("[0,0,-93]", "[0,1,0]",  "70000", 2, 15),
+    Group({12, 13}, 3, 4),
+    Group({14, 15}, 4, 5),
     // yaw
-    TH("[0,0,93]", "[-1,0,0]", "70000", "2", "16"),
-    TH("[0,0,-93]", "[1,0,0]", "70000", "2", "17"),
-    TH("[0,0,93]", "[1,0,0]", "70000", "2", "18"),
-    TH("[0,0,-93]", "[-1,0,0]", "70000", "2", "19"),
-    R"(CreateThrusterGroup [["thruster:16","thruster:17"],2,5] -> "group:6")",
-    R"(CreateThrusterGroup [["thruster:18","thruster:19"],2,6] -> "group:7")",
+    Thruster("[0,0,93]",  "[-1,0,0]", "70000", 2, 16),
+    Thruster("[0,0,-93]", "[1,0,0]",  "70000", 2, 17),
+    Thruster("[0,0,93]",  "[1,0,0]",  "70000", 2, 18),
+    Thruster("[0,0,-93]", "[-1,0,0]", "70000", 2, 19),
+    Group({16, 17}, 5, 6),
+    Group({18, 19}, 6, 7),
     // bank
-    TH("[93,0,0]", "[0,1,0]", "70000", "2", "20"),
-    TH("[-93,0,0]", "[0,-1,0]", "70000", "2", "21"),
-    TH("[-93,0,0]", "[0,1,0]", "70000", "2", "22"),
-    TH("[93,0,0]", "[0,-1,0]", "70000", "2", "23"),
-    R"(CreateThrusterGroup [["thruster:20","thruster:21"],2,7] -> "group:8")",
-    R"(CreateThrusterGroup [["thruster:22","thruster:23"],2,8] -> "group:9")",
+    Thruster("[93,0,0]",  "[0,1,0]",  "70000", 2, 20),
+    Thruster("[-93,0,0]", "[0,-1,0]", "70000", 2, 21),
+    Thruster("[-93,0,0]", "[0,1,0]",  "70000", 2, 22),
+    Thruster("[93,0,0]",  "[0,-1,0]", "70000", 2, 23),
+    Group({20, 21}, 7, 8),
+    Group({22, 23}, 8, 9),
     // translation pairs through th_rcs[12] and th_rcs[13]: up/down, right/left, forward/back
-    TH("[0,0,0]", "[0,1,0]", "70000", "2", "24"),
-    TH("[0,0,0]", "[0,-1,0]", "70000", "2", "25"),
-    R"(CreateThrusterGroup [["thruster:24"],1,11] -> "group:10")",
-    R"(CreateThrusterGroup [["thruster:25"],1,12] -> "group:11")",
-    TH("[0,0,0]", "[1,0,0]", "70000", "2", "26"),
-    TH("[0,0,0]", "[-1,0,0]", "70000", "2", "27"),
-    R"(CreateThrusterGroup [["thruster:26"],1,9] -> "group:12")",
-    R"(CreateThrusterGroup [["thruster:27"],1,10] -> "group:13")",
-    TH("[0,0,0]", "[0,0,1]", "140000", "2", "28"),
-    TH("[0,0,0]", "[0,0,-1]", "140000", "2", "29"),
-    R"(CreateThrusterGroup [["thruster:28"],1,13] -> "group:14")",
-    R"(CreateThrusterGroup [["thruster:29"],1,14] -> "group:15")",
+    Thruster("[0,0,0]", "[0,1,0]",  "70000", 2, 24),
+    Thruster("[0,0,0]", "[0,-1,0]", "70000", 2, 25),
+    Group({24}, 11, 10),
+    Group({25}, 12, 11),
+    Thruster("[0,0,0]", "[1,0,0]",  "70000", 2, 26),
+    Thruster("[0,0,0]", "[-1,0,0]", "70000", 2, 27),
+    Group({26}, 9, 12),
+    Group({27}, 10, 13),
+    Thruster("[0,0,0]", "[0,0,1]",  "140000", 2, 28),
+    Thruster("[0,0,0]", "[0,0,-1]", "140000", 2, 29),
+    Group({28}, 13, 14),
+    Group({29}, 14, 15),
     // mesh last
-    R"(oapiLoadMeshGlobal ["Corvane"] -> "mesh:Corvane")",
-    R"(AddMesh ["mesh:Corvane",null] -> 0)",
+    LoadMesh("Corvane"),
+    AddMesh("Corvane", 0),
 };
-
-std::vector<std::string> Lines(const char *const *begin, const char *const *end) {
-    return std::vector<std::string>(begin, end);
-}
 
 class CorvaneSetUp : public BenchTest {};
 
 TEST_F(CorvaneSetUp, ConstructionDefinesBothAnimations) {
     Load("Corvane-1:Corvane\nEND\n");
-    EXPECT_EQ(Calls("ovcInit", 0, "Corvane-1"), Lines(std::begin(CONSTRUCTION), std::end(CONSTRUCTION)));
+    EXPECT_EQ(Calls("ovcInit", 0, "Corvane-1"), CONSTRUCTION);
 }
 
 TEST_F(CorvaneSetUp, MakesEveryCallInOrder) {
     Load("Corvane-1:Corvane\nEND\n");
-    EXPECT_EQ(Calls("ovcSetClassCaps", 0, "Corvane-1"), Lines(std::begin(SET_UP), std::end(SET_UP)));
+    EXPECT_EQ(Calls("ovcSetClassCaps", 0, "Corvane-1"), SET_UP);
 }
 
 TEST_F(CorvaneSetUp, EveryVesselOfTheClassGetsTheSameDefinition) {

@@ -1,31 +1,15 @@
 // The strobe cycle: 61 steps of one module-wide counter; a vessel lights its slots when
 // its own step lands on count 1, 10 or 20, and every step first darkens all of them.
 #include "bench_fixture.h"
+#include "strobe_schedule.h"
 
 namespace {
-
-// The heavy ship's lit colours after a step: white, green, red, blue (th_strobe[0..3]).
-std::string Lit(const vbench::VesselState &s) {
-    static const char *const COLOUR[] = {"white", "green", "red", "blue"};
-    std::string lit;
-    for (int i = 0; i < 4; i++)
-        if (s.thrusters[i].level > 0) lit += std::string(lit.empty() ? "" : "+") + COLOUR[i];
-    return lit;
-}
 
 class Strobes : public BenchTest {};
 
 TEST_F(Strobes, OneShipRunsTheCycle) {
     Load("Corvane-1:Corvane\nEND\n");
-    for (int step = 1; step <= 2 * 61 + 1; step++) {
-        sim->RunFrame();
-        int count = step % 61;
-        const char *expected = count == 1 ? "red+blue" : count == 10 ? "white+blue" : count == 20 ? "green" : "";
-        EXPECT_EQ(Lit(V("Corvane-1")), expected) << "step " << step;
-        if (count == 1 || count == 10 || count == 20) {
-            EXPECT_EQ(V("Corvane-1").thrusters[count == 20 ? 1 : 3].level, 0.025);
-        }
-    }
+    ExpectStrobeCycle(*sim, {"Corvane-1"});
 }
 
 TEST_F(Strobes, CountTwentyClearsRedAndBlueThenLightsGreen) {
@@ -45,11 +29,11 @@ TEST_F(Strobes, CountTwentyClearsRedAndBlueThenLightsGreen) {
 TEST_F(Strobes, ShipsOfOneClassShareTheCounter) {
     Load("Corvane-1:Corvane\nEND\nCorvane-2:Corvane\nEND\n");
     sim->RunFrame();
-    EXPECT_EQ(Lit(V("Corvane-1")), "red+blue");
-    EXPECT_EQ(Lit(V("Corvane-2")), "");
+    EXPECT_EQ(LitStrobes(V("Corvane-1")), "red+blue");
+    EXPECT_EQ(LitStrobes(V("Corvane-2")), "");
     sim->Run(4);  // counts 3 to 10: the second ship's step in frame 5 lands on 10
-    EXPECT_EQ(Lit(V("Corvane-1")), "");
-    EXPECT_EQ(Lit(V("Corvane-2")), "white+blue");
+    EXPECT_EQ(LitStrobes(V("Corvane-1")), "");
+    EXPECT_EQ(LitStrobes(V("Corvane-2")), "white+blue");
 }
 
 }  // namespace

@@ -2,39 +2,13 @@
 // and the class set-up makes every call below, in this order, with these values, for
 // every scout and whatever the configuration file holds.
 #include "bench_fixture.h"
+#include "set_up_calls.h"
 
 namespace {
 
-std::string N(int n) { return std::to_string(n); }
+using namespace set_up_calls;
 
-// Journal texts of the set-up calls; handles are numbered as the simulator gives them out.
-std::string Thruster(const char *pos, const char *dir, const char *max, int tank, int handle) {
-    return std::string("CreateThruster [") + pos + "," + dir + "," + max + ",\"tank:" + N(tank) +
-           "\",400000,0,101400] -> \"thruster:" + N(handle) + "\"";
-}
-
-std::string Group(std::initializer_list<int> thrusters, int type, int handle) {
-    std::string list;
-    for (int t : thrusters) list += (list.empty() ? "\"thruster:" : ",\"thruster:") + N(t) + "\"";
-    return "CreateThrusterGroup [[" + list + "]," + N((int)thrusters.size()) + "," + N(type) + "] -> \"group:" +
-           N(handle) + "\"";
-}
-
-const char *const RED = R"("texture:KRV_Strobe_Red")";
-const char *const GREEN = R"("texture:KRV_Strobe_Green")";
-const char *const WHITE = R"("texture:KRV_Strobe_White")";
-const char *const DEFAULT = "null";
-
-std::string Flame(int thruster, const char *length, const char *width, const char *pos, const char *dir,
-                  const char *tex, int id) {
-    return "AddExhaust [\"thruster:" + N(thruster) + "\"," + length + "," + width + "," + pos + "," + dir + "," +
-           tex + "] -> " + N(id);
-}
-
-std::string Stream(int thruster, const char *pos, const char *spec, int handle) {
-    return "AddExhaustStream [\"thruster:" + N(thruster) + "\"," + pos + "," + spec + "] -> \"stream:" +
-           N(handle) + "\"";
-}
+const char *const DEFAULT = nullptr;
 
 const char *const CONTRAIL =
     R"({"flags":0,"srcsize":0.5,"srcrate":10,"v0":150,"srcspread":0.1,"lifetime":3.5,"growthrate":4,"atmslowdown":3,)"
@@ -70,28 +44,28 @@ const std::vector<std::string> SET_UP = {
     "EnableTransponder [true]",
     "InitNavRadios [4]",
     // 17 tanks
-    R"(CreatePropellantResource [100,-1,1] -> "tank:1")",
-    R"(CreatePropellantResource [100,-1,1] -> "tank:2")",
-    R"(CreatePropellantResource [10,-1,1] -> "tank:3")",
+    Tank("100", 1),
+    Tank("100", 2),
+    Tank("10", 3),
     // 18 textures
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_Red"] -> "texture:KRV_Strobe_Red")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_Green"] -> "texture:KRV_Strobe_Green")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_White"] -> "texture:KRV_Strobe_White")",
-    R"(oapiRegisterExhaustTexture ["KRV_Strobe_Blue"] -> "texture:KRV_Strobe_Blue")",
+    ExhaustTexture(RED),
+    ExhaustTexture(GREEN),
+    ExhaustTexture(WHITE),
+    ExhaustTexture(BLUE),
     // 19 lamp dummies, contrail dummy
     Thruster("[0,0,0]", "[0,0,1]",  "1",    3, 1),
     Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 2),
     Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 3),
     Thruster("[0,0,0]", "[0,0,1]",  "0.01", 3, 4),
     // 20 lamps
-    Flame(1, "0.5", "0.5", "[-6.674876,0.435464,-8.61049]",   "[0,0,-1]", RED,   0),
-    Flame(2, "0.5", "0.5", "[6.454257,0.435482,-8.61049]",    "[0,0,-1]", GREEN, 1),
-    Flame(3, "0.5", "0.5", "[6.789829,1.998441,-8.487123]",   "[0,0,-1]", WHITE, 2),
-    Flame(3, "0.5", "0.5", "[-6.947521,1.998458,-8.487123]",  "[0,0,-1]", WHITE, 3),
-    Flame(3, "0.5", "0.5", "[0,-0.631197,7.304908]",          "[0,0,-1]", WHITE, 4),
-    Flame(3, "0.5", "0.5", "[3.530791,1.06181,2.70196]",      "[0,0,-1]", WHITE, 5),
-    Flame(3, "0.5", "0.5", "[-3.704916,1.061826,2.70196]",    "[0,0,-1]", WHITE, 6),
-    Flame(3, "0.5", "0.5", "[0,-0.176598,-1.395146]",         "[0,0,-1]", WHITE, 7),
+    Exhaust(1, "0.5", "0.5", "[-6.674876,0.435464,-8.61049]",   "[0,0,-1]", RED,   0),
+    Exhaust(2, "0.5", "0.5", "[6.454257,0.435482,-8.61049]",    "[0,0,-1]", GREEN, 1),
+    Exhaust(3, "0.5", "0.5", "[6.789829,1.998441,-8.487123]",   "[0,0,-1]", WHITE, 2),
+    Exhaust(3, "0.5", "0.5", "[-6.947521,1.998458,-8.487123]",  "[0,0,-1]", WHITE, 3),
+    Exhaust(3, "0.5", "0.5", "[0,-0.631197,7.304908]",          "[0,0,-1]", WHITE, 4),
+    Exhaust(3, "0.5", "0.5", "[3.530791,1.06181,2.70196]",      "[0,0,-1]", WHITE, 5),
+    Exhaust(3, "0.5", "0.5", "[-3.704916,1.061826,2.70196]",    "[0,0,-1]", WHITE, 6),
+    Exhaust(3, "0.5", "0.5", "[0,-0.176598,-1.395146]",         "[0,0,-1]", WHITE, 7),
     // 21 contrails
     Stream(4, "[-8.790808,-1.922054,-6.973892]", CONTRAIL, 1),
     Stream(4, "[8.790808,-1.922054,-6.973892]",  CONTRAIL, 2),
@@ -100,14 +74,14 @@ const std::vector<std::string> SET_UP = {
     // 22 main engine, its group, flames, exhaust, smoke
     Thruster("[0,0,0]", "[0,0,1]", "400000", 1, 5),
     Group({5}, 0, 1),
-    Flame(5, "7", "0.5", "[3.872887,0.89856,-6.367877]",   "[0,0,-1]", DEFAULT, 8),
-    Flame(5, "7", "0.5", "[3.28564,0.898561,-6.09523]",    "[0,0,-1]", DEFAULT, 9),
-    Flame(5, "7", "0.5", "[4.376241,0.89856,-6.682479]",   "[0,0,-1]", DEFAULT, 10),
-    Flame(5, "7", "0.5", "[4.77473,0.898577,-7.080965]",   "[0,0,-1]", DEFAULT, 11),
-    Flame(5, "7", "0.5", "[-3.872887,0.89856,-6.367877]",  "[0,0,-1]", DEFAULT, 12),
-    Flame(5, "7", "0.5", "[-3.28564,0.898561,-6.09523]",   "[0,0,-1]", DEFAULT, 13),
-    Flame(5, "7", "0.5", "[-4.376241,0.89856,-6.682479]",  "[0,0,-1]", DEFAULT, 14),
-    Flame(5, "7", "0.5", "[-4.77473,0.898577,-7.080965]",  "[0,0,-1]", DEFAULT, 15),
+    Exhaust(5, "7", "0.5", "[3.872887,0.89856,-6.367877]",   "[0,0,-1]", DEFAULT, 8),
+    Exhaust(5, "7", "0.5", "[3.28564,0.898561,-6.09523]",    "[0,0,-1]", DEFAULT, 9),
+    Exhaust(5, "7", "0.5", "[4.376241,0.89856,-6.682479]",   "[0,0,-1]", DEFAULT, 10),
+    Exhaust(5, "7", "0.5", "[4.77473,0.898577,-7.080965]",   "[0,0,-1]", DEFAULT, 11),
+    Exhaust(5, "7", "0.5", "[-3.872887,0.89856,-6.367877]",  "[0,0,-1]", DEFAULT, 12),
+    Exhaust(5, "7", "0.5", "[-3.28564,0.898561,-6.09523]",   "[0,0,-1]", DEFAULT, 13),
+    Exhaust(5, "7", "0.5", "[-4.376241,0.89856,-6.682479]",  "[0,0,-1]", DEFAULT, 14),
+    Exhaust(5, "7", "0.5", "[-4.77473,0.898577,-7.080965]",  "[0,0,-1]", DEFAULT, 15),
     Stream(5, "[3.872887,0.89856,-8.367877]",    MAIN_EXHAUST, 5),
     Stream(5, "[3.28564,0.898561,-8.09523]",     MAIN_EXHAUST, 6),
     Stream(5, "[4.376241,0.89856,-8.682479]",    MAIN_EXHAUST, 7),
@@ -127,17 +101,17 @@ const std::vector<std::string> SET_UP = {
     // 23 retro engine
     Thruster("[0,0,0]", "[0,0,-1]", "400000", 1, 6),
     Group({6}, 1, 2),
-    Flame(6, "3", "0.2", "[3.924687,0.67138,2.13477]",   "[0,0,1]", DEFAULT, 16),
-    Flame(6, "3", "0.2", "[-3.924687,0.67138,2.13477]",  "[0,0,1]", DEFAULT, 17),
+    Exhaust(6, "3", "0.2", "[3.924687,0.67138,2.13477]",   "[0,0,1]", DEFAULT, 16),
+    Exhaust(6, "3", "0.2", "[-3.924687,0.67138,2.13477]",  "[0,0,1]", DEFAULT, 17),
     // 24 hover engines; every flame and stream on the first
     Thruster("[4.614926,-3.089109,-5.1]",     "[0,1,0]", "4500", 1, 7),
     Thruster("[4.614926,-3.089109,4.99823]",  "[0,1,0]", "4500", 1, 8),
     Thruster("[-4.614926,-3.089109,-5.1]",    "[0,1,0]", "4500", 1, 9),
     Thruster("[-4.614926,-3.089109,4.99823]", "[0,1,0]", "4500", 1, 10),
     Group({7, 8, 9, 10}, 2, 3),
-    Flame(7, "5", "0.3", "[0,-2.094543,3.852302]",         "[0,-1,0]", DEFAULT, 18),
-    Flame(7, "5", "0.3", "[3.658249,-2.094513,-3.948465]", "[0,-1,0]", DEFAULT, 19),
-    Flame(7, "5", "0.3", "[-3.829137,-2.094501,-3.948465]", "[0,-1,0]", DEFAULT, 20),
+    Exhaust(7, "5", "0.3", "[0,-2.094543,3.852302]",         "[0,-1,0]", DEFAULT, 18),
+    Exhaust(7, "5", "0.3", "[3.658249,-2.094513,-3.948465]", "[0,-1,0]", DEFAULT, 19),
+    Exhaust(7, "5", "0.3", "[-3.829137,-2.094501,-3.948465]", "[0,-1,0]", DEFAULT, 20),
     Stream(7, "[0,-4.094543,3.852302]",          HOVER_EXHAUST, 21),
     Stream(7, "[3.658249,-4.094513,-3.948465]",  HOVER_EXHAUST, 22),
     Stream(7, "[-3.829137,-4.094501,-3.948465]", HOVER_EXHAUST, 23),
@@ -148,10 +122,10 @@ const std::vector<std::string> SET_UP = {
     Thruster("[0,0,-8]", "[0,1,0]",  "450", 2, 14),
     Group({11, 12}, 3, 4),
     Group({13, 14}, 4, 5),
-    Flame(11, "0.6", "0.1", "[0,1.530337,-5.489656]",  "[0,1,0]",  DEFAULT, 21),
-    Flame(12, "0.6", "0.1", "[0,-0.845536,8.167048]",  "[0,-1,0]", DEFAULT, 22),
-    Flame(13, "0.6", "0.1", "[0,0.337799,-4.992766]",  "[0,-1,0]", DEFAULT, 23),
-    Flame(14, "0.6", "0.1", "[0,-0.178455,8.53607]",   "[0,1,0]",  DEFAULT, 24),
+    Exhaust(11, "0.6", "0.1", "[0,1.530337,-5.489656]",  "[0,1,0]",  DEFAULT, 21),
+    Exhaust(12, "0.6", "0.1", "[0,-0.845536,8.167048]",  "[0,-1,0]", DEFAULT, 22),
+    Exhaust(13, "0.6", "0.1", "[0,0.337799,-4.992766]",  "[0,-1,0]", DEFAULT, 23),
+    Exhaust(14, "0.6", "0.1", "[0,-0.178455,8.53607]",   "[0,1,0]",  DEFAULT, 24),
     // 25 yaw
     Thruster("[0,0,6]",  "[-1,0,0]", "450", 2, 15),
     Thruster("[0,0,-6]", "[1,0,0]",  "450", 2, 16),
@@ -159,10 +133,10 @@ const std::vector<std::string> SET_UP = {
     Thruster("[0,0,-6]", "[-1,0,0]", "450", 2, 18),
     Group({15, 16}, 5, 6),
     Group({17, 18}, 6, 7),
-    Flame(15, "0.6", "0.1", "[0.596192,-0.462311,8.307268]",   "[1,0,0]",  DEFAULT, 25),
-    Flame(16, "0.6", "0.1", "[-8.861147,-1.696503,-6.800755]", "[-1,0,0]", DEFAULT, 26),
-    Flame(17, "0.6", "0.1", "[-0.596192,-0.462311,8.307268]",  "[-1,0,0]", DEFAULT, 27),
-    Flame(18, "0.6", "0.1", "[8.861147,-1.696503,-6.800755]",  "[1,0,0]",  DEFAULT, 28),
+    Exhaust(15, "0.6", "0.1", "[0.596192,-0.462311,8.307268]",   "[1,0,0]",  DEFAULT, 25),
+    Exhaust(16, "0.6", "0.1", "[-8.861147,-1.696503,-6.800755]", "[-1,0,0]", DEFAULT, 26),
+    Exhaust(17, "0.6", "0.1", "[-0.596192,-0.462311,8.307268]",  "[-1,0,0]", DEFAULT, 27),
+    Exhaust(18, "0.6", "0.1", "[8.861147,-1.696503,-6.800755]",  "[1,0,0]",  DEFAULT, 28),
     // 25 bank
     Thruster("[6,0,0]",  "[0,1,0]",  "450", 2, 19),
     Thruster("[-6,0,0]", "[0,-1,0]", "450", 2, 20),
@@ -170,40 +144,40 @@ const std::vector<std::string> SET_UP = {
     Thruster("[6,0,0]",  "[0,-1,0]", "450", 2, 22),
     Group({19, 20}, 7, 8),
     Group({21, 22}, 8, 9),
-    Flame(19, "1.03", "0.134", "[-8.861147,-1.696503,-6.800755]", "[0,1,0]",  DEFAULT, 29),
-    Flame(20, "1.03", "0.134", "[8.861147,-1.696503,-6.800755]",  "[0,-1,0]", DEFAULT, 30),
-    Flame(21, "1.03", "0.134", "[8.861147,-1.696503,-6.800755]",  "[0,1,0]",  DEFAULT, 31),
-    Flame(22, "1.03", "0.134", "[-8.861147,-1.696503,-6.800755]", "[0,-1,0]", DEFAULT, 32),
+    Exhaust(19, "1.03", "0.134", "[-8.861147,-1.696503,-6.800755]", "[0,1,0]",  DEFAULT, 29),
+    Exhaust(20, "1.03", "0.134", "[8.861147,-1.696503,-6.800755]",  "[0,-1,0]", DEFAULT, 30),
+    Exhaust(21, "1.03", "0.134", "[8.861147,-1.696503,-6.800755]",  "[0,1,0]",  DEFAULT, 31),
+    Exhaust(22, "1.03", "0.134", "[-8.861147,-1.696503,-6.800755]", "[0,-1,0]", DEFAULT, 32),
     // 26 translation up, down
     Thruster("[0,0,0]", "[0,1,0]",  "450", 2, 23),
     Thruster("[0,0,0]", "[0,-1,0]", "450", 2, 24),
     Group({23}, 11, 10),
     Group({24}, 12, 11),
-    Flame(23, "0.6", "0.1", "[0,0.337799,-4.992766]",  "[0,-1,0]", DEFAULT, 33),
-    Flame(23, "0.6", "0.1", "[0,-0.845536,8.167048]",  "[0,-1,0]", DEFAULT, 34),
-    Flame(24, "0.6", "0.1", "[0,1.530337,-5.489656]",  "[0,1,0]",  DEFAULT, 35),
-    Flame(24, "0.6", "0.1", "[0,-0.178455,8.53607]",   "[0,1,0]",  DEFAULT, 36),
+    Exhaust(23, "0.6", "0.1", "[0,0.337799,-4.992766]",  "[0,-1,0]", DEFAULT, 33),
+    Exhaust(23, "0.6", "0.1", "[0,-0.845536,8.167048]",  "[0,-1,0]", DEFAULT, 34),
+    Exhaust(24, "0.6", "0.1", "[0,1.530337,-5.489656]",  "[0,1,0]",  DEFAULT, 35),
+    Exhaust(24, "0.6", "0.1", "[0,-0.178455,8.53607]",   "[0,1,0]",  DEFAULT, 36),
     // 26 translation right, left
     Thruster("[0,0,0]", "[1,0,0]",  "450", 2, 25),
     Thruster("[0,0,0]", "[-1,0,0]", "450", 2, 26),
     Group({25}, 9, 12),
     Group({26}, 10, 13),
-    Flame(25, "0.6", "0.1", "[-8.861147,-1.696503,-6.800755]", "[-1,0,0]", DEFAULT, 37),
-    Flame(25, "0.6", "0.1", "[-0.596192,-0.462311,8.307268]",  "[-1,0,0]", DEFAULT, 38),
-    Flame(26, "0.6", "0.1", "[0.596192,-0.462311,8.307268]",   "[1,0,0]",  DEFAULT, 39),
-    Flame(26, "0.6", "0.1", "[8.861147,-1.696503,-6.800755]",  "[1,0,0]",  DEFAULT, 40),
+    Exhaust(25, "0.6", "0.1", "[-8.861147,-1.696503,-6.800755]", "[-1,0,0]", DEFAULT, 37),
+    Exhaust(25, "0.6", "0.1", "[-0.596192,-0.462311,8.307268]",  "[-1,0,0]", DEFAULT, 38),
+    Exhaust(26, "0.6", "0.1", "[0.596192,-0.462311,8.307268]",   "[1,0,0]",  DEFAULT, 39),
+    Exhaust(26, "0.6", "0.1", "[8.861147,-1.696503,-6.800755]",  "[1,0,0]",  DEFAULT, 40),
     // 26 translation forward, back; the back thruster's flames first
     Thruster("[0,0,0]", "[0,0,1]",  "900", 2, 27),
     Thruster("[0,0,0]", "[0,0,-1]", "900", 2, 28),
     Group({27}, 13, 14),
     Group({28}, 14, 15),
-    Flame(28, "0.6", "0.078", "[3.924687,0.67138,2.13477]",   "[0,0,1]",  DEFAULT, 41),
-    Flame(28, "0.6", "0.078", "[-3.924687,0.67138,2.13477]",  "[0,0,1]",  DEFAULT, 42),
-    Flame(27, "0.6", "0.078", "[4.77473,0.898577,-7.080965]",  "[0,0,-1]", DEFAULT, 43),
-    Flame(27, "0.6", "0.078", "[-4.77473,0.898577,-7.080965]", "[0,0,-1]", DEFAULT, 44),
+    Exhaust(28, "0.6", "0.078", "[3.924687,0.67138,2.13477]",   "[0,0,1]",  DEFAULT, 41),
+    Exhaust(28, "0.6", "0.078", "[-3.924687,0.67138,2.13477]",  "[0,0,1]",  DEFAULT, 42),
+    Exhaust(27, "0.6", "0.078", "[4.77473,0.898577,-7.080965]",  "[0,0,-1]", DEFAULT, 43),
+    Exhaust(27, "0.6", "0.078", "[-4.77473,0.898577,-7.080965]", "[0,0,-1]", DEFAULT, 44),
     // 27 mesh last
-    R"(oapiLoadMeshGlobal ["Tessil"] -> "mesh:Tessil")",
-    R"(AddMesh ["mesh:Tessil",null] -> 0)",
+    LoadMesh("Tessil"),
+    AddMesh("Tessil", 0),
 };
 
 class TessilSetUp : public BenchTest {};
@@ -211,8 +185,8 @@ class TessilSetUp : public BenchTest {};
 TEST_F(TessilSetUp, EveryScoutMakesEveryCallInOrder) {
     Load("Tessil-1:Tessil\nEND\nTessil-2:Tessil\nEND\n");
     for (const char *name : {"Tessil-1", "Tessil-2"}) {
-        EXPECT_EQ(Calls("ovcInit", 0, name), (std::vector<std::string>{"VESSEL [\"" + std::string(name) + "\",1]",
-                                                                        "VESSEL2 [\"" + std::string(name) + "\",1]"}));
+        EXPECT_EQ(Calls("ovcInit", 0, name),
+                  (std::vector<std::string>{Constructed("VESSEL", name), Constructed("VESSEL2", name)}));
         EXPECT_EQ(Calls("ovcSetClassCaps", 0, name), SET_UP) << name;
     }
 }

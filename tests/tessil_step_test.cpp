@@ -1,5 +1,6 @@
-// The scout's frame (contrails by airspeed, tanks by docking state, strobes), its keys,
-// and its scenario block, which holds the simulator's own lines only.
+// The scout's frame (contrails by airspeed, tanks by docking state, strobes) and its
+// scenario block, which holds the simulator's own lines only. Its keys are in
+// key_dispatch_test.cpp, with the heavy ship's.
 #include <cmath>
 
 #include "bench_fixture.h"
@@ -81,45 +82,6 @@ TEST_F(TessilStep, TanksFollowTheDockingPort) {
                       (Texts{std::string("DockingStatus [0] -> ") + p.docked, mass(1, p.main), mass(2, p.rcs),
                              mass(3, p.strobe)}))
                 << p.what;
-        }
-    }
-}
-
-// G and K are taken and do nothing; everything else, and G or K with shift or control,
-// is left to the simulator. Alt is not looked at.
-TEST_F(TessilStep, KeyTable) {
-    const DWORD G = 0x22, K = 0x25, H = 0x23, DIVIDE = 0xB5;
-    const DWORD LSHIFT = 0x2A, LCONTROL = 0x1D, LALT = 0x38;
-    struct Case {
-        const char *what;
-        DWORD key;
-        bool down;
-        std::vector<DWORD> held;
-        int result;
-        Texts calls;  // the simulator calls the key makes
-        int mode_after;
-    } cases[] = {
-        {"G", G, true, {}, 1, {}, 1},
-        {"K", K, true, {}, 1, {}, 1},
-        {"H", H, true, {}, 0, {}, 1},
-        {"divide alone", DIVIDE, true, {}, 0, {}, 1},
-        {"shift G", G, true, {LSHIFT}, 0, {}, 1},
-        {"control G", G, true, {LCONTROL}, 0, {}, 1},
-        {"alt G", G, true, {LALT}, 1, {}, 1},
-        {"G released", G, false, {}, 0, {}, 1},
-        {"control divide", DIVIDE, true, {LCONTROL}, 1, {"GetAttitudeMode [] -> 1", "SetAttitudeMode [0] -> true"}, 0},
-    };
-    for (const Case &c : cases) {
-        sim.reset(new vbench::Simulation(VB_ROOT));
-        journal.records.clear();
-        sim->AddJournal(&journal);
-        Load(SCOUT);
-        Texts before = SavedBlock("Tessil-1");
-        EXPECT_EQ(sim->Key("Tessil-1", c.key, c.down, c.held), c.result) << c.what;
-        EXPECT_EQ(Calls("ovcConsumeBufferedKey", 0, "Tessil-1"), c.calls) << c.what;
-        EXPECT_EQ(V("Tessil-1").attitude_mode, c.mode_after) << c.what;
-        if (c.calls.empty()) {
-            EXPECT_EQ(SavedBlock("Tessil-1"), before) << c.what;
         }
     }
 }

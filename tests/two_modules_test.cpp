@@ -4,20 +4,9 @@
 #include <cmath>
 
 #include "bench_fixture.h"
+#include "strobe_schedule.h"
 
 namespace {
-
-// Lit strobe colours after a step, by th_strobe slot.
-std::string Lit(const vbench::VesselState &s, std::initializer_list<const char *> colours) {
-    std::string lit;
-    int slot = 0;
-    for (const char *colour : colours) {
-        if (s.thrusters[slot++].level > 0) lit += std::string(lit.empty() ? "" : "+") + colour;
-    }
-    return lit;
-}
-std::string HeavyLit(const vbench::VesselState &s) { return Lit(s, {"white", "green", "red", "blue"}); }
-std::string ScoutLit(const vbench::VesselState &s) { return Lit(s, {"red", "green", "white"}); }
 
 class TwoModules : public BenchTest {};
 
@@ -33,21 +22,8 @@ TEST_F(TwoModules, EachModuleHasItsOwnStrobeCounter) {
         journal.records.clear();
         sim->AddJournal(&journal);
         Load(ships);
-        sim->RunFrame();
-        EXPECT_EQ(V("Corvane-1").thrusters[2].level, 0.025) << ships;
-        EXPECT_EQ(V("Corvane-1").thrusters[3].level, 0.025) << ships;
-        EXPECT_EQ(V("Tessil-1").thrusters[2].level, 0.025) << ships;
-        EXPECT_EQ(HeavyLit(V("Corvane-1")), "red+blue") << ships;
-        EXPECT_EQ(ScoutLit(V("Tessil-1")), "white") << ships;
-        for (int frame = 2; frame <= 2 * 61 + 1; frame++) {
-            sim->RunFrame();
-            int count = frame % 61;
-            EXPECT_EQ(HeavyLit(V("Corvane-1")),
-                      count == 1 ? "red+blue" : count == 10 ? "white+blue" : count == 20 ? "green" : "")
-                << ships << "frame " << frame;
-            EXPECT_EQ(ScoutLit(V("Tessil-1")), count == 1 ? "white" : count == 10 ? "red" : count == 20 ? "green" : "")
-                << ships << "frame " << frame;
-        }
+        SCOPED_TRACE(ships);
+        ExpectStrobeCycle(*sim, {"Corvane-1", "Tessil-1"});
     }
 }
 
