@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "host_internal.h"
+#include "text_lines.h"
 #include "vesselbench/current_callbacks.h"
 
 using namespace vbench;
@@ -21,23 +21,9 @@ const char *const SIMULATOR_KEYS[] = {
     "ATTACHED", "FLIGHTDATA",
 };
 
-bool StartsWithKey(const std::string &line, const char *key) {
-    size_t n = std::strlen(key);
-    if (line.size() < n) return false;
-    for (size_t i = 0; i < n; i++) {
-        char c = line[i];
-        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-        if (c != key[i]) return false;
-    }
-    return true;
-}
-
 bool StartsWithWord(const std::string &line, const char *key, std::string &rest) {
-    if (!StartsWithKey(line, key)) return false;
-    rest = line.substr(std::strlen(key));
-    size_t b = rest.find_first_not_of(" \t");
-    rest = b == std::string::npos ? std::string() : rest.substr(b);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+    if (!StartsWithNoCase(line, key)) return false;
+    rest = Trim(std::string_view(line).substr(std::strlen(key)));
     return true;
 }
 
@@ -47,12 +33,9 @@ bool Whole(const std::string &s, T &v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-std::vector<std::string> Words(const std::string &s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;) w.push_back(x);
-    return w;
-}
+// A module may hand the simulator's parser any text, line breaks too; they part words as
+// blanks do.
+std::vector<std::string> LineWords(const std::string &s) { return Words(s, SPACES); }
 
 std::string Fixed(double v, int digits) {
     char buf[400];
@@ -64,7 +47,7 @@ std::string Fixed6(double v) { return Fixed(v, 6); }
 
 // Reads exactly count numbers; returns what is wrong, or "".
 std::string ReadNumbers(const char *key, const std::string &rest, size_t count, const char *what, KeptNumbers &out) {
-    std::vector<std::string> w = Words(rest);
+    std::vector<std::string> w = LineWords(rest);
     KeptNumbers k;
     for (const std::string &text : w) {
         double v;
@@ -103,7 +86,7 @@ bool Turning(const KeptNumbers &k) {
 template <class Apply>
 std::string ReadLevels(const char *key, const std::string &rest, const char *index_name, const char *object,
                        size_t count, const char *range, Apply apply) {
-    for (const std::string &w : Words(rest)) {
+    for (const std::string &w : LineWords(rest)) {
         std::string::size_type colon = w.find(':');
         int i;
         double level;
@@ -175,7 +158,7 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
         return ReadLevels("PRPLEVEL", rest, "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
                           [&](int i, double level) { s.tanks[i].mass = level * s.tanks[i].max_mass; });
     } else if (StartsWithWord(line, "DOCKINFO", rest)) {
-        for (const std::string &w : Words(rest)) {
+        for (const std::string &w : LineWords(rest)) {
             std::string::size_type colon = w.find(':');
             std::string::size_type comma = w.find(',');
             PendingDock d;
@@ -192,7 +175,7 @@ std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const B
             v.pending_docks.push_back(d);
         }
     } else if (StartsWithWord(line, "NAVFREQ", rest)) {
-        std::vector<std::string> w = Words(rest);
+        std::vector<std::string> w = LineWords(rest);
         if (w.size() > s.nav_freq.size())
             return "NAVFREQ gives " + std::to_string(w.size()) + " channels, but the vessel has " +
                    std::to_string(s.nav_freq.size()) + " radios";
@@ -213,7 +196,7 @@ namespace vbench {
 
 bool IsSimulatorLine(const std::string &line) {
     for (const char *key : SIMULATOR_KEYS)
-        if (StartsWithKey(line, key)) return true;
+        if (StartsWithNoCase(line, key)) return true;
     return false;
 }
 

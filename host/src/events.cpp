@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <stdexcept>
 
+#include "text_lines.h"
 #include "vesselbench/error.h"
 #include "vesselbench/scenario.h"
 #include "vesselbench/state.h"
@@ -42,12 +42,6 @@ const NamedKey MODIFIERS[] = {
     {"CTRL", 0x1D}, {"LCTRL", 0x1D}, {"RCTRL", 0x9D}, {"SHIFT", 0x2A}, {"LSHIFT", 0x2A},
     {"RSHIFT", 0x36}, {"ALT", 0x38}, {"LALT", 0x38}, {"RALT", 0xB8},
 };
-
-std::string Upper(std::string s) {
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-    return s;
-}
 
 bool ParseNumber(const std::string &s, double &v) {
     const char *b = s.data();
@@ -114,16 +108,12 @@ std::string KeyName(DWORD key) {
 std::vector<Event> ParseEvents(const std::string &path, const std::string &text) {
     CheckText(path, text, 4096);
     std::vector<Event> events;
-    std::istringstream in(text);
-    std::string raw;
-    int n = 0;
-    while (std::getline(in, raw)) {
-        n++;
+    TextLines lines(text);
+    for (std::string raw; lines.Next(raw);) {
+        int n = lines.Number();
         std::string::size_type hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        std::vector<std::string> w = Words(raw);
         if (w.empty()) continue;
         auto fail = [&](const std::string &what) { throw BenchError(path, n, what); };
         if (w.size() < 3) fail("expected TIME VESSEL ACTION ARGS...");

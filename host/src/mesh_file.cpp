@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "text_lines.h"
 #include "vesselbench/error.h"
 #include "vesselbench/scenario.h"
 
@@ -16,18 +17,6 @@ const long MAX_GROUPS = 65536;
 const long MAX_GROUP_VERTICES = 65536;  // triangle indices are 16 bits
 const long MAX_GROUP_TRIANGLES = 1 << 20;
 const long MAX_NAMES = 65536;           // materials, textures
-
-std::vector<std::string> Words(const std::string &line) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') i++;
-        if (i > start) w.push_back(line.substr(start, i - start));
-    }
-    return w;
-}
 
 bool Integer(const std::string &s, long &v) {
     std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -44,17 +33,7 @@ bool Real(const std::string &s, double &v) {
 // The file's lines and where the reader stands; every message names the line.
 class Reader {
 public:
-    Reader(const std::string &path, const std::string &text) : path_(path) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t nl = text.find('\n', start);
-            if (nl == std::string::npos) nl = text.size();
-            std::string l = text.substr(start, nl - start);
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines_.push_back(l);
-            start = nl + 1;
-        }
-    }
+    Reader(const std::string &path, const std::string &text) : path_(path), lines_(SplitLines(text)) {}
 
     // The next line that is not blank, split into words; false at the end of the file.
     bool Next(std::vector<std::string> &words) {
@@ -132,11 +111,8 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
             return;
         }
         if (k == "LABEL") {
-            std::string t = r.Text();
-            size_t at = t.find("LABEL") + 5;
-            while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) at++;
-            g.label = t.substr(at);
-            while (!g.label.empty() && (g.label.back() == ' ' || g.label.back() == '\t')) g.label.pop_back();
+            const std::string &t = r.Text();
+            g.label = Trim(std::string_view(t).substr(t.find("LABEL") + 5));
         } else if (k == "MATERIAL" || k == "TEXTURE") {
             if (w.size() != 2) r.Fail("expected \"" + k + " n\", found \"" + r.Text() + "\"");
             (k == "MATERIAL" ? g.material : g.texture) = (int)r.Count(w[1], MAX_NAMES, k == "MATERIAL" ? "material" : "texture");
