@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
+#include "class_config.h"
 #include "host_internal.h"
 #include "module_library.h"
 #include "text_lines.h"
@@ -241,40 +241,18 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
 ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
     auto known = class_modules_.find(class_name);
     if (known == class_modules_.end()) {
-        if (!IsPlainName(class_name))
-            throw BenchError("class name \"" + class_name + "\" is not a plain name (letters, digits, '_', '-', '.')");
-        std::filesystem::path cfg = std::filesystem::path(root_) / "Config" / (class_name + ".cfg");
-        std::string path = cfg.string();
-        std::error_code ec;
-        if (!std::filesystem::exists(cfg, ec))
-            // no file of its own: the scenario line that names the class is the place to fix
-            throw BenchError("unknown class " + class_name + ": there is no class configuration file " + path);
-        std::string text = ReadFile(path);
-        CheckText(path, text, 1024);
-        std::string module;
-        int module_line = 0;
-        TextLines lines(text);
-        for (std::string line; lines.Next(line);) {
-            size_t semi = line.find(';');
-            if (semi != std::string::npos) line.erase(semi);
-            size_t eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            if (Lower(Trim(std::string_view(line).substr(0, eq))) != "module") continue;
-            module = Trim(std::string_view(line).substr(eq + 1));
-            module_line = lines.Number();
-        }
-        if (module_line == 0) {
+        ClassConfig config = ReadClassConfig(root_, class_name);
+        if (config.module_line == 0) {
             // a vessel without a module: the simulator's own state only
             known = class_modules_.emplace(class_name, std::string()).first;
             module_name.clear();
             return nullptr;
         }
-        if (!IsPlainName(module))
-            throw BenchError(path, module_line,
-                             "module name \"" + module + "\" is not a plain name; modules load from Modules/ only");
+        const std::string &module = config.module;
         known = class_modules_.emplace(class_name, module).first;
         if (!modules_.count(module))
-            modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line), uses(true)));
+            modules_[module].reset(new ModuleLibrary(root_, module, config.path + ":" + std::to_string(config.module_line),
+                                                   uses(true)));
     }
     module_name = known->second;
     return module_name.empty() ? nullptr : modules_.at(module_name).get();
@@ -320,7 +298,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.version = object->Version();
     if (v.version < 1 && uses(false)) warn_version0(v);
 
-    ConfigHandle cfg{(std::filesystem::path(root_) / "Config" / (class_name + ".cfg")).string()};
+    ConfigHandle cfg{ClassConfigPath(root_, class_name)};
     void *cfg_handle = impl_->MakeHandle(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
     try {
         for (bool legacy : {legacy_first(), !legacy_first()}) {
