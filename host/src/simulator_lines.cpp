@@ -14,19 +14,6 @@ using namespace vbench;
 
 namespace {
 
-// Every key the simulator reads in a vessel's block.
-const char *const SIMULATOR_KEYS[] = {
-    "STATUS", "BASE", "POS", "HEADING", "ALT", "RPOS", "RVEL", "ELEMENTS", "AROT", "VROT",
-    "FUEL", "PRPLEVEL", "THLEVEL", "DOCKINFO", "IDS", "NAVFREQ", "XPDR", "RCSMODE", "AFCMODE",
-    "ATTACHED", "FLIGHTDATA",
-};
-
-bool StartsWithWord(const std::string &line, const char *key, std::string &rest) {
-    if (!StartsWithNoCase(line, key)) return false;
-    rest = Trim(std::string_view(line).substr(std::strlen(key)));
-    return true;
-}
-
 template <class T>
 bool Whole(const std::string &s, T &v) {
     std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -102,156 +89,261 @@ std::string ReadLevels(const char *key, const std::string &rest, const char *ind
     return std::string();
 }
 
-// Reads one default line into the vessel's state; returns what is wrong with it, or "".
-std::string ParseDefaultLine(vbench::Vessel &v, const std::string &line, const BlockReader &r, bool &known) {
-    VesselState &s = v.state;
-    std::string rest;
-    known = true;
-    if (StartsWithWord(line, "STATUS", rest)) {
-        if (rest.empty()) return "STATUS needs a text, such as \"Landed Earth\"";
-        s.status = rest;
-    } else if (StartsWithWord(line, "BASE", rest)) {
-        if (rest.empty()) return "BASE needs a base, such as \"Habana:1\"";
-        s.flight.base = rest;
-    } else if (StartsWithWord(line, "POS", rest)) {
-        return ReadNumbers("POS", rest, 2, "a longitude and a latitude in degrees", s.flight.pos);
-    } else if (StartsWithWord(line, "HEADING", rest)) {
-        return ReadNumbers("HEADING", rest, 1, "a heading in degrees", s.flight.heading);
-    } else if (StartsWithWord(line, "ALT", rest)) {
-        return ReadNumbers("ALT", rest, 1, "an altitude in metres", s.flight.alt);
-    } else if (StartsWithWord(line, "RPOS", rest)) {
-        return ReadNumbers("RPOS", rest, 3, "three coordinates in metres", s.flight.rpos);
-    } else if (StartsWithWord(line, "RVEL", rest)) {
-        return ReadNumbers("RVEL", rest, 3, "three velocities in m/s", s.flight.rvel);
-    } else if (StartsWithWord(line, "AROT", rest)) {
-        return ReadNumbers("AROT", rest, 3, "three angles in degrees", s.flight.arot);
-    } else if (StartsWithWord(line, "VROT", rest)) {
-        return ReadNumbers("VROT", rest, 3, "three angular velocities in deg/s", s.flight.vrot);
-    } else if (StartsWithWord(line, "ELEMENTS", rest)) {
-        if (rest.empty()) return "ELEMENTS needs the orbital elements";
-        s.flight.elements = rest;
-    } else if (StartsWithWord(line, "ATTACHED", rest)) {
-        if (rest.empty()) return "ATTACHED needs an attachment, such as \"0:0,Parent\"";
-        s.flight.attached = rest;
-    } else if (StartsWithWord(line, "IDS", rest)) {
-        s.flight.ids = rest;
-    } else if (StartsWithWord(line, "FLIGHTDATA", rest)) {
-        s.flight.flight_data = rest;
-        s.flight.has_flight_data = true;
-    } else if (StartsWithWord(line, "FUEL", rest)) {
-        // the old form: the fill of the first tank
-        double level;
-        if (!Whole(rest, level) || !std::isfinite(level) || level < 0 || level > 1)
-            return "FUEL takes a fraction from 0 to 1, not \"" + rest + "\"";
-        if (!s.tanks.empty()) s.tanks[0].mass = level * s.tanks[0].max_mass;
-    } else if (StartsWithWord(line, "THLEVEL", rest)) {
-        return ReadLevels("THLEVEL", rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
-                          [&](int i, double level) { SetThrusterLevel(v, s.thrusters[i], i, level); });
-    } else if (StartsWithWord(line, "AFCMODE", rest)) {
-        if (!Whole(rest, s.afc_mode) || s.afc_mode < 0) return "AFCMODE takes a mode number, not \"" + rest + "\"";
-    } else if (StartsWithWord(line, "RCSMODE", rest)) {
-        int mode;
-        if (!Whole(rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
-            return "RCSMODE takes 0, 1 or 2, not \"" + rest + "\"";
-        s.attitude_mode = mode;
-    } else if (StartsWithWord(line, "PRPLEVEL", rest)) {
-        return ReadLevels("PRPLEVEL", rest, "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
-                          [&](int i, double level) { s.tanks[i].mass = level * s.tanks[i].max_mass; });
-    } else if (StartsWithWord(line, "DOCKINFO", rest)) {
-        for (const std::string &w : LineWords(rest)) {
-            std::string::size_type colon = w.find(':');
-            std::string::size_type comma = w.find(',');
-            PendingDock d;
-            d.file = r.file;
-            d.line = r.line;
-            if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
-                !Whole(w.substr(0, colon), d.port) || !Whole(w.substr(colon + 1, comma - colon - 1), d.other_port) ||
-                comma + 1 >= w.size())
-                return "DOCKINFO entry \"" + w + "\" is not PORT:OTHER_PORT,OTHER_VESSEL";
-            d.other = w.substr(comma + 1);
-            if (d.port < 0 || d.port >= (int)s.ports.size())
-                return "DOCKINFO names port " + std::to_string(d.port) + ", but the vessel has " +
-                       std::to_string(s.ports.size()) + " docking ports";
-            v.pending_docks.push_back(d);
-        }
-    } else if (StartsWithWord(line, "NAVFREQ", rest)) {
-        std::vector<std::string> w = LineWords(rest);
-        if (w.size() > s.nav_freq.size())
-            return "NAVFREQ gives " + std::to_string(w.size()) + " channels, but the vessel has " +
-                   std::to_string(s.nav_freq.size()) + " radios";
-        for (size_t i = 0; i < w.size(); i++)
-            if (!Whole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
-                return "NAVFREQ channel \"" + w[i] + "\" is not a channel number";
-    } else if (StartsWithWord(line, "XPDR", rest)) {
-        if (!Whole(rest, s.xpdr) || s.xpdr < 0) return "XPDR channel \"" + rest + "\" is not a channel number";
-    } else {
-        known = false;
-    }
-    return std::string();
+// A line being read: the vessel, and the rest of the line after its key, blanks trimmed.
+struct Reading {
+    vbench::Vessel &v;
+    VesselState &s;
+    FlightLines &f;
+    const std::string &rest;
+    const BlockReader &r;
+};
+
+typedef std::vector<std::string> Lines;
+
+// A line of the simulator's own: its key, how it reads the rest of the line into the vessel
+// (and returns what is wrong with it, or ""), and how it writes the line where it applies
+// (null for a line it reads but writes no more).
+struct SimulatorLine {
+    const char *key;
+    std::string (*read)(Reading &in);
+    void (*write)(const VesselState &s, Lines &out);
+};
+
+// Every line the simulator reads in a vessel's block, in the order it writes them, each
+// only where it applies, with its number of decimals. No key is the start of another, so
+// a line matches one row at most.
+const SimulatorLine SIMULATOR_LINES[] = {
+    {"STATUS",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "STATUS needs a text, such as \"Landed Earth\"";
+         in.s.status = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) { out.push_back("STATUS " + s.status); }},
+    {"BASE",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "BASE needs a base, such as \"Habana:1\"";
+         in.f.base = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.base.empty()) out.push_back("BASE " + s.flight.base);
+     }},
+    {"POS",
+     [](Reading &in) { return ReadNumbers("POS", in.rest, 2, "a longitude and a latitude in degrees", in.f.pos); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.pos.present()) out.push_back(KeptLine("POS", s.flight.pos, 7));
+     }},
+    {"HEADING",
+     [](Reading &in) { return ReadNumbers("HEADING", in.rest, 1, "a heading in degrees", in.f.heading); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.heading.present()) out.push_back(KeptLine("HEADING", s.flight.heading, 2));
+     }},
+    {"ALT",
+     [](Reading &in) { return ReadNumbers("ALT", in.rest, 1, "an altitude in metres", in.f.alt); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.alt.present()) out.push_back(KeptLine("ALT", s.flight.alt, 3));
+     }},
+    {"RPOS",
+     [](Reading &in) { return ReadNumbers("RPOS", in.rest, 3, "three coordinates in metres", in.f.rpos); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.rpos.present()) out.push_back(KeptLine("RPOS", s.flight.rpos, 3));
+     }},
+    {"RVEL",
+     [](Reading &in) { return ReadNumbers("RVEL", in.rest, 3, "three velocities in m/s", in.f.rvel); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.rvel.present()) out.push_back(KeptLine("RVEL", s.flight.rvel, 4));
+     }},
+    {"ELEMENTS",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "ELEMENTS needs the orbital elements";
+         in.f.elements = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.elements.empty()) out.push_back("ELEMENTS " + s.flight.elements);
+     }},
+    {"AROT",
+     [](Reading &in) { return ReadNumbers("AROT", in.rest, 3, "three angles in degrees", in.f.arot); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.arot.present()) out.push_back(KeptLine("AROT", s.flight.arot, 3));
+     }},
+    {"VROT",
+     [](Reading &in) { return ReadNumbers("VROT", in.rest, 3, "three angular velocities in deg/s", in.f.vrot); },
+     [](const VesselState &s, Lines &out) {
+         if (Turning(s.flight.vrot)) out.push_back(KeptLine("VROT", s.flight.vrot, 4));
+     }},
+    {"ATTACHED",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "ATTACHED needs an attachment, such as \"0:0,Parent\"";
+         in.f.attached = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.attached.empty()) out.push_back("ATTACHED " + s.flight.attached);
+     }},
+    {"RCSMODE",
+     [](Reading &in) -> std::string {
+         int mode;
+         if (!Whole(in.rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
+             return "RCSMODE takes 0, 1 or 2, not \"" + in.rest + "\"";
+         in.s.attitude_mode = mode;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.attitude_mode != ATTMODE_ROT) out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
+     }},
+    {"AFCMODE",
+     [](Reading &in) -> std::string {
+         if (!Whole(in.rest, in.s.afc_mode) || in.s.afc_mode < 0)
+             return "AFCMODE takes a mode number, not \"" + in.rest + "\"";
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.afc_mode != 0) out.push_back("AFCMODE " + std::to_string(s.afc_mode));
+     }},
+    // the old form of PRPLEVEL: the fill of the first tank
+    {"FUEL",
+     [](Reading &in) -> std::string {
+         double level;
+         if (!Whole(in.rest, level) || !std::isfinite(level) || level < 0 || level > 1)
+             return "FUEL takes a fraction from 0 to 1, not \"" + in.rest + "\"";
+         if (!in.s.tanks.empty()) in.s.tanks[0].mass = level * in.s.tanks[0].max_mass;
+         return "";
+     },
+     nullptr},
+    {"PRPLEVEL",
+     [](Reading &in) {
+         VesselState &s = in.s;
+         return ReadLevels("PRPLEVEL", in.rest, "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
+                           [&](int i, double level) { s.tanks[i].mass = level * s.tanks[i].max_mass; });
+     },
+     // Every tank, the empty ones too: a tank left out would load with the module's
+     // starting mass, not as it was saved.
+     [](const VesselState &s, Lines &out) {
+         std::string prp;
+         for (size_t i = 0; i < s.tanks.size(); i++) {
+             const Tank &t = s.tanks[i];
+             prp += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
+         }
+         if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
+     }},
+    {"THLEVEL",
+     [](Reading &in) {
+         vbench::Vessel &v = in.v;
+         VesselState &s = in.s;
+         return ReadLevels("THLEVEL", in.rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
+                           [&](int i, double level) { SetThrusterLevel(v, s.thrusters[i], i, level); });
+     },
+     [](const VesselState &s, Lines &out) {
+         std::string th;
+         for (size_t i = 0; i < s.thrusters.size(); i++)
+             if (s.thrusters[i].level > 0) th += " " + std::to_string(i) + ":" + Fixed6(s.thrusters[i].level);
+         if (!th.empty()) out.push_back("THLEVEL" + th);
+     }},
+    {"DOCKINFO",
+     [](Reading &in) -> std::string {
+         for (const std::string &w : LineWords(in.rest)) {
+             std::string::size_type colon = w.find(':');
+             std::string::size_type comma = w.find(',');
+             PendingDock d;
+             d.file = in.r.file;
+             d.line = in.r.line;
+             if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
+                 !Whole(w.substr(0, colon), d.port) || !Whole(w.substr(colon + 1, comma - colon - 1), d.other_port) ||
+                 comma + 1 >= w.size())
+                 return "DOCKINFO entry \"" + w + "\" is not PORT:OTHER_PORT,OTHER_VESSEL";
+             d.other = w.substr(comma + 1);
+             if (d.port < 0 || d.port >= (int)in.s.ports.size())
+                 return "DOCKINFO names port " + std::to_string(d.port) + ", but the vessel has " +
+                        std::to_string(in.s.ports.size()) + " docking ports";
+             in.v.pending_docks.push_back(d);
+         }
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         std::string dock;
+         for (size_t i = 0; i < s.ports.size(); i++)
+             if (s.docked((int)i))
+                 dock += " " + std::to_string(i) + ":" + std::to_string(s.ports[i].other_port) + "," + s.ports[i].other;
+         if (!dock.empty()) out.push_back("DOCKINFO" + dock);
+     }},
+    {"IDS",
+     [](Reading &in) -> std::string {
+         in.f.ids = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.ids.empty()) out.push_back("IDS " + s.flight.ids);
+     }},
+    {"NAVFREQ",
+     [](Reading &in) -> std::string {
+         std::vector<std::string> w = LineWords(in.rest);
+         VesselState &s = in.s;
+         if (w.size() > s.nav_freq.size())
+             return "NAVFREQ gives " + std::to_string(w.size()) + " channels, but the vessel has " +
+                    std::to_string(s.nav_freq.size()) + " radios";
+         for (size_t i = 0; i < w.size(); i++)
+             if (!Whole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
+                 return "NAVFREQ channel \"" + w[i] + "\" is not a channel number";
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.nav_freq.empty()) return;
+         std::string l = "NAVFREQ";
+         for (int channel : s.nav_freq) l += " " + std::to_string(channel);
+         out.push_back(l);
+     }},
+    {"XPDR",
+     [](Reading &in) -> std::string {
+         if (!Whole(in.rest, in.s.xpdr) || in.s.xpdr < 0)
+             return "XPDR channel \"" + in.rest + "\" is not a channel number";
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.transponder) out.push_back("XPDR " + std::to_string(s.xpdr));
+     }},
+    {"FLIGHTDATA",
+     [](Reading &in) -> std::string {
+         in.f.flight_data = in.rest;
+         in.f.has_flight_data = true;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         const FlightLines &f = s.flight;
+         if (f.has_flight_data) out.push_back(f.flight_data.empty() ? "FLIGHTDATA" : "FLIGHTDATA " + f.flight_data);
+     }},
+};
+
+// The row whose key starts the line, or null: a line the simulator ignores.
+const SimulatorLine *LineOf(const std::string &line) {
+    for (const SimulatorLine &l : SIMULATOR_LINES)
+        if (StartsWithNoCase(line, l.key)) return &l;
+    return nullptr;
 }
 
 }  // namespace
 
 namespace vbench {
 
-bool IsSimulatorLine(const std::string &line) {
-    for (const char *key : SIMULATOR_KEYS)
-        if (StartsWithNoCase(line, key)) return true;
-    return false;
-}
+bool IsSimulatorLine(const std::string &line) { return LineOf(line) != nullptr; }
 
 std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r) {
-    bool known = false;
-    std::string wrong = ParseDefaultLine(v, line, r, known);
-    if (!wrong.empty()) throw BenchError(r.file, r.line, "vessel " + v.state.name + ": " + wrong);
+    const SimulatorLine *known = LineOf(line);
     if (!known)
         return r.file + ":" + std::to_string(r.line) + ": vessel " + v.state.name + ": line \"" + line +
                "\" ignored, as the simulator ignores it";
+    std::string rest = Trim(std::string_view(line).substr(std::strlen(known->key)));
+    Reading in{v, v.state, v.state.flight, rest, r};
+    std::string wrong = known->read(in);
+    if (!wrong.empty()) throw BenchError(r.file, r.line, "vessel " + v.state.name + ": " + wrong);
     return std::string();
 }
 
-// In the simulator's order, each only where it applies, with its number of decimals.
 std::vector<std::string> DefaultLines(const VesselState &s) {
-    const FlightLines &f = s.flight;
     std::vector<std::string> out;
-    out.push_back("STATUS " + s.status);
-    if (!f.base.empty()) out.push_back("BASE " + f.base);
-    if (f.pos.present()) out.push_back(KeptLine("POS", f.pos, 7));
-    if (f.heading.present()) out.push_back(KeptLine("HEADING", f.heading, 2));
-    if (f.alt.present()) out.push_back(KeptLine("ALT", f.alt, 3));
-    if (f.rpos.present()) out.push_back(KeptLine("RPOS", f.rpos, 3));
-    if (f.rvel.present()) out.push_back(KeptLine("RVEL", f.rvel, 4));
-    if (!f.elements.empty()) out.push_back("ELEMENTS " + f.elements);
-    if (f.arot.present()) out.push_back(KeptLine("AROT", f.arot, 3));
-    if (Turning(f.vrot)) out.push_back(KeptLine("VROT", f.vrot, 4));
-    if (!f.attached.empty()) out.push_back("ATTACHED " + f.attached);
-    if (s.attitude_mode != ATTMODE_ROT) out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
-    if (s.afc_mode != 0) out.push_back("AFCMODE " + std::to_string(s.afc_mode));
-    // Every tank, the empty ones too: a tank left out would load with the module's
-    // starting mass, not as it was saved.
-    std::string prp;
-    for (size_t i = 0; i < s.tanks.size(); i++) {
-        const Tank &t = s.tanks[i];
-        prp += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
-    }
-    if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
-    std::string th;
-    for (size_t i = 0; i < s.thrusters.size(); i++)
-        if (s.thrusters[i].level > 0) th += " " + std::to_string(i) + ":" + Fixed6(s.thrusters[i].level);
-    if (!th.empty()) out.push_back("THLEVEL" + th);
-    std::string dock;
-    for (size_t i = 0; i < s.ports.size(); i++)
-        if (s.docked((int)i))
-            dock += " " + std::to_string(i) + ":" + std::to_string(s.ports[i].other_port) + "," + s.ports[i].other;
-    if (!dock.empty()) out.push_back("DOCKINFO" + dock);
-    if (!f.ids.empty()) out.push_back("IDS " + f.ids);
-    if (!s.nav_freq.empty()) {
-        std::string l = "NAVFREQ";
-        for (int channel : s.nav_freq) l += " " + std::to_string(channel);
-        out.push_back(l);
-    }
-    if (s.transponder) out.push_back("XPDR " + std::to_string(s.xpdr));
-    if (f.has_flight_data) out.push_back(f.flight_data.empty() ? "FLIGHTDATA" : "FLIGHTDATA " + f.flight_data);
+    for (const SimulatorLine &l : SIMULATOR_LINES)
+        if (l.write) l.write(s, out);
     return out;
 }
 
