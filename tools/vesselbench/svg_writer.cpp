@@ -51,6 +51,16 @@ std::string XmlEscape(const std::string &text) {
     return out;
 }
 
+std::string Class(const std::string &c) { return "class=\"" + c + "\""; }
+
+double NiceStep(double most) {
+    if (!(most > 0)) return 1;
+    double p = std::pow(10, std::floor(std::log10(most)));
+    for (double k : {5.0, 2.0, 1.0})
+        if (k * p <= most) return k * p;
+    return p;
+}
+
 SvgDocument::SvgDocument(double width, double height, const std::string &title)
     : width_(width), height_(height), title_(title) {}
 
