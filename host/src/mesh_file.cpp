@@ -1,7 +1,6 @@
 // The simulator's mesh files: read, checked line by line, and summed up per group.
 #include "vesselbench/mesh_file.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "text_lines.h"
@@ -17,18 +16,6 @@ const long MAX_GROUPS = 65536;
 const long MAX_GROUP_VERTICES = 65536;  // triangle indices are 16 bits
 const long MAX_GROUP_TRIANGLES = 1 << 20;
 const long MAX_NAMES = 65536;           // materials, textures
-
-bool Integer(const std::string &s, long &v) {
-    std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool Real(const std::string &s, double &v) {
-    const char *b = s.data(), *e = b + s.size();
-    if (b != e && *b == '+') b++;
-    std::from_chars_result r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
-}
 
 // The file's lines and where the reader stands; every message names the line.
 class Reader {
@@ -54,7 +41,7 @@ public:
 
     long Count(const std::string &word, long max, const std::string &what) const {
         long n = 0;
-        if (!Integer(word, n) || n < 0) Fail(what + " \"" + word + "\" is not a count");
+        if (!ParseWhole(word, n) || n < 0) Fail(what + " \"" + word + "\" is not a count");
         if (n > max) Fail(what + " " + word + " is more than the simulator takes (" + std::to_string(max) + ")");
         return n;
     }
@@ -66,7 +53,7 @@ public:
     }
     void Reals(const std::vector<std::string> &w, size_t from, double *out, size_t n, const char *what) const {
         for (size_t i = 0; i < n; i++)
-            if (!Real(w[from + i], out[i])) Fail(std::string(what) + ": \"" + w[from + i] + "\" is not a number");
+            if (!ParseReal(w[from + i], out[i])) Fail(std::string(what) + ": \"" + w[from + i] + "\" is not a number");
     }
 
 private:
@@ -101,7 +88,7 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
                 std::array<int, 3> tri{};
                 for (int k3 = 0; k3 < 3; k3++) {
                     long idx = 0;
-                    if (!Integer(t[k3], idx) || idx < 0 || idx >= nv)
+                    if (!ParseWhole(t[k3], idx) || idx < 0 || idx >= nv)
                         r.Fail("vertex index \"" + t[k3] + "\" is not one of the group's " + std::to_string(nv) +
                                " vertices (0 to " + std::to_string(nv - 1) + ")");
                     tri[k3] = (int)idx;

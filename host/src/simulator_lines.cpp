@@ -14,12 +14,6 @@ using namespace vbench;
 
 namespace {
 
-template <class T>
-bool Whole(const std::string &s, T &v) {
-    std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 // A module may hand the simulator's parser any text, line breaks too; they part words as
 // blanks do.
 std::vector<std::string> LineWords(const std::string &s) { return Words(s, SPACES); }
@@ -38,7 +32,7 @@ std::string ReadNumbers(const char *key, const std::string &rest, size_t count, 
     KeptNumbers k;
     for (const std::string &text : w) {
         double v;
-        if (!Whole(text, v) || !std::isfinite(v)) break;
+        if (!ParseWhole(text, v) || !std::isfinite(v)) break;
         k.values.push_back(v);
         k.texts.push_back(text);
     }
@@ -55,7 +49,7 @@ std::string KeptLine(const char *key, const KeptNumbers &k, int digits) {
     for (size_t i = 0; i < k.values.size(); i++) {
         std::string f = Fixed(k.values[i], digits);
         double back;
-        line += " " + (Whole(f, back) && back == k.values[i] && std::signbit(back) == std::signbit(k.values[i])
+        line += " " + (ParseWhole(f, back) && back == k.values[i] && std::signbit(back) == std::signbit(k.values[i])
                            ? f
                            : k.texts[i]);
     }
@@ -77,7 +71,7 @@ std::string ReadLevels(const char *key, const std::string &rest, const char *ind
         std::string::size_type colon = w.find(':');
         int i;
         double level;
-        if (colon == std::string::npos || !Whole(w.substr(0, colon), i) || !Whole(w.substr(colon + 1), level))
+        if (colon == std::string::npos || !ParseWhole(w.substr(0, colon), i) || !ParseWhole(w.substr(colon + 1), level))
             return std::string(key) + " entry \"" + w + "\" is not " + index_name + ":LEVEL";
         if (i < 0 || i >= (int)count)
             return std::string(key) + " names " + object + " " + std::to_string(i) + ", but the vessel has " +
@@ -185,7 +179,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
     {"RCSMODE",
      [](Reading &in) -> std::string {
          int mode;
-         if (!Whole(in.rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
+         if (!ParseWhole(in.rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
              return "RCSMODE takes 0, 1 or 2, not \"" + in.rest + "\"";
          in.s.attitude_mode = mode;
          return "";
@@ -195,7 +189,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"AFCMODE",
      [](Reading &in) -> std::string {
-         if (!Whole(in.rest, in.s.afc_mode) || in.s.afc_mode < 0)
+         if (!ParseWhole(in.rest, in.s.afc_mode) || in.s.afc_mode < 0)
              return "AFCMODE takes a mode number, not \"" + in.rest + "\"";
          return "";
      },
@@ -206,7 +200,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
     {"FUEL",
      [](Reading &in) -> std::string {
          double level;
-         if (!Whole(in.rest, level) || !std::isfinite(level) || level < 0 || level > 1)
+         if (!ParseWhole(in.rest, level) || !std::isfinite(level) || level < 0 || level > 1)
              return "FUEL takes a fraction from 0 to 1, not \"" + in.rest + "\"";
          if (!in.s.tanks.empty()) in.s.tanks[0].mass = level * in.s.tanks[0].max_mass;
          return "";
@@ -250,7 +244,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
              d.file = in.r.file;
              d.line = in.r.line;
              if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
-                 !Whole(w.substr(0, colon), d.port) || !Whole(w.substr(colon + 1, comma - colon - 1), d.other_port) ||
+                 !ParseWhole(w.substr(0, colon), d.port) || !ParseWhole(w.substr(colon + 1, comma - colon - 1), d.other_port) ||
                  comma + 1 >= w.size())
                  return "DOCKINFO entry \"" + w + "\" is not PORT:OTHER_PORT,OTHER_VESSEL";
              d.other = w.substr(comma + 1);
@@ -284,7 +278,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
              return "NAVFREQ gives " + std::to_string(w.size()) + " channels, but the vessel has " +
                     std::to_string(s.nav_freq.size()) + " radios";
          for (size_t i = 0; i < w.size(); i++)
-             if (!Whole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
+             if (!ParseWhole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
                  return "NAVFREQ channel \"" + w[i] + "\" is not a channel number";
          return "";
      },
@@ -296,7 +290,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"XPDR",
      [](Reading &in) -> std::string {
-         if (!Whole(in.rest, in.s.xpdr) || in.s.xpdr < 0)
+         if (!ParseWhole(in.rest, in.s.xpdr) || in.s.xpdr < 0)
              return "XPDR channel \"" + in.rest + "\" is not a channel number";
          return "";
      },

@@ -1,5 +1,7 @@
 #include "text_lines.h"
 
+#include <cmath>
+
 namespace vbench {
 
 namespace {
@@ -77,6 +79,11 @@ std::vector<std::string> Words(std::string_view line, std::string_view separator
         words.push_back(std::string(line.substr(start, i - start)));
     }
     return words;
+}
+
+bool ParseReal(std::string_view word, double &v) {
+    if (!word.empty() && word[0] == '+') word.remove_prefix(1);
+    return ParseWhole(word, v) && std::isfinite(v);
 }
 
 }  // namespace vbench

@@ -4,6 +4,7 @@
 #ifndef VESSELBENCH_TEXT_LINES_H
 #define VESSELBENCH_TEXT_LINES_H
 
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,17 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 
 // The words of a line: the runs of characters between any of `separators`.
 std::vector<std::string> Words(std::string_view line, std::string_view separators = BLANKS);
+
+// A word that is a number and nothing else, as std::from_chars reads it: no sign '+', no
+// blanks, in any locale.
+template <class T>
+bool ParseWhole(std::string_view word, T &v) {
+    std::from_chars_result r = std::from_chars(word.data(), word.data() + word.size(), v);
+    return r.ec == std::errc() && r.ptr == word.data() + word.size();
+}
+
+// A word that is a finite real number, a sign '+' allowed.
+bool ParseReal(std::string_view word, double &v);
 
 }  // namespace vbench
 
