@@ -353,6 +353,13 @@ void TakeDefaultLine(Simulation::Impl &im, Vessel &v, const std::string &text) {
     }
 }
 
+// The vessel's lines of the simulator's own, added to the block being written (scn).
+void PutDefaultLines(Simulation::Impl &im, const Vessel &v, const void *scn) {
+    std::vector<std::string> &out = static_cast<BlockWriter *>(im.FileObject(scn))->lines;
+    std::vector<std::string> lines = DefaultLines(v.state);
+    out.insert(out.end(), lines.begin(), lines.end());
+}
+
 }  // namespace vbench
 
 void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
@@ -387,9 +394,7 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
         im->Fault("SaveDefaultState", "a file handle that is not the scenario being written");
         return;
     }
-    std::vector<std::string> &out = static_cast<BlockWriter *>(im->FileObject(scn))->lines;
-    std::vector<std::string> lines = DefaultLines(v->state);
-    out.insert(out.end(), lines.begin(), lines.end());
+    PutDefaultLines(*im, *v, scn);
 }
 
 namespace vbench {
@@ -462,7 +467,5 @@ void vbDefaultSaveState(void *vessel, void *scn) {
         im->Fault("clbkSaveState", "the simulator's writer was given a file that is not the scenario being written");
         return;
     }
-    std::vector<std::string> &out = static_cast<BlockWriter *>(im->FileObject(scn))->lines;
-    std::vector<std::string> lines = DefaultLines(v->state);
-    out.insert(out.end(), lines.begin(), lines.end());
+    PutDefaultLines(*im, *v, scn);
 }
