@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <stdexcept>
 
+#include "text_lines.h"
 #include "vesselbench/error.h"
 #include "vesselbench/scenario.h"
 #include "vesselbench/state.h"
@@ -43,24 +43,7 @@ const NamedKey MODIFIERS[] = {
     {"RSHIFT", 0x36}, {"ALT", 0x38}, {"LALT", 0x38}, {"RALT", 0xB8},
 };
 
-std::string Upper(std::string s) {
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-    return s;
-}
-
-bool ParseNumber(const std::string &s, double &v) {
-    const char *b = s.data();
-    const char *e = b + s.size();
-    if (b != e && *b == '+') b++;
-    std::from_chars_result r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
-}
-
-bool ParsePort(const std::string &s, int &v) {
-    std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
-}
+bool ParsePort(const std::string &s, int &v) { return ParseWhole(s, v) && v >= 0; }
 
 bool ParseScanCode(const std::string &s, DWORD &code) {
     if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
@@ -114,23 +97,19 @@ std::string KeyName(DWORD key) {
 std::vector<Event> ParseEvents(const std::string &path, const std::string &text) {
     CheckText(path, text, 4096);
     std::vector<Event> events;
-    std::istringstream in(text);
-    std::string raw;
-    int n = 0;
-    while (std::getline(in, raw)) {
-        n++;
+    TextLines lines(text);
+    for (std::string raw; lines.Next(raw);) {
+        int n = lines.Number();
         std::string::size_type hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        std::vector<std::string> w = Words(raw);
         if (w.empty()) continue;
         auto fail = [&](const std::string &what) { throw BenchError(path, n, what); };
         if (w.size() < 3) fail("expected TIME VESSEL ACTION ARGS...");
         Event e;
         e.file = path;
         e.line = n;
-        if (!ParseNumber(w[0], e.time)) fail("time \"" + w[0] + "\" is not a number");
+        if (!ParseReal(w[0], e.time)) fail("time \"" + w[0] + "\" is not a number");
         if (e.time < 0) fail("time " + w[0] + " is before the start of the run");
         e.vessel = w[1];
         const std::string &action = w[2];
@@ -150,7 +129,7 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
         } else if (action == "airspeed") {
             want(1, "airspeed METRES_PER_SECOND");
             e.action = Event::Action::Airspeed;
-            if (!ParseNumber(w[3], e.value) || e.value < 0) fail("airspeed \"" + w[3] + "\" is not a speed of 0 or more");
+            if (!ParseReal(w[3], e.value) || e.value < 0) fail("airspeed \"" + w[3] + "\" is not a speed of 0 or more");
         } else if (action == "dock") {
             want(3, "dock PORT OTHER_VESSEL OTHER_PORT");
             e.action = Event::Action::Dock;
@@ -169,12 +148,12 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
                 fail("unknown thruster group \"" + w[3] +
                      "\" (main, retro, hover, pitchup, pitchdown, yawleft, yawright, bankleft, bankright, "
                      "right, left, up, down, forward, back)");
-            if (!ParseNumber(w[4], e.value) || e.value < 0 || e.value > 1)
+            if (!ParseReal(w[4], e.value) || e.value < 0 || e.value > 1)
                 fail("thrust level \"" + w[4] + "\" is not a number from 0 to 1");
         } else if (action == "dt") {
             want(1, "dt SECONDS");
             e.action = Event::Action::Dt;
-            if (!ParseNumber(w[3], e.value) || e.value <= 0) fail("step length \"" + w[3] + "\" is not a positive number");
+            if (!ParseReal(w[3], e.value) || e.value <= 0) fail("step length \"" + w[3] + "\" is not a positive number");
         } else {
             fail("unknown action \"" + action + "\" (key, press, release, airspeed, dock, undock, thrust, dt)");
         }

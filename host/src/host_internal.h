@@ -131,7 +131,7 @@ struct BlockReader {
     std::set<size_t> passed;  // lines (numbered from 1 in the block) handed on to the simulator
 };
 
-// The simulator's own vessel lines (default_state.cpp).
+// The simulator's own vessel lines (simulator_lines.cpp).
 bool IsSimulatorLine(const std::string &line);
 // Reads one line of a block into the vessel's state; throws BenchError for a line the
 // simulator reads whose value is wrong, and returns a warning for a line it ignores.

@@ -1,9 +1,9 @@
 // The simulator's mesh files: read, checked line by line, and summed up per group.
 #include "vesselbench/mesh_file.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "text_lines.h"
 #include "vesselbench/error.h"
 #include "vesselbench/scenario.h"
 
@@ -17,44 +17,10 @@ const long MAX_GROUP_VERTICES = 65536;  // triangle indices are 16 bits
 const long MAX_GROUP_TRIANGLES = 1 << 20;
 const long MAX_NAMES = 65536;           // materials, textures
 
-std::vector<std::string> Words(const std::string &line) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') i++;
-        if (i > start) w.push_back(line.substr(start, i - start));
-    }
-    return w;
-}
-
-bool Integer(const std::string &s, long &v) {
-    std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool Real(const std::string &s, double &v) {
-    const char *b = s.data(), *e = b + s.size();
-    if (b != e && *b == '+') b++;
-    std::from_chars_result r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
-}
-
 // The file's lines and where the reader stands; every message names the line.
 class Reader {
 public:
-    Reader(const std::string &path, const std::string &text) : path_(path) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t nl = text.find('\n', start);
-            if (nl == std::string::npos) nl = text.size();
-            std::string l = text.substr(start, nl - start);
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines_.push_back(l);
-            start = nl + 1;
-        }
-    }
+    Reader(const std::string &path, const std::string &text) : path_(path), lines_(SplitLines(text)) {}
 
     // The next line that is not blank, split into words; false at the end of the file.
     bool Next(std::vector<std::string> &words) {
@@ -75,7 +41,7 @@ public:
 
     long Count(const std::string &word, long max, const std::string &what) const {
         long n = 0;
-        if (!Integer(word, n) || n < 0) Fail(what + " \"" + word + "\" is not a count");
+        if (!ParseWhole(word, n) || n < 0) Fail(what + " \"" + word + "\" is not a count");
         if (n > max) Fail(what + " " + word + " is more than the simulator takes (" + std::to_string(max) + ")");
         return n;
     }
@@ -87,7 +53,7 @@ public:
     }
     void Reals(const std::vector<std::string> &w, size_t from, double *out, size_t n, const char *what) const {
         for (size_t i = 0; i < n; i++)
-            if (!Real(w[from + i], out[i])) Fail(std::string(what) + ": \"" + w[from + i] + "\" is not a number");
+            if (!ParseReal(w[from + i], out[i])) Fail(std::string(what) + ": \"" + w[from + i] + "\" is not a number");
     }
 
 private:
@@ -122,7 +88,7 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
                 std::array<int, 3> tri{};
                 for (int k3 = 0; k3 < 3; k3++) {
                     long idx = 0;
-                    if (!Integer(t[k3], idx) || idx < 0 || idx >= nv)
+                    if (!ParseWhole(t[k3], idx) || idx < 0 || idx >= nv)
                         r.Fail("vertex index \"" + t[k3] + "\" is not one of the group's " + std::to_string(nv) +
                                " vertices (0 to " + std::to_string(nv - 1) + ")");
                     tri[k3] = (int)idx;
@@ -132,11 +98,8 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
             return;
         }
         if (k == "LABEL") {
-            std::string t = r.Text();
-            size_t at = t.find("LABEL") + 5;
-            while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) at++;
-            g.label = t.substr(at);
-            while (!g.label.empty() && (g.label.back() == ' ' || g.label.back() == '\t')) g.label.pop_back();
+            const std::string &t = r.Text();
+            g.label = Trim(std::string_view(t).substr(t.find("LABEL") + 5));
         } else if (k == "MATERIAL" || k == "TEXTURE") {
             if (w.size() != 2) r.Fail("expected \"" + k + " n\", found \"" + r.Text() + "\"");
             (k == "MATERIAL" ? g.material : g.texture) = (int)r.Count(w[1], MAX_NAMES, k == "MATERIAL" ? "material" : "texture");

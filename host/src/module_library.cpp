@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "vesselbench/error.h"
+#include "vesselbench/simulation.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -49,18 +50,10 @@ void Bind(void *lib, const char *name, Fn &fn, const std::string &path, bool nee
 
 }  // namespace
 
-const char *ModuleLibrary::Suffix() {
-#if defined(_WIN32)
-    return ".dll";
-#else
-    return ".so";
-#endif
-}
-
 ModuleLibrary::ModuleLibrary(const std::string &root, const std::string &name,
                              const std::string &origin, bool legacy_exports)
     : name_(name) {
-    std::filesystem::path p = std::filesystem::path(root) / "Modules" / (name + Suffix());
+    std::filesystem::path p = std::filesystem::path(root) / "Modules" / (name + ModuleSuffix());
     path_ = p.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec))

@@ -28,8 +28,6 @@ public:
     ModuleLibrary(const ModuleLibrary &) = delete;
     ModuleLibrary &operator=(const ModuleLibrary &) = delete;
 
-    static const char *Suffix();  // ".so" or ".dll"
-
     const std::string &name() const { return name_; }
     const std::string &path() const { return path_; }
 

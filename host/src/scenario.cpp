@@ -6,27 +6,10 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "text_lines.h"
 #include "vesselbench/error.h"
 
 namespace vbench {
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string TrimLeft(const std::string &s) {
-    size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) i++;
-    return s.substr(i);
-}
-
-std::string Trim(const std::string &s) {
-    std::string t = TrimLeft(s);
-    while (!t.empty() && IsBlank(t.back())) t.pop_back();
-    return t;
-}
-
-}  // namespace
 
 size_t Utf8Length(std::string_view s, size_t i) {
     unsigned char c = (unsigned char)s[i];
@@ -125,15 +108,9 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
     int ships_line = 0;
     std::unordered_map<std::string, int> name_lines;  // each vessel's NAME:CLASS line
     // line by line, with no second copy of the whole text
-    std::string raw;
-    int n = 0;
-    for (size_t start = 0; start < text.size();) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        raw.assign(text, start, nl - start);
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        start = nl + 1;
-        n++;
+    TextLines lines(text);
+    for (std::string raw; lines.Next(raw);) {
+        int n = lines.Number();
         std::string t = Trim(raw);
         switch (where) {
         case Before:
@@ -186,8 +163,7 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
             } else if (!t.empty()) {
                 ScenarioLine l;
                 l.line = n;
-                l.text = TrimLeft(raw);
-                while (!l.text.empty() && IsBlank(l.text.back())) l.text.pop_back();
+                l.text = t;
                 b.lines.push_back(l);
             }
             break;

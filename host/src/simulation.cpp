@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
+#include "class_config.h"
 #include "host_internal.h"
 #include "module_library.h"
+#include "text_lines.h"
 #include "vesselbench/output_file.h"
 #include "vesselbench/error.h"
 
@@ -21,28 +22,15 @@ bool Due(double event_time, double frame_start) {
     return event_time <= frame_start + 1e-9 * std::max(1.0, std::fabs(frame_start));
 }
 
-std::string TrimBlanks(const std::string &s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return std::string();
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
-std::string Lower(std::string s) {
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return s;
-}
-
 // The absolute date from a scenario's "Date MJD x" line; the default when there is none.
 double ScenarioMjd(const Scenario &scenario) {
     double mjd = DEFAULT_MJD;
     for (size_t i = 0; i < scenario.before_ships.size(); i++) {
-        std::string line = TrimBlanks(scenario.before_ships[i]);
-        if (Lower(line.substr(0, 4)) != "date") continue;
-        std::string rest = TrimBlanks(line.substr(4));
-        if (Lower(rest.substr(0, 3)) != "mjd") continue;
-        std::string value = TrimBlanks(rest.substr(3));
+        std::string line = Trim(scenario.before_ships[i]);
+        if (!StartsWithNoCase(line, "date")) continue;
+        std::string rest = Trim(std::string_view(line).substr(4));
+        if (!StartsWithNoCase(rest, "mjd")) continue;
+        std::string value = Trim(std::string_view(rest).substr(3));
         char *end = nullptr;
         mjd = std::strtod(value.c_str(), &end);
         if (value.empty() || *end != '\0' || !std::isfinite(mjd))
@@ -253,47 +241,18 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
 ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
     auto known = class_modules_.find(class_name);
     if (known == class_modules_.end()) {
-        if (!IsPlainName(class_name))
-            throw BenchError("class name \"" + class_name + "\" is not a plain name (letters, digits, '_', '-', '.')");
-        std::filesystem::path cfg = std::filesystem::path(root_) / "Config" / (class_name + ".cfg");
-        std::string path = cfg.string();
-        std::error_code ec;
-        if (!std::filesystem::exists(cfg, ec))
-            // no file of its own: the scenario line that names the class is the place to fix
-            throw BenchError("unknown class " + class_name + ": there is no class configuration file " + path);
-        std::string text = ReadFile(path);
-        CheckText(path, text, 1024);
-        std::string module;
-        int module_line = 0;
-        int n = 0;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t nl = text.find('\n', start);
-            if (nl == std::string::npos) nl = text.size();
-            std::string line = text.substr(start, nl - start);
-            start = nl + 1;
-            n++;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            size_t semi = line.find(';');
-            if (semi != std::string::npos) line.erase(semi);
-            size_t eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            if (Lower(TrimBlanks(line.substr(0, eq))) != "module") continue;
-            module = TrimBlanks(line.substr(eq + 1));
-            module_line = n;
-        }
-        if (module_line == 0) {
+        ClassConfig config = ReadClassConfig(root_, class_name);
+        if (config.module_line == 0) {
             // a vessel without a module: the simulator's own state only
             known = class_modules_.emplace(class_name, std::string()).first;
             module_name.clear();
             return nullptr;
         }
-        if (!IsPlainName(module))
-            throw BenchError(path, module_line,
-                             "module name \"" + module + "\" is not a plain name; modules load from Modules/ only");
+        const std::string &module = config.module;
         known = class_modules_.emplace(class_name, module).first;
         if (!modules_.count(module))
-            modules_[module].reset(new ModuleLibrary(root_, module, path + ":" + std::to_string(module_line), uses(true)));
+            modules_[module].reset(new ModuleLibrary(root_, module, config.path + ":" + std::to_string(config.module_line),
+                                                   uses(true)));
     }
     module_name = known->second;
     return module_name.empty() ? nullptr : modules_.at(module_name).get();
@@ -339,7 +298,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.version = object->Version();
     if (v.version < 1 && uses(false)) warn_version0(v);
 
-    ConfigHandle cfg{(std::filesystem::path(root_) / "Config" / (class_name + ".cfg")).string()};
+    ConfigHandle cfg{ClassConfigPath(root_, class_name)};
     void *cfg_handle = impl_->MakeHandle(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
     try {
         for (bool legacy : {legacy_first(), !legacy_first()}) {

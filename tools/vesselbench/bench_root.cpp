@@ -36,14 +36,6 @@ std::string DefaultRoot() {
     return g_root_is_program_folder ? folder.string() : folder.parent_path().string();
 }
 
-const char *ModuleSuffix() {
-#if defined(_WIN32)
-    return ".dll";
-#else
-    return ".so";
-#endif
-}
-
 std::string FindScenario(const std::string &root, const std::string &name) {
     std::error_code ec;
     if (fs::is_regular_file(name, ec)) return name;

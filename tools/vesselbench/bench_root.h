@@ -10,9 +10,6 @@ std::string DefaultRoot();
 // executable, which sits in its root.
 void UseProgramFolderAsRoot();
 
-// The file name ending of a module on this platform: ".so" or ".dll".
-const char *ModuleSuffix();
-
 // A scenario named on the command line: the path as given, else Scenarios/NAME or
 // Scenarios/NAME.scn under the root.
 std::string FindScenario(const std::string &root, const std::string &name);

@@ -100,7 +100,7 @@ int Inspect(const InspectOptions &o) {
     sim.SetInterface(o.interface);
     sim.CreateVessel(o.class_name, o.class_name);  // the vessel is named after its class
     const vbench::VesselState &s = sim.vessel(o.class_name);
-    std::filesystem::path module_path = std::filesystem::path(o.root) / "Modules" / (s.module + ModuleSuffix());
+    std::filesystem::path module_path = std::filesystem::path(o.root) / "Modules" / (s.module + vbench::ModuleSuffix());
     std::filesystem::path config_path = std::filesystem::path(o.root) / "Config" / (o.class_name + ".cfg");
     InspectModel model = BuildInspectModel(s, module_path.string(), config_path.string(), sim.draws_current_animations());
     if (o.view == View::Svg) AddStrobeCycle(model, sim, o.class_name);

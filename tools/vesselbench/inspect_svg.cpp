@@ -70,17 +70,6 @@ const char *KindColour(ThrusterKind k) {
 
 double ArrowLength(double rating) { return std::max(ARROW_MIN, ARROW_PX_PER_DECADE * (std::log10(std::max(rating, 10.0)) - 1)); }
 
-// 1, 2 or 5 times a power of ten, at most `most`.
-double NiceBelow(double most) {
-    if (!(most > 0)) return 1;
-    double p = std::pow(10, std::floor(std::log10(most)));
-    for (double k : {5.0, 2.0, 1.0})
-        if (k * p <= most) return k * p;
-    return p;
-}
-
-std::string Class(const std::string &c) { return "class=\"" + c + "\""; }
-
 // One projection of the vessel frame: screen right is `sign * coord[across]`, screen up
 // is coord[up], the viewer looks along -coord[toward].
 struct ViewSpec {
@@ -507,7 +496,7 @@ private:
         x += 20 + 16 * SVG_CHAR_WIDTH + 20;
 
         // the scale bar, to the right of the last row
-        double metres = NiceBelow(140 / scale_);
+        double metres = NiceStep(140 / scale_);
         double len = metres * scale_;
         svg_.Open("g " + Class("scale-bar"));
         svg_.Line(x, y, x + len, y, "stroke=\"" + std::string(INK) + "\" stroke-width=\"3\"");
@@ -544,7 +533,7 @@ private:
         double y0 = top + 14, x0 = CHART_LEFT;
         double lo = 0, hi = 0;
         for (const LiftSample &l : m_.lift_curve) lo = std::min(lo, l.cl), hi = std::max(hi, l.cl);
-        double step = NiceBelow((hi - lo) / 4);
+        double step = NiceStep((hi - lo) / 4);
         if (!(step > 0)) step = 0.1;
         lo = std::floor(lo / step - 0.5) * step;  // half a step of room below and above the curve
         hi = std::ceil(hi / step + 0.5) * step;

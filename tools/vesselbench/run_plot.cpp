@@ -27,16 +27,6 @@ const double VESSEL_GAP = 36;
 const char *SERIES_COLOURS[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"};
 const char *GRID = "#c4c8cf";
 
-std::string Class(const std::string &c) { return "class=\"" + c + "\""; }
-
-double NiceStep(double most) {
-    if (!(most > 0)) return 1;
-    double p = std::pow(10, std::floor(std::log10(most)));
-    for (double k : {5.0, 2.0, 1.0})
-        if (k * p <= most) return k * p;
-    return p;
-}
-
 // One line of a lane: a name and its value at every sample.
 struct Series {
     std::string name;

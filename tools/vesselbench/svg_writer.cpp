@@ -6,29 +6,6 @@
 
 namespace vbcli {
 
-namespace {
-
-struct LampColour {
-    const char *colour;
-    const char *fill;
-};
-
-const LampColour LAMP_FILLS[] = {
-    {"red", "#e00000"},
-    {"green", "#00a000"},
-    {"white", "#ffffff"},
-    {"blue", "#0040ff"},
-};
-const char *UNKNOWN_LAMP_FILL = "#909090";
-
-}  // namespace
-
-const char *LampFill(const std::string &colour) {
-    for (const LampColour &c : LAMP_FILLS)
-        if (colour == c.colour) return c.fill;
-    return UNKNOWN_LAMP_FILL;
-}
-
 std::string Px(double v) {
     if (!std::isfinite(v)) v = 0;
     char buf[32];
@@ -49,6 +26,16 @@ std::string XmlEscape(const std::string &text) {
         else out += c;
     }
     return out;
+}
+
+std::string Class(const std::string &c) { return "class=\"" + c + "\""; }
+
+double NiceStep(double most) {
+    if (!(most > 0)) return 1;
+    double p = std::pow(10, std::floor(std::log10(most)));
+    for (double k : {5.0, 2.0, 1.0})
+        if (k * p <= most) return k * p;
+    return p;
 }
 
 SvgDocument::SvgDocument(double width, double height, const std::string &title)

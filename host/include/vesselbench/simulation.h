@@ -51,6 +51,15 @@ VB_API bool InterfaceByName(const std::string &name, Interface &out);
 // The absolute date of a scenario that gives none.
 const double DEFAULT_MJD = 51982.5;
 
+// The file name ending of a module in Modules/ on this platform.
+inline const char *ModuleSuffix() {
+#if defined(_WIN32)
+    return ".dll";
+#else
+    return ".so";
+#endif
+}
+
 class VB_API Simulation {
 public:
     explicit Simulation(const std::string &root);

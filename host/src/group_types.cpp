@@ -1,3 +1,4 @@
+// The names of the thruster group types, as the events files and the pictures spell them.
 #include "vesselbench/state.h"
 
 namespace vbench {

@@ -1,0 +1,26 @@
+// A vessel class's configuration file, Config/<class>.cfg below the root: which module
+// the class's vessels load.
+#ifndef VESSELBENCH_CLASS_CONFIG_H
+#define VESSELBENCH_CLASS_CONFIG_H
+
+#include <string>
+
+namespace vbench {
+
+struct ClassConfig {
+    std::string path;     // the file read
+    std::string module;   // from the last "Module = NAME" line; empty where there is none
+    int module_line = 0;  // that line, or 0: a class without a module
+};
+
+// Where the class's file is: root/Config/<class>.cfg.
+std::string ClassConfigPath(const std::string &root, const std::string &class_name);
+
+// Finds and reads the class's file. Throws BenchError for a class name that is not a plain
+// name, a class without a file, a file that is no text, and a module name that could reach
+// outside Modules/ (a path separator, "..").
+ClassConfig ReadClassConfig(const std::string &root, const std::string &class_name);
+
+}  // namespace vbench
+
+#endif

@@ -1,0 +1,471 @@
+// The simulator's own vessel lines in a scenario, read through ParseScenarioLineEx (or,
+// for a vessel without a module, straight from its block) and written by SaveDefaultState
+// in the simulator's order and number format. The simulator matches each key as a prefix
+// of the line, without regard to case; lines that match no key are ignored.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "host_internal.h"
+#include "text_lines.h"
+#include "vesselbench/current_callbacks.h"
+
+using namespace vbench;
+
+namespace {
+
+// A module may hand the simulator's parser any text, line breaks too; they part words as
+// blanks do.
+std::vector<std::string> LineWords(const std::string &s) { return Words(s, SPACES); }
+
+std::string Fixed(double v, int digits) {
+    char buf[400];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+    return std::string(buf, r.ptr);
+}
+
+std::string Fixed6(double v) { return Fixed(v, 6); }
+
+// Reads exactly count numbers; returns what is wrong, or "".
+std::string ReadNumbers(const char *key, const std::string &rest, size_t count, const char *what, KeptNumbers &out) {
+    std::vector<std::string> w = LineWords(rest);
+    KeptNumbers k;
+    for (const std::string &text : w) {
+        double v;
+        if (!ParseWhole(text, v) || !std::isfinite(v)) break;
+        k.values.push_back(v);
+        k.texts.push_back(text);
+    }
+    if (w.size() != count || k.values.size() != count)
+        return std::string(key) + " takes " + what + ", not \"" + rest + "\"";
+    out = k;
+    return std::string();
+}
+
+// The simulator's fixed-point form where it reads back as the same value; else the text
+// as read, so that no value changes on its way through the bench.
+std::string KeptLine(const char *key, const KeptNumbers &k, int digits) {
+    std::string line = key;
+    for (size_t i = 0; i < k.values.size(); i++) {
+        std::string f = Fixed(k.values[i], digits);
+        double back;
+        line += " " + (ParseWhole(f, back) && back == k.values[i] && std::signbit(back) == std::signbit(k.values[i])
+                           ? f
+                           : k.texts[i]);
+    }
+    return line;
+}
+
+bool Turning(const KeptNumbers &k) {
+    for (double v : k.values)
+        if (v != 0) return true;
+    return false;
+}
+
+// Reads entries INDEX:LEVEL (THLEVEL, PRPLEVEL) of count objects, each level from 0 to 1,
+// and hands each to apply; returns what is wrong, or "".
+template <class Apply>
+std::string ReadLevels(const char *key, const std::string &rest, const char *index_name, const char *object,
+                       size_t count, const char *range, Apply apply) {
+    for (const std::string &w : LineWords(rest)) {
+        std::string::size_type colon = w.find(':');
+        int i;
+        double level;
+        if (colon == std::string::npos || !ParseWhole(w.substr(0, colon), i) || !ParseWhole(w.substr(colon + 1), level))
+            return std::string(key) + " entry \"" + w + "\" is not " + index_name + ":LEVEL";
+        if (i < 0 || i >= (int)count)
+            return std::string(key) + " names " + object + " " + std::to_string(i) + ", but the vessel has " +
+                   std::to_string(count) + " " + object + "s";
+        if (!std::isfinite(level) || level < 0 || level > 1)
+            return std::string(key) + " level \"" + w.substr(colon + 1) + "\" is not " + range;
+        apply(i, level);
+    }
+    return std::string();
+}
+
+// A line being read: the vessel, and the rest of the line after its key, blanks trimmed.
+struct Reading {
+    vbench::Vessel &v;
+    VesselState &s;
+    FlightLines &f;
+    const std::string &rest;
+    const BlockReader &r;
+};
+
+typedef std::vector<std::string> Lines;
+
+// A line of the simulator's own: its key, how it reads the rest of the line into the vessel
+// (and returns what is wrong with it, or ""), and how it writes the line where it applies
+// (null for a line it reads but writes no more).
+struct SimulatorLine {
+    const char *key;
+    std::string (*read)(Reading &in);
+    void (*write)(const VesselState &s, Lines &out);
+};
+
+// Every line the simulator reads in a vessel's block, in the order it writes them, each
+// only where it applies, with its number of decimals. No key is the start of another, so
+// a line matches one row at most.
+const SimulatorLine SIMULATOR_LINES[] = {
+    {"STATUS",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "STATUS needs a text, such as \"Landed Earth\"";
+         in.s.status = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) { out.push_back("STATUS " + s.status); }},
+    {"BASE",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "BASE needs a base, such as \"Habana:1\"";
+         in.f.base = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.base.empty()) out.push_back("BASE " + s.flight.base);
+     }},
+    {"POS",
+     [](Reading &in) { return ReadNumbers("POS", in.rest, 2, "a longitude and a latitude in degrees", in.f.pos); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.pos.present()) out.push_back(KeptLine("POS", s.flight.pos, 7));
+     }},
+    {"HEADING",
+     [](Reading &in) { return ReadNumbers("HEADING", in.rest, 1, "a heading in degrees", in.f.heading); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.heading.present()) out.push_back(KeptLine("HEADING", s.flight.heading, 2));
+     }},
+    {"ALT",
+     [](Reading &in) { return ReadNumbers("ALT", in.rest, 1, "an altitude in metres", in.f.alt); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.alt.present()) out.push_back(KeptLine("ALT", s.flight.alt, 3));
+     }},
+    {"RPOS",
+     [](Reading &in) { return ReadNumbers("RPOS", in.rest, 3, "three coordinates in metres", in.f.rpos); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.rpos.present()) out.push_back(KeptLine("RPOS", s.flight.rpos, 3));
+     }},
+    {"RVEL",
+     [](Reading &in) { return ReadNumbers("RVEL", in.rest, 3, "three velocities in m/s", in.f.rvel); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.rvel.present()) out.push_back(KeptLine("RVEL", s.flight.rvel, 4));
+     }},
+    {"ELEMENTS",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "ELEMENTS needs the orbital elements";
+         in.f.elements = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.elements.empty()) out.push_back("ELEMENTS " + s.flight.elements);
+     }},
+    {"AROT",
+     [](Reading &in) { return ReadNumbers("AROT", in.rest, 3, "three angles in degrees", in.f.arot); },
+     [](const VesselState &s, Lines &out) {
+         if (s.flight.arot.present()) out.push_back(KeptLine("AROT", s.flight.arot, 3));
+     }},
+    {"VROT",
+     [](Reading &in) { return ReadNumbers("VROT", in.rest, 3, "three angular velocities in deg/s", in.f.vrot); },
+     [](const VesselState &s, Lines &out) {
+         if (Turning(s.flight.vrot)) out.push_back(KeptLine("VROT", s.flight.vrot, 4));
+     }},
+    {"ATTACHED",
+     [](Reading &in) -> std::string {
+         if (in.rest.empty()) return "ATTACHED needs an attachment, such as \"0:0,Parent\"";
+         in.f.attached = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.attached.empty()) out.push_back("ATTACHED " + s.flight.attached);
+     }},
+    {"RCSMODE",
+     [](Reading &in) -> std::string {
+         int mode;
+         if (!ParseWhole(in.rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
+             return "RCSMODE takes 0, 1 or 2, not \"" + in.rest + "\"";
+         in.s.attitude_mode = mode;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.attitude_mode != ATTMODE_ROT) out.push_back("RCSMODE " + std::to_string(s.attitude_mode));
+     }},
+    {"AFCMODE",
+     [](Reading &in) -> std::string {
+         if (!ParseWhole(in.rest, in.s.afc_mode) || in.s.afc_mode < 0)
+             return "AFCMODE takes a mode number, not \"" + in.rest + "\"";
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.afc_mode != 0) out.push_back("AFCMODE " + std::to_string(s.afc_mode));
+     }},
+    // the old form of PRPLEVEL: the fill of the first tank
+    {"FUEL",
+     [](Reading &in) -> std::string {
+         double level;
+         if (!ParseWhole(in.rest, level) || !std::isfinite(level) || level < 0 || level > 1)
+             return "FUEL takes a fraction from 0 to 1, not \"" + in.rest + "\"";
+         if (!in.s.tanks.empty()) in.s.tanks[0].mass = level * in.s.tanks[0].max_mass;
+         return "";
+     },
+     nullptr},
+    {"PRPLEVEL",
+     [](Reading &in) {
+         VesselState &s = in.s;
+         return ReadLevels("PRPLEVEL", in.rest, "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
+                           [&](int i, double level) { s.tanks[i].mass = level * s.tanks[i].max_mass; });
+     },
+     // Every tank, the empty ones too: a tank left out would load with the module's
+     // starting mass, not as it was saved.
+     [](const VesselState &s, Lines &out) {
+         std::string prp;
+         for (size_t i = 0; i < s.tanks.size(); i++) {
+             const Tank &t = s.tanks[i];
+             prp += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
+         }
+         if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
+     }},
+    {"THLEVEL",
+     [](Reading &in) {
+         vbench::Vessel &v = in.v;
+         VesselState &s = in.s;
+         return ReadLevels("THLEVEL", in.rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
+                           [&](int i, double level) { SetThrusterLevel(v, s.thrusters[i], i, level); });
+     },
+     [](const VesselState &s, Lines &out) {
+         std::string th;
+         for (size_t i = 0; i < s.thrusters.size(); i++)
+             if (s.thrusters[i].level > 0) th += " " + std::to_string(i) + ":" + Fixed6(s.thrusters[i].level);
+         if (!th.empty()) out.push_back("THLEVEL" + th);
+     }},
+    {"DOCKINFO",
+     [](Reading &in) -> std::string {
+         for (const std::string &w : LineWords(in.rest)) {
+             std::string::size_type colon = w.find(':');
+             std::string::size_type comma = w.find(',');
+             PendingDock d;
+             d.file = in.r.file;
+             d.line = in.r.line;
+             if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
+                 !ParseWhole(w.substr(0, colon), d.port) || !ParseWhole(w.substr(colon + 1, comma - colon - 1), d.other_port) ||
+                 comma + 1 >= w.size())
+                 return "DOCKINFO entry \"" + w + "\" is not PORT:OTHER_PORT,OTHER_VESSEL";
+             d.other = w.substr(comma + 1);
+             if (d.port < 0 || d.port >= (int)in.s.ports.size())
+                 return "DOCKINFO names port " + std::to_string(d.port) + ", but the vessel has " +
+                        std::to_string(in.s.ports.size()) + " docking ports";
+             in.v.pending_docks.push_back(d);
+         }
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         std::string dock;
+         for (size_t i = 0; i < s.ports.size(); i++)
+             if (s.docked((int)i))
+                 dock += " " + std::to_string(i) + ":" + std::to_string(s.ports[i].other_port) + "," + s.ports[i].other;
+         if (!dock.empty()) out.push_back("DOCKINFO" + dock);
+     }},
+    {"IDS",
+     [](Reading &in) -> std::string {
+         in.f.ids = in.rest;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (!s.flight.ids.empty()) out.push_back("IDS " + s.flight.ids);
+     }},
+    {"NAVFREQ",
+     [](Reading &in) -> std::string {
+         std::vector<std::string> w = LineWords(in.rest);
+         VesselState &s = in.s;
+         if (w.size() > s.nav_freq.size())
+             return "NAVFREQ gives " + std::to_string(w.size()) + " channels, but the vessel has " +
+                    std::to_string(s.nav_freq.size()) + " radios";
+         for (size_t i = 0; i < w.size(); i++)
+             if (!ParseWhole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
+                 return "NAVFREQ channel \"" + w[i] + "\" is not a channel number";
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.nav_freq.empty()) return;
+         std::string l = "NAVFREQ";
+         for (int channel : s.nav_freq) l += " " + std::to_string(channel);
+         out.push_back(l);
+     }},
+    {"XPDR",
+     [](Reading &in) -> std::string {
+         if (!ParseWhole(in.rest, in.s.xpdr) || in.s.xpdr < 0)
+             return "XPDR channel \"" + in.rest + "\" is not a channel number";
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         if (s.transponder) out.push_back("XPDR " + std::to_string(s.xpdr));
+     }},
+    {"FLIGHTDATA",
+     [](Reading &in) -> std::string {
+         in.f.flight_data = in.rest;
+         in.f.has_flight_data = true;
+         return "";
+     },
+     [](const VesselState &s, Lines &out) {
+         const FlightLines &f = s.flight;
+         if (f.has_flight_data) out.push_back(f.flight_data.empty() ? "FLIGHTDATA" : "FLIGHTDATA " + f.flight_data);
+     }},
+};
+
+// The row whose key starts the line, or null: a line the simulator ignores.
+const SimulatorLine *LineOf(const std::string &line) {
+    for (const SimulatorLine &l : SIMULATOR_LINES)
+        if (StartsWithNoCase(line, l.key)) return &l;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace vbench {
+
+bool IsSimulatorLine(const std::string &line) { return LineOf(line) != nullptr; }
+
+std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r) {
+    const SimulatorLine *known = LineOf(line);
+    if (!known)
+        return r.file + ":" + std::to_string(r.line) + ": vessel " + v.state.name + ": line \"" + line +
+               "\" ignored, as the simulator ignores it";
+    std::string rest = Trim(std::string_view(line).substr(std::strlen(known->key)));
+    Reading in{v, v.state, v.state.flight, rest, r};
+    std::string wrong = known->read(in);
+    if (!wrong.empty()) throw BenchError(r.file, r.line, "vessel " + v.state.name + ": " + wrong);
+    return std::string();
+}
+
+std::vector<std::string> DefaultLines(const VesselState &s) {
+    std::vector<std::string> out;
+    for (const SimulatorLine &l : SIMULATOR_LINES)
+        if (l.write) l.write(s, out);
+    return out;
+}
+
+// One line of the block being loaded, handed to the simulator's parser: a wrong line stops
+// the run, an unknown one is ignored with a warning.
+void TakeDefaultLine(Simulation::Impl &im, Vessel &v, const std::string &text) {
+    v.reading->passed.insert(v.reading->next);  // the line last handed out reached the simulator
+    try {
+        std::string ignored = ParseSimulatorLine(v, text, *v.reading);
+        if (!ignored.empty()) im.warnings.push_back(ignored);
+    } catch (const BenchError &wrong) {
+        im.InputError(wrong);
+    }
+}
+
+// The vessel's lines of the simulator's own, added to the block being written (scn).
+void PutDefaultLines(Simulation::Impl &im, const Vessel &v, const void *scn) {
+    std::vector<std::string> &out = static_cast<BlockWriter *>(im.FileObject(scn))->lines;
+    std::vector<std::string> lines = DefaultLines(v.state);
+    out.insert(out.end(), lines.begin(), lines.end());
+}
+
+}  // namespace vbench
+
+void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    const HandleEntry *e = im->Lookup(vessel, HandleKind::Vessel);
+    vbench::Vessel *v = e ? e->vessel : nullptr;
+    std::string text = line ? std::string(line, strnlen(line, SCENARIO_LINE_MAX + 1)) : std::string();
+    if (im->journaling)
+        Record(*im, v, "ParseScenarioLineEx",
+               {line ? json::String(text) : json::Null(), HandleText(im, status, HandleKind::Status)});
+    if (!v) {
+        im->Fault("ParseScenarioLineEx", "called on a VESSEL whose handle is no vessel of the simulation");
+        return;
+    }
+    const HandleEntry *st = im->Lookup(status, HandleKind::Status);
+    if (!line || !st || st->vessel != v || !v->reading) {
+        im->Fault("ParseScenarioLineEx", "a line or status that is not of the vessel being loaded");
+        return;
+    }
+    TakeDefaultLine(*im, *v, text);
+}
+
+void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    const HandleEntry *e = im->Lookup(vessel, HandleKind::Vessel);
+    vbench::Vessel *v = e ? e->vessel : nullptr;
+    if (im->journaling) Record(*im, v, "SaveDefaultState", {HandleText(im, scn, HandleKind::File)});
+    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    if (!v || !f || f->vessel != v || f->index != FILE_SCENARIO_WRITE) {
+        im->Fault("SaveDefaultState", "a file handle that is not the scenario being written");
+        return;
+    }
+    PutDefaultLines(*im, *v, scn);
+}
+
+namespace vbench {
+
+void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings) {
+    for (size_t i = 0; i < r.next && i < r.block->lines.size(); i++) {
+        const ScenarioLine &l = r.block->lines[i];
+        if (!r.passed.count(i + 1) && IsSimulatorLine(l.text))
+            warnings.push_back(r.file + ":" + std::to_string(l.line) + ": vessel " + v.state.name + ": module " +
+                               v.state.module + " takes the line \"" + l.text +
+                               "\" as its own, so the simulator never sees it");
+    }
+}
+
+void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> &warnings) {
+    for (const ScenarioLine &l : r.block->lines) {
+        r.line = l.line;
+        std::string ignored = ParseSimulatorLine(v, l.text, r);
+        if (!ignored.empty()) warnings.push_back(ignored);
+    }
+    FinishBlock(v, r, warnings);
+}
+
+}  // namespace vbench
+
+// ==============================================================
+// The simulator's own reading and writing of a vessel's block
+// ==============================================================
+
+namespace {
+
+// The bench's vessel behind a module's VESSEL object: the handle it was made with.
+struct VesselField : VESSEL {
+    static ::Vessel *VESSEL::*Member() { return &VesselField::vessel; }
+};
+
+vbench::Vessel *VesselOf(Simulation::Impl &im, const void *object) {
+    if (!object) return nullptr;
+    const HandleEntry *e = im.Lookup(static_cast<const VESSEL *>(object)->*VesselField::Member(), HandleKind::Vessel);
+    return e ? e->vessel : nullptr;
+}
+
+}  // namespace
+
+void vbDefaultLoadStateEx(void *vessel, void *scn, void *status) {
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    vbench::Vessel *v = VesselOf(*im, vessel);
+    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    const HandleEntry *st = im->Lookup(status, HandleKind::Status);
+    BlockReader *r = v && f && f->vessel == v && f->index == FILE_SCENARIO_READ ? static_cast<BlockReader *>(im->FileObject(scn))
+                                                                               : nullptr;
+    if (!r || !r->block || !st || st->vessel != v || v->reading != r) {
+        im->Fault("clbkLoadStateEx", "the simulator's parser was given a file or status that is not of the vessel being loaded");
+        return;
+    }
+    while (r->next < r->block->lines.size() && !im->error) {
+        const ScenarioLine &l = r->block->lines[r->next++];
+        r->line = l.line;
+        TakeDefaultLine(*im, *v, l.text.substr(0, SCENARIO_LINE_MAX));
+    }
+}
+
+void vbDefaultSaveState(void *vessel, void *scn) {
+    Simulation::Impl *im = ActiveImpl();
+    if (!im) return;
+    vbench::Vessel *v = VesselOf(*im, vessel);
+    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    if (!v || !f || f->vessel != v || f->index != FILE_SCENARIO_WRITE) {
+        im->Fault("clbkSaveState", "the simulator's writer was given a file that is not the scenario being written");
+        return;
+    }
+    PutDefaultLines(*im, *v, scn);
+}

@@ -1,0 +1,65 @@
+// The pieces every text file of the simulator is read with: its lines, blanks trimmed
+// off, letters compared without regard to case, words. The scenario, mesh, events and
+// class configuration readers all use these, so that a line means the same to each.
+#ifndef VESSELBENCH_TEXT_LINES_H
+#define VESSELBENCH_TEXT_LINES_H
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vbench {
+
+// What separates words on the simulator's lines.
+const char BLANKS[] = " \t";
+// What the C library's stream reader skips between words: the blanks and line breaks.
+const char SPACES[] = " \t\n\v\f\r";
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A text's lines one after the other, without a copy of the whole text. A line ends at
+// '\n', and a '\r' before it (or at the very end of the text) is no part of it. A last line
+// without '\n' counts; a text that ends in '\n' has no empty line after it.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // The next line into `line`; false at the end of the text.
+    bool Next(std::string &line);
+    // The number, from 1, of the line Next gave last.
+    int Number() const { return number_; }
+
+private:
+    std::string_view text_;
+    size_t start_ = 0;
+    int number_ = 0;
+};
+
+// Every line of a text, as TextLines gives them.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Without the blanks at either end.
+std::string Trim(std::string_view s);
+
+// Letter case of the ASCII letters only, as the simulator's readers fold it.
+std::string Lower(std::string_view s);
+std::string Upper(std::string_view s);
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+
+// The words of a line: the runs of characters between any of `separators`.
+std::vector<std::string> Words(std::string_view line, std::string_view separators = BLANKS);
+
+// A word that is a number and nothing else, as std::from_chars reads it: no sign '+', no
+// blanks, in any locale.
+template <class T>
+bool ParseWhole(std::string_view word, T &v) {
+    std::from_chars_result r = std::from_chars(word.data(), word.data() + word.size(), v);
+    return r.ec == std::errc() && r.ptr == word.data() + word.size();
+}
+
+// A word that is a finite real number, a sign '+' allowed.
+bool ParseReal(std::string_view word, double &v);
+
+}  // namespace vbench
+
+#endif
