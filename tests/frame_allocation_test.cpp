@@ -60,7 +60,7 @@ TEST(FrameAllocation, TheTimelineAllocatesNothingInSteadyFrames) {
     std::FILE *null_out = std::fopen("/dev/null", "wb");
     ASSERT_TRUE(null_out);
     for (const Case &c : CASES) {
-        vbcli::RecordPrinter printer(null_out, false);
+        vbcli::TimelineText printer(null_out);
         vbcli::Timeline timeline(&printer, false);
         vbench::Simulation sim(VB_ROOT);
         sim.SetInterface(c.interface);

@@ -117,7 +117,7 @@ void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
     long long allocations = 0, bytes_before = 0;
     {
         vbench::FileJournal journal(journal_out);
-        vbcli::RecordPrinter printer(null_out, false);
+        vbcli::TimelineText printer(null_out);
         vbcli::Timeline timeline(&printer, false);
         vbench::Simulation sim(VB_ROOT);
         if (watch == JOURNAL) sim.AddJournal(&journal);

@@ -421,9 +421,18 @@ InspectValue InspectValue::Says(std::string text) const {
     return v;
 }
 
-InspectValue Number(double v, const std::string &unit, int digits) {
+namespace {
+
+InspectValue Of(InspectValue::Kind kind) {
     InspectValue r;
-    r.kind = InspectValue::NUMBER;
+    r.kind = kind;
+    return r;
+}
+
+}  // namespace
+
+InspectValue Number(double v, const std::string &unit, int digits) {
+    InspectValue r = Of(InspectValue::NUMBER);
     r.number = v;
     r.unit = unit;
     r.digits = digits;
@@ -431,15 +440,13 @@ InspectValue Number(double v, const std::string &unit, int digits) {
 }
 
 InspectValue Integer(long long v) {
-    InspectValue r;
-    r.kind = InspectValue::INTEGER;
+    InspectValue r = Of(InspectValue::INTEGER);
     r.integer = v;
     return r;
 }
 
 InspectValue String(const std::string &s) {
-    InspectValue r;
-    r.kind = InspectValue::STRING;
+    InspectValue r = Of(InspectValue::STRING);
     r.string = s;
     return r;
 }
@@ -447,15 +454,13 @@ InspectValue String(const std::string &s) {
 InspectValue StringOrNull(const std::string &s, const std::string &text) { return s.empty() ? None(text) : String(s); }
 
 InspectValue Bool(bool v, const char *yes, const char *no) {
-    InspectValue r;
-    r.kind = InspectValue::BOOL;
+    InspectValue r = Of(InspectValue::BOOL);
     r.flag = v;
     return r.Says(v ? yes : no);
 }
 
 InspectValue Vector(const VECTOR3 &v, const std::string &unit, int digits) {
-    InspectValue r;
-    r.kind = InspectValue::VECTOR;
+    InspectValue r = Of(InspectValue::VECTOR);
     r.vector = v;
     r.unit = unit;
     r.digits = digits;
@@ -463,36 +468,25 @@ InspectValue Vector(const VECTOR3 &v, const std::string &unit, int digits) {
 }
 
 InspectValue Handle(const char *kind, int index) {
-    InspectValue r;
-    r.kind = InspectValue::HANDLE;
+    InspectValue r = Of(InspectValue::HANDLE);
     r.string = kind;
     r.integer = index;
     return r;
 }
 
-InspectValue None(const std::string &text) {
-    InspectValue r;
-    r.kind = InspectValue::NONE;
-    return r.Says(text);
-}
+InspectValue None(const std::string &text) { return Of(InspectValue::NONE).Says(text); }
 
-InspectValue Absent() {
-    InspectValue r;
-    r.kind = InspectValue::ABSENT;
-    return r;
-}
+InspectValue Absent() { return Of(InspectValue::ABSENT); }
 
 InspectValue List(std::vector<InspectValue> items, const std::string &separator) {
-    InspectValue r;
-    r.kind = InspectValue::LIST;
+    InspectValue r = Of(InspectValue::LIST);
     r.items = std::move(items);
     r.separator = separator;
     return r;
 }
 
 InspectValue Object(std::vector<InspectField> fields) {
-    InspectValue r;
-    r.kind = InspectValue::OBJECT;
+    InspectValue r = Of(InspectValue::OBJECT);
     r.fields = std::move(fields);
     return r;
 }

@@ -200,8 +200,12 @@ int RunCommand(const std::vector<std::string> &args) {
     std::FILE *timeline_stream = output_on_stdout ? stderr : stdout;
 
     Progress progress(o.frames);
-    RecordPrinter printer(timeline_stream, o.json);
-    Timeline timeline(&printer, o.quiet);
+    std::unique_ptr<RecordPrinter> printer;
+    if (o.json)
+        printer.reset(new TimelineJson(timeline_stream));
+    else
+        printer.reset(new TimelineText(timeline_stream));
+    Timeline timeline(printer.get(), o.quiet);
     timeline.SetProgress(&progress);
     RunPlot plot;
     if (!o.plot.empty()) timeline.AddReader(&plot);

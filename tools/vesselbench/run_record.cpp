@@ -115,44 +115,49 @@ const RunValue *FieldOf(const RunRecord &r, const char *key) {
     return nullptr;
 }
 
-void RecordPrinter::Take(const RunRecord &r) {
+void RecordPrinter::Write() { std::fwrite(line_.data(), 1, line_.size(), out_); }
+
+void TimelineText::Take(const RunRecord &r) {
     if (!r.told) return;
     std::string &line = line_;
     line.clear();
-    if (json_) {
-        line += "{\"time\":";
-        json::AppendNumber(line, r.time);
-        line += ",\"frame\":";
-        json::AppendInteger(line, r.frame);
-        line += ",\"vessel\":";
-        if (r.vessel.empty())
-            line += json::Null();
-        else
-            json::AppendString(line, r.vessel.data(), r.vessel.size());
-        line += ",\"kind\":";
-        json::AppendString(line, r.kind, std::strlen(r.kind));
-        line += ",\"text\":";
-        json::AppendString(line, r.text.data(), r.text.size());
-        for (const RunField &f : r.fields) {
-            line += ',';
-            json::AppendString(line, f.key, std::strlen(f.key));
-            line += ':';
-            AppendJson(line, f.value);
-        }
-        line += "}\n";
-    } else if (r.vessel.empty()) {
-        line += r.text;
-        line += '\n';
-    } else {
+    if (!r.vessel.empty()) {
         AppendTime(line, r.time);
         line += "  ";
         line += r.vessel;
         if (r.vessel.size() < name_width_) line.append(name_width_ - r.vessel.size(), ' ');
         line += "  ";
-        line += r.text;
-        line += '\n';
     }
-    std::fwrite(line.data(), 1, line.size(), out_);
+    line += r.text;
+    line += '\n';
+    Write();
+}
+
+void TimelineJson::Take(const RunRecord &r) {
+    if (!r.told) return;
+    std::string &line = line_;
+    line.clear();
+    line += "{\"time\":";
+    json::AppendNumber(line, r.time);
+    line += ",\"frame\":";
+    json::AppendInteger(line, r.frame);
+    line += ",\"vessel\":";
+    if (r.vessel.empty())
+        line += json::Null();
+    else
+        json::AppendString(line, r.vessel.data(), r.vessel.size());
+    line += ",\"kind\":";
+    json::AppendString(line, r.kind, std::strlen(r.kind));
+    line += ",\"text\":";
+    json::AppendString(line, r.text.data(), r.text.size());
+    for (const RunField &f : r.fields) {
+        line += ',';
+        json::AppendString(line, f.key, std::strlen(f.key));
+        line += ':';
+        AppendJson(line, f.value);
+    }
+    line += "}\n";
+    Write();
 }
 
 }  // namespace vbcli

@@ -60,18 +60,35 @@ public:
     virtual void FrameEnd(double time) { (void)time; }
 };
 
-// The printers: one line per told record, as text or as JSON Lines.
+// The printers: one line per told record, as text for people or as JSON Lines.
 class RecordPrinter : public RecordReader {
 public:
-    RecordPrinter(std::FILE *out, bool json) : out_(out), json_(json) {}
-    void SetNameWidth(size_t w) { name_width_ = w; }
+    explicit RecordPrinter(std::FILE *out) : out_(out) {}
+    // The longest vessel name to line the text's columns up to.
+    virtual void SetNameWidth(size_t width) { (void)width; }
+
+protected:
+    void Write();  // line_, written out
+    std::FILE *out_;
+    std::string line_;
+};
+
+// "    0.120  P-1  tank 1 draining from 2 kg"; the run's own records without time or vessel.
+class TimelineText : public RecordPrinter {
+public:
+    using RecordPrinter::RecordPrinter;
+    void SetNameWidth(size_t width) override { name_width_ = width; }
     void Take(const RunRecord &r) override;
 
 private:
-    std::FILE *out_;
-    bool json_;
     size_t name_width_ = 0;
-    std::string line_;
+};
+
+// {"time":0.12,"frame":6,"vessel":"P-1","kind":"tanks","text":"...", and the fields}
+class TimelineJson : public RecordPrinter {
+public:
+    using RecordPrinter::RecordPrinter;
+    void Take(const RunRecord &r) override;
 };
 
 // The record's value of a field, or nullptr.

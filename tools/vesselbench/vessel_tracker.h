@@ -253,6 +253,84 @@ private:
     void TellAnimations(const vbench::VesselState &s, const Teller &say);
 };
 
+// The look at every vessel, and what it reads of each, inline for the loop over a fleet.
+
+// One vessel's look: what changed since the last, told through say.
+inline void VesselTracker::LookAt(const vbench::VesselState &s, bool frame_end, bool current_now, LightTables &tables, Teller &say) {
+    const int frame = say.frame;
+    current = current_now;
+    say.vessel = &s.name;
+    if (!begun || !SameShape(s)) {
+        Baseline(s, tables, say);  // new, or its parts changed: what it is now is where it starts
+        return;
+    }
+    Look(s);
+    if (s.dock_changes != dock_changes) {
+        // a port was joined or freed since the last look
+        if (!PortsAsBefore(s)) TellDocking(s, say);
+        dock_changes = s.dock_changes;
+    }
+    if (s.attitude_mode != attitude) TellAttitude(s, say);
+    if (lit_changed) {
+        if (flames_moved) lights.TellFlames(names, say);
+        if (streams_moved) lights.TellStreams(names, say);
+        flames_moved = streams_moved = false;
+    }
+    if (!frame_end) return;
+    if (s.rating_changes != rating_changes) TellRatings(s, say);
+    if (!TanksSteady(s)) TellTanks(s, say);
+    if (LampsAsBefore(frame))
+        lamps_frames++;
+    else
+        TellLamps(frame, say);
+    if (nanims) TellAnimations(s, say);
+}
+
+// As VesselState::fires, from the thrusters whose level is above 0: those of them
+// whose tank is not empty. While no tank is empty, those are all of them, and the
+// thrusters themselves need not be read.
+inline void VesselTracker::Look(const vbench::VesselState &s) {
+    const Thrusters now = SomeEmpty(s) ? Fed(s) : Thrusters(s.burning);
+    lit_changed = !SameFiring(now);
+    if (lit_changed) Relight(now);
+    lamps_stale = lamps_stale || lit_changed;
+}
+
+inline bool VesselTracker::SomeEmpty(const vbench::VesselState &s) {
+    for (const vbench::Tank &t : s.tanks)
+        if (t.mass <= 0) return true;
+    return false;
+}
+
+inline bool VesselTracker::SameFiring(Thrusters now) const {
+    const size_t from = firing_from();
+    if (now.size() != ints.size() - from) return false;
+    const int *was = ints.data() + from;
+    for (size_t i = 0; i < now.size(); i++)
+        if (now[i] != was[i]) return false;
+    return true;
+}
+
+// (The name of the vessel docked at a port is read only while one is.)
+inline bool VesselTracker::PortsAsBefore(const vbench::VesselState &s) const {
+    const int *was = ints.data() + nanims + ntanks;
+    for (size_t p = 0; p < nports; p++, was += 2) {
+        const vbench::DockPort &now = s.ports[p];
+        if (now.other_port != was[0] || now.other.size() != (size_t)was[1]) return false;
+        if (!now.other.empty() && now.other != port_other[p]) return false;
+    }
+    return true;
+}
+
+inline bool VesselTracker::TanksSteady(const vbench::VesselState &s) const {
+    const vbench::Tank *now = s.tanks.data();
+    const double *mass = reals.data() + nanims;
+    const int *trend = ints.data() + nanims;
+    for (size_t i = 0; i < ntanks; i++)
+        if (now[i].mass != mass[i] || trend[i] != 0) return false;
+    return true;
+}
+
 // The fields of the not-told records, which the plot reads.
 namespace values {
 const char *const PARTS = "parts";  // all of them, when a vessel is first looked at or gains parts
