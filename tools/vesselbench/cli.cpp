@@ -108,8 +108,9 @@ int VesselbenchMain(int argc, char **argv) {
         }
     } catch (const vbcli::UsageError &e) {
         std::fflush(stdout);
-        std::string vesselbench = command ? std::string("vesselbench ") + command->name : "vesselbench";
-        PrintError((command ? std::string(command->name) + ": " : "") + e.what, "; see " + vesselbench + " --help");
+        std::string told_as = command ? std::string(command->name) + ": " : "";
+        std::string help = command ? std::string("vesselbench ") + command->name + " --help" : "vesselbench --help";
+        PrintError(told_as + e.what, "; see " + help);
         return 2;
     } catch (const vbench::BenchError &e) {
         std::fflush(stdout);
