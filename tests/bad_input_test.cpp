@@ -20,7 +20,7 @@ typedef std::vector<std::pair<std::string, std::string>> Files;
 struct BadInput {
     const char *name;
     Files files;                    // written into the case's own simulator folder
-    std::vector<std::string> args;  // run: the folder, a journal and a saved scenario are added
+    std::vector<std::string> args;  // the folder, unless named; for run a journal and a saved scenario
     const char *message;            // what standard error says
     int status = 1;
 };
@@ -36,7 +36,7 @@ const std::string LONG_LINE = "  NOTE " + std::string(300, 'x');
 
 const BadInput CASES[] = {
     // the scenario
-    {"ScenarioMissing", {}, {"run", "nowhere.scn"}, "vesselbench: nowhere.scn: no such file"},
+    {"ScenarioMissing", {}, {"run", "nowhere.scn"}, "vesselbench: nowhere.scn: no such file, nor at ./Scenarios/nowhere.scn"},
     {"ScenarioIsAFolder", {}, {"run", "Config"}, "Config: is a folder, not a file"},
     {"NoShipsSection", {{"a.scn", "BEGIN_DESC\nno ships\nEND_DESC\n"}}, {"run", "a.scn"}, "a.scn: no BEGIN_SHIPS section"},
     {"EmptyScenario", {{"a.scn", ""}}, {"run", "a.scn"}, "a.scn: no BEGIN_SHIPS section"},
@@ -108,8 +108,11 @@ const BadInput CASES[] = {
     {"EventUnknownVessel", {PAIR, {"e.ev", "# first\n1.0 C key K\n"}}, RunPair("e.ev"), "e.ev:2: no vessel named C in the scenario"},
     {"EventUnknownAction", {PAIR, {"e.ev", "1.0 A jump 3\n"}}, RunPair("e.ev"),
      "e.ev:1: unknown action \"jump\" (key, press, release, airspeed, dock, undock, thrust, dt)"},
-    {"EventUnknownKey", {PAIR, {"e.ev", "1.0 A key Q9\n"}}, RunPair("e.ev"), "e.ev:1: unknown key \"Q9\""},
-    {"EventUnknownModifier", {PAIR, {"e.ev", "1.0 A key hyper+K\n"}}, RunPair("e.ev"), "e.ev:1: unknown modifier \"hyper\""},
+    {"EventUnknownKey", {PAIR, {"e.ev", "1.0 A key Q9\n"}}, RunPair("e.ev"),
+     "e.ev:1: unknown key \"Q9\" (A-Z, 0-9, F1-F12, NUMPAD0-NUMPAD9, ADD, DECIMAL, DIVIDE, ESCAPE, LALT, LCONTROL, LSHIFT, "
+     "MULTIPLY, NUMPADENTER, RALT, RCONTROL, RETURN, RSHIFT, SPACE, SUBTRACT, TAB, or a scan code 0x00 to 0xFF)"},
+    {"EventUnknownModifier", {PAIR, {"e.ev", "1.0 A key hyper+K\n"}}, RunPair("e.ev"),
+     "e.ev:1: unknown modifier \"hyper\" (ctrl, lctrl, rctrl, shift, lshift, rshift, alt, lalt, ralt)"},
     {"EventScanCodeTooBig", {PAIR, {"e.ev", "1.0 A press 0x1FF\n"}}, RunPair("e.ev"), "e.ev:1: unknown key \"0x1FF\""},
     {"EventUnknownGroup", {PAIR, {"e.ev", "1.0 A thrust sideways 1\n"}}, RunPair("e.ev"),
      "e.ev:1: unknown thruster group \"sideways\""},
@@ -127,29 +130,69 @@ const BadInput CASES[] = {
 
     // the command line
     {"FramesNotANumber", {PAIR}, {"run", "pair.scn", "--frames", "many"}, "--frames takes a whole number of 0 or more", 2},
-    {"UnknownOption", {PAIR}, {"run", "pair.scn", "--fast"}, "unknown option --fast for run (see vesselbench --help)", 2},
+    // a mistake in calling a command points to that command's help, and to the option meant
+    {"UnknownOption", {PAIR}, {"run", "pair.scn", "--fast"}, "vesselbench: run: unknown option --fast; see vesselbench run --help", 2},
+    {"OptionMistyped", {PAIR}, {"run", "pair.scn", "--frame", "10"},
+     "vesselbench: run: unknown option --frame (did you mean --frames?); see vesselbench run --help", 2},
+    {"OptionWithLettersSwapped", {PAIR}, {"run", "pair.scn", "--qiuet"},
+     "vesselbench: run: unknown option --qiuet (did you mean --quiet?); see vesselbench run --help", 2},
+    {"OptionWithOneDash", {PAIR}, {"run", "pair.scn", "-events", "e.ev"},
+     "vesselbench: run: unknown option -events (did you mean --events?); see vesselbench run --help", 2},
+    {"OptionOfAnotherCommand", {}, {"draw", "Corvane", "--json"}, "vesselbench: draw: unknown option --json; see vesselbench draw --help", 2},
+    {"InspectOptionMistyped", {}, {"inspect", "Corvane", "--jsno"},
+     "vesselbench: inspect: unknown option --jsno (did you mean --json?); see vesselbench inspect --help", 2},
+    {"DrawOptionMistyped", {}, {"draw", "Corvane", "--ot", "out.svg"},
+     "vesselbench: draw: unknown option --ot (did you mean --out?); see vesselbench draw --help", 2},
+    {"ListOptionMistyped", {}, {"list", "--rot", "."},
+     "vesselbench: list: unknown option --rot (did you mean --root?); see vesselbench list --help", 2},
     {"SaveIntoMissingFolder", {PAIR}, {"run", "pair.scn", "--save", "no/such/folder/x.scn"},
      "no/such/folder/x.scn: cannot be written: there is no folder no/such/folder"},
     {"JournalIsAFolder", {PAIR}, {"run", "pair.scn", "--journal", "Config"}, "Config: cannot be written: it is a folder"},
     {"InterfaceUnknown", {PAIR}, {"run", "pair.scn", "--interface", "newest"},
-     "--interface takes legacy or current, not \"newest\" (see vesselbench --help)", 2},
+     "vesselbench: run: --interface takes legacy or current, not \"newest\"; see vesselbench run --help", 2},
     {"InspectInterfaceUnknown", {}, {"inspect", "Corvane", "--interface", "2006"}, "--interface takes legacy or current", 2},
     {"CurrentDateNotANumber", {{"d.scn", "BEGIN_ENVIRONMENT\n  Date MJD soon\nEND_ENVIRONMENT\n" + Ships("A:Corvane\nEND\n")}},
      {"run", "d.scn", "--interface", "current"}, "d.scn:2: Date MJD takes a number of days, not \"soon\""},
-    {"UnknownCommand", {}, {"fly"}, "vesselbench: unknown command \"fly\" (see vesselbench --help)", 2},
-    {"NoCommand", {}, {}, "vesselbench: no command given", 2},
-    {"InspectUnknownClass", {}, {"inspect", "Frigate"}, "unknown class Frigate: there is no class configuration file"},
-    {"InspectWithoutClass", {}, {"inspect"}, "inspect needs a vessel class", 2},
+    {"UnknownCommand", {}, {"fly"}, "vesselbench: unknown command \"fly\"; see vesselbench --help", 2},
+    {"CommandMistyped", {}, {"rnu", "docked"}, "vesselbench: unknown command \"rnu\" (did you mean run?); see vesselbench --help", 2},
+    {"NoCommand", {}, {}, "vesselbench: no command given ('vesselbench run' runs the demo); see vesselbench --help", 2},
+    {"VersionWithMore", {}, {"--version", "extra"}, "vesselbench: --version takes no arguments, not \"extra\"; see vesselbench --help", 2},
+    {"VersionOfACommandWithMore", {}, {"run", "--version", "docked"},
+     "vesselbench: --version takes no arguments, not \"docked\"; see vesselbench --help", 2},
+    {"RunTwoScenarios", {PAIR}, {"run", "pair.scn", "docked"},
+     "vesselbench: run: takes one scenario, not pair.scn and docked; see vesselbench run --help", 2},
+    {"ListAnOperand", {}, {"list", "Corvane"}, "vesselbench: list: takes no class or scenario, not Corvane; see vesselbench list --help", 2},
+    // an unknown class: the one of the same letters in another case, and the classes there are
+    {"InspectUnknownClass", {}, {"inspect", "Frigate"},
+     "vesselbench: unknown class Frigate: there is no class configuration file ./Config/Frigate.cfg "
+     "(classes in ./Config: Corvane, Partial, Probe, Tessil)"},
+    {"InspectClassInAnotherCase", {}, {"inspect", "corvane"},
+     "vesselbench: unknown class corvane: there is no class configuration file ./Config/corvane.cfg; did you mean Corvane? "
+     "(classes in ./Config: Corvane, Partial, Probe, Tessil)"},
+    {"ScenarioClassInAnotherCase", {{"a.scn", Ships("A:TESSIL\nEND\n")}}, {"run", "a.scn"},
+     "a.scn:2: unknown class TESSIL: there is no class configuration file ./Config/TESSIL.cfg; did you mean Tessil? "
+     "(classes in ./Config: Corvane, Partial, Probe, Tessil)"},
+    {"InspectWithoutClass", {}, {"inspect"},
+     "vesselbench: inspect: no vessel class given ('vesselbench list' lists them); see vesselbench inspect --help", 2},
+    // a --root that is not there is said first, before the scenario or class it would hold
+    {"RootMissingBeforeTheScenario", {}, {"run", "nowhere.scn", "--root", "no/such"}, "vesselbench: --root no/such: no such folder"},
+    {"RootMissingBeforeTheDemo", {}, {"run", "--root", "no/such"}, "vesselbench: --root no/such: no such folder"},
+    {"RootMissingBeforeTheClass", {}, {"inspect", "Frigate", "--root", "no/such"}, "vesselbench: --root no/such: no such folder"},
+    {"RootMissingForDraw", {}, {"draw", "Corvane", "--out", "out.svg", "--root", "no/such"},
+     "vesselbench: --root no/such: no such folder"},
+    {"RootMissingForList", {}, {"list", "--root", "no/such"}, "vesselbench: --root no/such: no such folder"},
+    {"RootIsAFile", {PAIR}, {"run", "pair.scn", "--root", "pair.scn"}, "vesselbench: --root pair.scn: not a folder"},
     {"InspectLacksAnExport", {}, {"inspect", "Partial"}, "./Modules/Partial.so: module lacks the export ovcConsumeBufferedKey"},
-    {"InspectJsonAndSvg", {}, {"inspect", "Corvane", "--json", "--svg"}, "inspect takes --json or --svg, not both", 2},
-    {"DrawWithoutClass", {}, {"draw"}, "draw needs a vessel class", 2},
+    {"InspectJsonAndSvg", {}, {"inspect", "Corvane", "--json", "--svg"},
+     "vesselbench: inspect: --json or --svg, not both; see vesselbench inspect --help", 2},
+    {"DrawWithoutClass", {}, {"draw"}, "vesselbench: draw: no vessel class given ('vesselbench list' lists them); see vesselbench draw --help", 2},
     {"DrawUnknownClass", {}, {"draw", "Frigate", "--out", "out.svg"}, "unknown class Frigate: there is no class configuration file"},
     {"DrawIntoMissingFolder", {}, {"draw", "Corvane", "--out", "no/such/x.svg"},
      "no/such/x.svg: cannot be written: there is no folder no/such"},
-    {"DrawUnknownOption", {}, {"draw", "Corvane", "--json"}, "unknown option --json for draw", 2},
     {"PlotIntoMissingFolder", {PAIR}, {"run", "pair.scn", "--plot", "no/such/p.svg"},
      "no/such/p.svg: cannot be written: there is no folder no/such"},
-    {"PlotOverTheSavedScenario", {PAIR}, {"run", "pair.scn", "--plot", "out.scn"}, "--save and --plot name the same file, out.scn", 2},
+    {"PlotOverTheSavedScenario", {PAIR}, {"run", "pair.scn", "--plot", "out.scn"},
+     "vesselbench: run: --save and --plot name the same file, out.scn; see vesselbench run --help", 2},
 };
 
 void PrintTo(const BadInput &c, std::ostream *os) { *os << c.name; }
@@ -168,8 +211,8 @@ TEST_P(BadInputTest, StopsWithOneLineThatSaysWhereAndWhat) {
     MakeRoot(dir);
     for (const auto &f : c.files) dir.Write(f.first, f.second);
     std::vector<std::string> args = c.args;
-    if (!args.empty() && (args[0] == "run" || args[0] == "inspect" || args[0] == "draw")) {
-        args.insert(args.end(), {"--root", "."});
+    if (!args.empty() && (args[0] == "run" || args[0] == "inspect" || args[0] == "draw" || args[0] == "list")) {
+        if (!Mentions(args, "--root")) args.insert(args.end(), {"--root", "."});
         if (args[0] == "run" && !Mentions(args, "--journal")) args.insert(args.end(), {"--journal", "out.jsonl"});
         if (args[0] == "run" && !Mentions(args, "--save")) args.insert(args.end(), {"--save", "out.scn"});
     }

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(, HelpTest,
                                            HelpCase{{"run", "--help"}, "usage: vesselbench run [SCENARIO]"},
                                            HelpCase{{"inspect", "--help"}, "usage: vesselbench inspect CLASS"},
                                            HelpCase{{"draw", "--help"}, "usage: vesselbench draw CLASS"},
+                                           HelpCase{{"list", "--help"}, "usage: vesselbench list"},
                                            HelpCase{{"run", "demo", "--frames", "x", "--help"}, "usage: vesselbench run"}));
 
 // ==============================================================
@@ -272,16 +273,32 @@ TEST(ConventionsTest, VersionAndOptionsWithEqualsSigns) {
     EXPECT_EQ(dir.Read("a.scn"), dir.Read("b.scn"));
     Outcome empty = RunVesselbench({"run", "one.scn", "--root=.", "--frames="}, dir.path());
     EXPECT_EQ(empty.status, 2);
-    EXPECT_EQ(empty.err, "vesselbench: --frames takes a whole number of 0 or more, not \"\" (see vesselbench --help)\n");
+    EXPECT_EQ(empty.err, "vesselbench: run: --frames takes a whole number of 0 or more, not \"\"; see vesselbench run --help\n");
+    Outcome last = RunVesselbench({"run", "one.scn", "--root=.", "--events"}, dir.path());
+    EXPECT_EQ(last.status, 2);
+    EXPECT_EQ(last.err, "vesselbench: run: --events needs a value; see vesselbench run --help\n");
 }
 
-// A scenario that is nowhere: the message says where vesselbench looked.
+// A scenario that is nowhere: the message names each place vesselbench looked, once.
 TEST(ConventionsTest, NoSuchFileSaysWhereItLooked) {
     TempDir dir;
     MakeRoot(dir);
-    Outcome o = RunVesselbench({"run", "nowhere", "--root", "."}, dir.path());
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "vesselbench: nowhere: no such file, here or as ./Scenarios/nowhere or ./Scenarios/nowhere.scn\n");
+    const std::string here = dir.path();
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"nowhere", "nowhere: no such file, nor at ./Scenarios/nowhere or ./Scenarios/nowhere.scn"},
+        {"nowhere.scn", "nowhere.scn: no such file, nor at ./Scenarios/nowhere.scn"},
+        {"Sub/nowhere", "Sub/nowhere: no such file, nor at ./Scenarios/Sub/nowhere or ./Scenarios/Sub/nowhere.scn"},
+        // a whole path is the same place below the root's Scenarios/
+        {here + "/nowhere.scn", here + "/nowhere.scn: no such file"},
+        {here + "/nowhere", here + "/nowhere: no such file, nor at " + here + "/nowhere.scn"},
+    };
+    for (const Case &c : cases) {
+        Outcome o = RunVesselbench({"run", c.name, "--root", "."}, dir.path());
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "vesselbench: " + c.message + "\n");
+    }
 }
 
 // ==============================================================
@@ -603,6 +620,90 @@ TEST(InspectTest, JsonIsOneDocument) {
              R"("atmsmap":"ATM_PLOG")",
          })
         EXPECT_NE(o.out.find(member), std::string::npos) << member;
+}
+
+
+// ==============================================================
+// list
+// ==============================================================
+
+// A root with a class of each kind and scenarios in and below Scenarios/: the classes the
+// bench finds, their modules and whether the files are there, and every scenario by a
+// name that `run` takes to that very file.
+class ListTest : public ::testing::Test {
+protected:
+    ListTest() {
+        MakeRoot(dir);
+        dir.Write("Config/Gone.cfg", "ClassName = Gone\nModule = Gone\n");
+        dir.Write("Config/Plain.cfg", "ClassName = Plain\n");
+        dir.Write("Config/Up.cfg", "Module = ../Modules/Corvane\n");
+        dir.Write("Config/notes.txt", "not a class\n");
+        dir.Write("Config/Vessels/Elsewhere.cfg", "Module = Probe\n");  // the bench looks in Config/ only
+        dir.Write("Scenarios/a.scn", "BEGIN_SHIPS\nA:Probe\nEND\nEND_SHIPS\n");
+        dir.Write("Scenarios/Sub/b.scn", "BEGIN_SHIPS\nB:Probe\nEND\nEND_SHIPS\n");
+        dir.Write("Scenarios/demo.scn", "BEGIN_SHIPS\nD:Probe\nEND\nEND_SHIPS\n");  // `run demo` is the built-in one
+        dir.Write("Scenarios/readme.txt", "not a scenario\n");
+    }
+    TempDir dir;
+};
+
+TEST_F(ListTest, ListsTheClassesAndTheScenariosThatRunTakes) {
+    Outcome o = RunVesselbench({"list", "--root", "."}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out,
+              "classes in ./Config (7)\n"
+              "  class    module   module file\n"
+              "  Corvane  Corvane  ./Modules/Corvane.so\n"
+              "  Gone     Gone     ./Modules/Gone.so, missing\n"
+              "  Partial  Partial  ./Modules/Partial.so\n"
+              "  Plain    -        none: its vessels have no module\n"
+              "  Probe    Probe    ./Modules/Probe.so\n"
+              "  Tessil   Tessil   ./Modules/Tessil.so\n"
+              "  Up       -        error: ./Config/Up.cfg:1: module name \"../Modules/Corvane\" is not a plain name; "
+              "modules load from Modules/ only\n"
+              "scenarios in ./Scenarios (3)\n"
+              "  Sub/b\n"
+              "  a\n"
+              "  demo.scn\n");
+    const std::pair<const char *, const char *> runs[] = {{"Sub/b", "B"}, {"a", "A"}, {"demo.scn", "D"}};
+    for (const auto &r : runs) {
+        Outcome run = RunVesselbench({"run", r.first, "--root", ".", "--frames", "1"}, dir.path());
+        ASSERT_EQ(run.status, 0) << r.first << ": " << run.err;
+        EXPECT_GE(Find(run.OutLines(), std::string("    0.000  ") + r.second + "  created: class Probe"), 0) << run.out;
+    }
+}
+
+TEST_F(ListTest, JsonIsOneDocumentOfTheSameListing) {
+    Outcome o = RunVesselbench({"list", "--root", ".", "--json"}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.OutLines().size(), 1u) << o.out;
+    EXPECT_TRUE(IsJson(o.out)) << o.out;
+    for (const char *member : {
+             R"({"root":".","classes_folder":"./Config","classes":[{"class":"Corvane","file":"./Config/Corvane.cfg",)"
+             R"("module":"Corvane","module_file":"./Modules/Corvane.so","module_found":true,"error":null},)",
+             R"({"class":"Gone","file":"./Config/Gone.cfg","module":"Gone","module_file":"./Modules/Gone.so",)"
+             R"("module_found":false,"error":null})",
+             R"({"class":"Plain","file":"./Config/Plain.cfg","module":null,"module_file":null,"module_found":false,)"
+             R"("error":null})",
+             R"({"class":"Up","file":"./Config/Up.cfg","module":null,"module_file":null,"module_found":false,)"
+             R"("error":"./Config/Up.cfg:1: module name \"../Modules/Corvane\" is not a plain name; )",
+             R"("scenarios_folder":"./Scenarios","scenarios":[{"name":"Sub/b","file":"./Scenarios/Sub/b.scn"},)"
+             R"({"name":"a","file":"./Scenarios/a.scn"},{"name":"demo.scn","file":"./Scenarios/demo.scn"}]})",
+         })
+        EXPECT_NE(o.out.find(member), std::string::npos) << member << "\n" << o.out;
+}
+
+// A root without the folders: said, not an error.
+TEST(ListRootTest, AnEmptyRootHoldsNone) {
+    TempDir dir;
+    Outcome o = RunVesselbench({"list", "--root", "."}, dir.path());
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "classes in ./Config: none, there is no such folder\n"
+              "scenarios in ./Scenarios: none, there is no such folder\n");
+    Outcome json = RunVesselbench({"list", "--root", ".", "--json"}, dir.path());
+    EXPECT_EQ(json.out, R"({"root":".","classes_folder":null,"classes":[],"scenarios_folder":null,"scenarios":[]})" "\n");
 }
 
 }  // namespace

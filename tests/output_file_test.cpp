@@ -129,7 +129,7 @@ TEST_F(OutputTest, ADashIsStandardOutput) {
     for (const char *other : {"-", "/dev/stdout"}) {
         Outcome both = Run({"--journal", "-", "--save", other});
         EXPECT_EQ(both.status, 2);
-        EXPECT_EQ(both.err, "vesselbench: --journal and --save both write to standard output (see vesselbench --help)\n");
+        EXPECT_EQ(both.err, "vesselbench: run: --journal and --save both write to standard output; see vesselbench run --help\n");
         EXPECT_EQ(both.out, "");
     }
 }

@@ -44,10 +44,9 @@ TEST_F(TwoModules, EachModuleHasItsOwnLiftModel) {
 // The shipped scenario: the scout's port 0, under its nose, on the heavy ship's port 0.
 TEST_F(TwoModules, DockedScenarioLoadsDocked) {
     sim->LoadScenario(std::string(VB_ROOT) + "/Scenarios/docked.scn");
-    // the heavy ship reads DOCKINFO as its own DOCK line; the scout's line docks the pair
-    EXPECT_EQ(sim->warnings(), std::vector<std::string>{std::string(VB_ROOT) + "/Scenarios/docked.scn:19: vessel Corvane-1: "
-                                                        "module Corvane takes the line \"DOCKINFO 0:0,Tessil-1\" as its own, "
-                                                        "so the simulator never sees it"});
+    // the scout's DOCKINFO line alone docks the pair: the heavy ship would take one of its own
+    // as its DOCK line, and the simulator would never see it
+    EXPECT_EQ(sim->warnings(), std::vector<std::string>{});
     const vbench::DockPort &heavy = V("Corvane-1").ports.at(0), &scout = V("Tessil-1").ports.at(0);
     EXPECT_TRUE(V("Corvane-1").docked(0));
     EXPECT_TRUE(V("Tessil-1").docked(0));

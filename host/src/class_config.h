@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "vesselbench/classes.h"
+
 namespace vbench {
 
 struct ClassConfig {
@@ -13,11 +15,9 @@ struct ClassConfig {
     int module_line = 0;  // that line, or 0: a class without a module
 };
 
-// Where the class's file is: root/Config/<class>.cfg.
-std::string ClassConfigPath(const std::string &root, const std::string &class_name);
-
 // Finds and reads the class's file. Throws BenchError for a class name that is not a plain
-// name, a class without a file, a file that is no text, and a module name that could reach
+// name, a class without a file (naming the classes there are, and the one of the same
+// letters in another case), a file that is no text, and a module name that could reach
 // outside Modules/ (a path separator, "..").
 ClassConfig ReadClassConfig(const std::string &root, const std::string &class_name);
 

@@ -54,6 +54,61 @@ bool ParseScanCode(const std::string &s, DWORD &code) {
     return true;
 }
 
+// Runs of consecutive values, as "A-Z" or "F1-F12": what the messages list compactly.
+std::string Runs(const std::vector<int> &sorted, const std::string &prefix, bool as_letters) {
+    auto text = [&](int v) { return prefix + (as_letters ? std::string(1, (char)v) : std::to_string(v)); };
+    std::string out;
+    for (size_t i = 0; i < sorted.size();) {
+        size_t j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1) j++;
+        out += (out.empty() ? "" : ", ") + text(sorted[i]) + (j > i ? "-" + text(sorted[j]) : "");
+        i = j + 1;
+    }
+    return out;
+}
+
+// Every key name that ParseKeyChord takes, from KEYS: the letters and the digits, each
+// numbered family (F1-F12) as one run, then the other names in alphabetical order.
+std::string KeyNames() {
+    std::vector<int> letters, digits;
+    std::vector<std::pair<std::string, std::vector<int>>> families;
+    std::vector<std::string> named;
+    for (const NamedKey &k : KEYS) {
+        std::string name = k.name;
+        size_t digit = name.find_first_of("0123456789");
+        bool numbered = digit != std::string::npos && digit > 0 &&
+                        name.find_first_not_of("0123456789", digit) == std::string::npos;
+        if (name.size() == 1 && digit == 0) {
+            digits.push_back(name[0] - '0');
+        } else if (name.size() == 1) {
+            letters.push_back(name[0]);
+        } else if (numbered) {
+            std::string prefix = name.substr(0, digit);
+            auto f = std::find_if(families.begin(), families.end(), [&](const auto &p) { return p.first == prefix; });
+            if (f == families.end()) f = families.insert(families.end(), {prefix, {}});
+            f->second.push_back(std::stoi(name.substr(digit)));
+        } else {
+            named.push_back(name);
+        }
+    }
+    std::sort(letters.begin(), letters.end());
+    std::sort(digits.begin(), digits.end());
+    std::string out = Runs(letters, "", true) + ", " + Runs(digits, "", false);
+    for (auto &f : families) {
+        std::sort(f.second.begin(), f.second.end());
+        out += ", " + Runs(f.second, f.first, false);
+    }
+    std::sort(named.begin(), named.end());
+    for (const std::string &n : named) out += ", " + n;
+    return out;
+}
+
+std::string ModifierNames() {
+    std::string out;
+    for (const NamedKey &m : MODIFIERS) out += (out.empty() ? "" : ", ") + Lower(m.name);
+    return out;
+}
+
 }  // namespace
 
 KeyChord ParseKeyChord(const std::string &text) {
@@ -72,7 +127,7 @@ KeyChord ParseKeyChord(const std::string &text) {
         const NamedKey *found = nullptr;
         for (const NamedKey &k : MODIFIERS)
             if (m == k.name) found = &k;
-        if (!found) throw std::invalid_argument("unknown modifier \"" + parts[i] + "\" (ctrl, shift, alt)");
+        if (!found) throw std::invalid_argument("unknown modifier \"" + parts[i] + "\" (" + ModifierNames() + ")");
         chord.modifiers.push_back(found->code);
     }
     const std::string &name = parts.back();
@@ -83,7 +138,7 @@ KeyChord ParseKeyChord(const std::string &text) {
             chord.key = k.code;
             return chord;
         }
-    throw std::invalid_argument("unknown key \"" + name + "\" (a letter, a digit, DIVIDE, or a scan code like 0x25)");
+    throw std::invalid_argument("unknown key \"" + name + "\" (" + KeyNames() + ", or a scan code 0x00 to 0xFF)");
 }
 
 std::string KeyName(DWORD key) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "vesselbench/classes.h"
 #include "vesselbench/error.h"
 #include "vesselbench/simulation.h"
 
@@ -53,8 +54,8 @@ void Bind(void *lib, const char *name, Fn &fn, const std::string &path, bool nee
 ModuleLibrary::ModuleLibrary(const std::string &root, const std::string &name,
                              const std::string &origin, bool legacy_exports)
     : name_(name) {
-    std::filesystem::path p = std::filesystem::path(root) / "Modules" / (name + ModuleSuffix());
-    path_ = p.string();
+    path_ = ModulePath(root, name);
+    std::filesystem::path p(path_);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec))
         throw BenchError(origin, "module " + name + ": no file " + path_);

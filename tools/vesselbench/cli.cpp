@@ -9,6 +9,7 @@
 
 #include "bench_root.h"
 #include "commands.h"
+#include "options.h"
 #include "vesselbench/error.h"
 
 #if defined(_WIN32)
@@ -30,6 +31,7 @@ const char *USAGE =
     "  inspect CLASS    set up one vessel of a class and show what it is made of\n"
     "  draw CLASS       draw it as SVG: views with its thrusters, lamps, port and\n"
     "                   touchdown points, its lift curve and its strobe schedule\n"
+    "  list             list the vessel classes and the scenarios of the root folder\n"
     "\n"
     "Options take their value as '--opt value' or '--opt=value'. 'vesselbench --version'\n"
     "prints the version.\n"
@@ -38,12 +40,24 @@ const char *USAGE =
     "standard error; the exit status is 0 on success, 1 for a failed run, 2 for a\n"
     "command line that vesselbench cannot follow.\n";
 
+struct Command {
+    const char *name;
+    int (*run)(const std::vector<std::string> &args);
+};
+
+const Command COMMANDS[] = {
+    {"run", vbcli::RunCommand},
+    {"inspect", vbcli::InspectCommand},
+    {"draw", vbcli::DrawCommand},
+    {"list", vbcli::ListCommand},
+};
+
 // Every error is one line, whatever the text it carries.
-void PrintError(const std::string &message, const char *hint) {
+void PrintError(const std::string &message, const std::string &hint = "") {
     std::string line = message;
     for (char &c : line)
         if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "vesselbench: %s%s\n", line.c_str(), hint);
+    std::fprintf(stderr, "vesselbench: %s%s\n", line.c_str(), hint.c_str());
 }
 
 }  // namespace
@@ -66,51 +80,57 @@ int VesselbenchMain(int argc, char **argv) {
             args.push_back(a);
         }
     }
-    for (const std::string &a : args)
-        if (a == "--version") {
+    // A usage error inside a command is told as that command's, with its own help.
+    const Command *command = nullptr;
+    int status;
+    try {
+        for (size_t i = 0; i < args.size(); i++) {
+            if (args[i] != "--version") continue;
+            if (i + 1 < args.size()) throw vbcli::UsageError{"--version takes no arguments, not \"" + args[i + 1] + "\""};
             std::fputs("vesselbench " VESSELBENCH_VERSION "\n", stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
-    int status;
-    try {
-        if (args.empty()) throw vbcli::UsageError{"no command given; 'vesselbench run' runs the demo"};
-        const std::string &command = args[0];
+        if (args.empty()) throw vbcli::UsageError{"no command given ('vesselbench run' runs the demo)"};
+        const std::string &name = args[0];
         std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (command == "--help" || command == "-h" || command == "help") {
+        std::vector<std::string> names;
+        for (const Command &c : COMMANDS) {
+            names.push_back(c.name);
+            if (name == c.name) command = &c;
+        }
+        if (command) {
+            status = command->run(rest);
+        } else if (name == "--help" || name == "-h" || name == "help") {
             std::fputs(USAGE, stdout);
             status = 0;
-        } else if (command == "run") {
-            status = vbcli::RunCommand(rest);
-        } else if (command == "inspect") {
-            status = vbcli::InspectCommand(rest);
-        } else if (command == "draw") {
-            status = vbcli::DrawCommand(rest);
         } else {
-            throw vbcli::UsageError{"unknown command \"" + command + "\""};
+            throw vbcli::UsageError{"unknown command \"" + name + "\"" + vbcli::DidYouMean(name, names)};
         }
     } catch (const vbcli::UsageError &e) {
         std::fflush(stdout);
-        PrintError(e.what, " (see vesselbench --help)");
+        std::string told_as = command ? std::string(command->name) + ": " : "";
+        std::string help = command ? std::string("vesselbench ") + command->name + " --help" : "vesselbench --help";
+        PrintError(told_as + e.what, "; see " + help);
         return 2;
     } catch (const vbench::BenchError &e) {
         std::fflush(stdout);
-        PrintError(e.what(), "");
+        PrintError(e.what());
         return 1;
     } catch (const std::bad_alloc &) {
         std::fflush(stdout);
-        PrintError("out of memory", "");
+        PrintError("out of memory");
         return 1;
     } catch (const std::exception &e) {
         std::fflush(stdout);
-        PrintError(e.what(), "");
+        PrintError(e.what());
         return 1;
     } catch (...) {
         std::fflush(stdout);
-        PrintError("an unexpected error", "");
+        PrintError("an unexpected error");
         return 1;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintError("cannot write to standard output", "");
+        PrintError("cannot write to standard output");
         return 1;
     }
     return status;

@@ -10,7 +10,8 @@
 
 namespace vbcli {
 
-// A mistake in how the command was called: printed with a hint to --help, exit status 2.
+// A mistake in how the command was called: printed after the command's name with a hint
+// to its --help, exit status 2.
 struct UsageError {
     std::string what;
 };
@@ -21,6 +22,7 @@ vbench::Interface InterfaceOption(const std::string &value);
 int RunCommand(const std::vector<std::string> &args);
 int InspectCommand(const std::vector<std::string> &args);
 int DrawCommand(const std::vector<std::string> &args);
+int ListCommand(const std::vector<std::string> &args);
 
 // Fails before the work, not after it, when an output file cannot be written there.
 void CheckOutputPath(const std::string &path);

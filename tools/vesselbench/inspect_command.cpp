@@ -2,11 +2,12 @@
 // run its set-up and show what the simulator then knows about it, as text, as JSON or
 // as a drawing. All three are views of one model (inspect_model.h).
 #include <cstdio>
-#include <filesystem>
 
 #include "bench_root.h"
 #include "commands.h"
 #include "inspect_model.h"
+#include "options.h"
+#include "vesselbench/classes.h"
 #include "vesselbench/output_file.h"
 #include "vesselbench/scenario.h"
 #include "vesselbench/simulation.h"
@@ -57,41 +58,36 @@ struct InspectOptions {
     vbench::Interface interface = vbench::Interface::Legacy;
 };
 
-InspectOptions ParseInspectOptions(const std::vector<std::string> &args, const char *command, bool draw) {
+InspectOptions ParseInspectOptions(const std::vector<std::string> &args, bool draw) {
     InspectOptions o;
     if (draw) o.view = View::Svg;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string &a = args[i];
-        if (!draw && (a == "--json" || a == "--svg")) {
-            View v = a == "--json" ? View::Json : View::Svg;
-            if (o.view != View::Text && o.view != v) throw UsageError{"inspect takes --json or --svg, not both"};
+    auto view = [&o](View v) {
+        return [&o, v] {
+            if (o.view != View::Text && o.view != v) throw UsageError{"--json or --svg, not both"};
             o.view = v;
-        } else if (a == "--interface") {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            o.interface = InterfaceOption(args[++i]);
-        } else if (a == "--root" || (draw && a == "--out")) {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            (a == "--root" ? o.root : o.out) = args[++i];
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option " + a + " for " + command};
-        } else if (o.class_name.empty()) {
-            o.class_name = a;
-        } else {
-            throw UsageError{std::string(command) + " takes one class, not " + o.class_name + " and " + a};
-        }
-    }
-    if (o.class_name.empty()) throw UsageError{std::string(command) + " needs a vessel class, such as Corvane"};
-    if (o.root.empty()) o.root = DefaultRoot();
+        };
+    };
+    std::vector<Option> options{
+        {"--interface", [&](const std::string &v) { o.interface = InterfaceOption(v); }},
+        {"--root", [&](const std::string &v) { o.root = v; }},
+    };
+    if (draw)
+        options.push_back({"--out", [&](const std::string &v) { o.out = v; }});
+    else
+        options.insert(options.end(), {{"--json", view(View::Json)}, {"--svg", view(View::Svg)}});
+    ReadOptions(args, options, [&](const std::string &a) {
+        if (!o.class_name.empty()) throw UsageError{"takes one class, not " + o.class_name + " and " + a};
+        o.class_name = a;
+    });
+    if (o.class_name.empty()) throw UsageError{"no vessel class given ('vesselbench list' lists them)"};
+    o.root = RootFolder(o.root);
     return o;
 }
 
 bool WantsHelp(const std::vector<std::string> &args, const char *usage) {
-    for (const std::string &a : args)
-        if (a == "--help" || a == "-h") {
-            std::fputs(usage, stdout);
-            return true;
-        }
-    return false;
+    if (!AsksForHelp(args)) return false;
+    std::fputs(usage, stdout);
+    return true;
 }
 
 int Inspect(const InspectOptions &o) {
@@ -100,9 +96,8 @@ int Inspect(const InspectOptions &o) {
     sim.SetInterface(o.interface);
     sim.CreateVessel(o.class_name, o.class_name);  // the vessel is named after its class
     const vbench::VesselState &s = sim.vessel(o.class_name);
-    std::filesystem::path module_path = std::filesystem::path(o.root) / "Modules" / (s.module + vbench::ModuleSuffix());
-    std::filesystem::path config_path = std::filesystem::path(o.root) / "Config" / (o.class_name + ".cfg");
-    InspectModel model = BuildInspectModel(s, module_path.string(), config_path.string(), sim.draws_current_animations());
+    InspectModel model = BuildInspectModel(s, vbench::ModulePath(o.root, s.module), vbench::ClassConfigPath(o.root, o.class_name),
+                                           sim.draws_current_animations());
     if (o.view == View::Svg) AddStrobeCycle(model, sim, o.class_name);
     sim.ExitAll();
 
@@ -124,12 +119,12 @@ int Inspect(const InspectOptions &o) {
 
 int InspectCommand(const std::vector<std::string> &args) {
     if (WantsHelp(args, INSPECT_USAGE)) return 0;
-    return Inspect(ParseInspectOptions(args, "inspect", false));
+    return Inspect(ParseInspectOptions(args, false));
 }
 
 int DrawCommand(const std::vector<std::string> &args) {
     if (WantsHelp(args, DRAW_USAGE)) return 0;
-    return Inspect(ParseInspectOptions(args, "draw", true));
+    return Inspect(ParseInspectOptions(args, true));
 }
 
 }  // namespace vbcli

@@ -11,6 +11,7 @@
 #include "bench_root.h"
 #include "commands.h"
 #include "demo.h"
+#include "options.h"
 #include "progress.h"
 #include "run_plot.h"
 #include "timeline.h"
@@ -71,49 +72,36 @@ struct RunOptions {
     vbench::Interface interface = vbench::Interface::Legacy;
 };
 
-std::string Value(const std::vector<std::string> &args, size_t &i) {
-    if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
-    return args[++i];
-}
-
 RunOptions ParseRunOptions(const std::vector<std::string> &args) {
     RunOptions o;
-    for (size_t i = 0; i < args.size(); i++) {
-        const std::string &a = args[i];
-        if (a == "--frames") {
-            std::string v = Value(args, i);
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.frames < 0)
-                throw UsageError{"--frames takes a whole number of 0 or more, not \"" + v + "\""};
-        } else if (a == "--dt") {
-            std::string v = Value(args, i);
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.dt);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(o.dt) || o.dt <= 0)
-                throw UsageError{"--dt takes a positive number of seconds, not \"" + v + "\""};
-        } else if (a == "--events") {
-            o.events = Value(args, i);
-        } else if (a == "--journal") {
-            o.journal = Value(args, i);
-        } else if (a == "--save") {
-            o.save = Value(args, i);
-        } else if (a == "--plot") {
-            o.plot = Value(args, i);
-        } else if (a == "--root") {
-            o.root = Value(args, i);
-        } else if (a == "--interface") {
-            o.interface = InterfaceOption(Value(args, i));
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option " + a + " for run"};
-        } else if (o.scenario.empty()) {
+    ReadOptions(
+        args,
+        {
+            {"--frames",
+             [&](const std::string &v) {
+                 auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+                 if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.frames < 0)
+                     throw UsageError{"--frames takes a whole number of 0 or more, not \"" + v + "\""};
+             }},
+            {"--dt",
+             [&](const std::string &v) {
+                 auto r = std::from_chars(v.data(), v.data() + v.size(), o.dt);
+                 if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(o.dt) || o.dt <= 0)
+                     throw UsageError{"--dt takes a positive number of seconds, not \"" + v + "\""};
+             }},
+            {"--events", [&](const std::string &v) { o.events = v; }},
+            {"--journal", [&](const std::string &v) { o.journal = v; }},
+            {"--save", [&](const std::string &v) { o.save = v; }},
+            {"--plot", [&](const std::string &v) { o.plot = v; }},
+            {"--interface", [&](const std::string &v) { o.interface = InterfaceOption(v); }},
+            {"--json", [&] { o.json = true; }},
+            {"--quiet", [&] { o.quiet = true; }},
+            {"--root", [&](const std::string &v) { o.root = v; }},
+        },
+        [&](const std::string &a) {
+            if (!o.scenario.empty()) throw UsageError{"takes one scenario, not " + o.scenario + " and " + a};
             o.scenario = a;
-        } else {
-            throw UsageError{"run takes one scenario, not " + o.scenario + " and " + a};
-        }
-    }
+        });
     return o;
 }
 
@@ -151,13 +139,12 @@ void CheckOutputPath(const std::string &path) {
 }
 
 int RunCommand(const std::vector<std::string> &args) {
-    for (const std::string &a : args)
-        if (a == "--help" || a == "-h") {
-            std::fputs(RUN_USAGE, stdout);
-            return 0;
-        }
+    if (AsksForHelp(args)) {
+        std::fputs(RUN_USAGE, stdout);
+        return 0;
+    }
     RunOptions o = ParseRunOptions(args);
-    std::string root = o.root.empty() ? DefaultRoot() : o.root;
+    std::string root = RootFolder(o.root);
     bool demo = o.scenario.empty() || o.scenario == DEMO_NAME;
 
     vbench::Scenario scenario;
