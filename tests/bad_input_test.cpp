@@ -257,6 +257,29 @@ TEST(InputKindTest, FifosAndHugeFilesAreRefusedBeforeReading) {
     }
 }
 
+// A file under /proc tells a size of 0, yet holds text: it is read to its end, and what it
+// holds is judged as any file's.
+TEST(InputKindTest, AFileThatTellsNoSizeIsReadToItsEnd) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Write("a.scn", Ships("A:Corvane\nEND\n"));
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"run", "/proc/self/status"}, "vesselbench: /proc/self/status: no BEGIN_SHIPS section"},
+        {{"run", "a.scn", "--events", "/proc/self/comm"},
+         "vesselbench: /proc/self/comm:1: expected TIME VESSEL ACTION ARGS..."},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--root", "."});
+        Outcome o = RunVesselbench(args, dir.path());
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, std::string(c.message) + "\n");
+    }
+}
+
 // A UTF-8 byte-order mark at the start of a scenario, events or class file is no error.
 TEST(InputKindTest, AByteOrderMarkIsAccepted) {
     TempDir dir;
