@@ -43,8 +43,16 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, const st
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-        struct rlimit no_core = {0, 0};
+        // Every signal as a program started from a terminal has it, whatever the test's own
+        // (nohup, a background job), no core dumped, and a run that a test fails to stop
+        // writes no file beyond 1 GiB: a journal grows by more than that a second.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig = 1; sig < NSIG; sig++) signal(sig, SIG_DFL);
+        struct rlimit no_core = {0, 0}, file_size = {1u << 30, 1u << 30};
         setrlimit(RLIMIT_CORE, &no_core);
+        setrlimit(RLIMIT_FSIZE, &file_size);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

@@ -26,8 +26,8 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
 // args, as in: umask 077; exec "$0" "$@"
 std::vector<std::string> VesselbenchInBash(const std::string &line, const std::vector<std::string> &args);
 
-// A program started and left running until Wait; killed if never waited for. It dumps no
-// core, whatever signal ends it.
+// A program started and left running until Wait; killed if never waited for. It starts
+// with every signal's default action, dumps no core and writes no file beyond 1 GiB.
 class RunningProgram {
 public:
     RunningProgram(const std::vector<std::string> &command, const std::string &cwd);

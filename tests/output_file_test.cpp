@@ -31,11 +31,13 @@ protected:
         dir.Write("a.scn", ONE_SHIP);
         dir.Write("b.scn", "BEGIN_SHIPS\nB:Tessil\nEND\nEND_SHIPS\n");
     }
-    Outcome Run(std::vector<std::string> args) {
-        std::vector<std::string> all = {"run", "a.scn", "--root", ".", "--frames", "2", "--quiet"};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunVesselbench(all, dir.path());
+    // A quiet run of a.scn for the frames given, with more arguments.
+    static std::vector<std::string> RunArgs(const char *frames, const std::vector<std::string> &more) {
+        std::vector<std::string> all = {"run", "a.scn", "--root", ".", "--frames", frames, "--quiet"};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     }
+    Outcome Run(const std::vector<std::string> &args) { return RunVesselbench(RunArgs("2", args), dir.path()); }
     // The text that --save writes for a.scn, as a fresh file.
     std::string SavedText() {
         Outcome o = Run({"--save", "expected.scn"});
@@ -43,10 +45,12 @@ protected:
         return dir.Read("expected.scn");
     }
     // The same run through a line of bash in which "$0" "$@" is vesselbench.
-    Outcome RunInBash(const std::string &line, std::vector<std::string> args) {
-        std::vector<std::string> all = {"run", "a.scn", "--root", ".", "--frames", "2", "--quiet"};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(VesselbenchInBash(line, all), dir.path());
+    Outcome RunInBash(const std::string &line, const std::vector<std::string> &args) {
+        return RunProgram(VesselbenchInBash(line, RunArgs("2", args)), dir.path());
+    }
+    // A run that goes on until it is stopped, with these outputs.
+    static std::vector<std::string> EndlessRun(const std::vector<std::string> &outputs) {
+        return RunArgs("100000000", outputs);
     }
     std::vector<std::string> TempFiles() const { return dir.FilesEndingIn(".tmp"); }
     // Waits until the folder holds n temporary files, woken by each file created in it;
@@ -266,9 +270,7 @@ TEST_F(OutputTest, ASignalLeavesNoTemporaryFile) {
     for (const Case &c : cases) {
         std::string what = strsignal(c.signal);
         dir.Write("out.scn", "old\n");
-        RunningVesselbench run({"run", "a.scn", "--root", ".", "--frames", "100000000", "--quiet", "--save",
-                                "out.scn", "--journal", "j.json"},
-                               dir.path());
+        RunningVesselbench run(EndlessRun({"--save", "out.scn", "--journal", "j.json"}), dir.path());
         ASSERT_TRUE(WaitForTempFiles(2)) << what;
         kill(run.pid(), c.signal);
         Outcome o = run.Wait();
@@ -287,8 +289,7 @@ TEST_F(OutputTest, ASignalLeavesNoTemporaryFile) {
 // ignored: the hangup changes nothing and the termination after it ends the run.
 TEST_F(OutputTest, AnIgnoredSignalStaysIgnored) {
     RunningProgram run(VesselbenchInBash("trap '' HUP; exec \"$0\" \"$@\"",
-                                         {"run", "a.scn", "--root", ".", "--frames", "100000000", "--quiet",
-                                          "--save", "out.scn", "--journal", "j.json"}),
+                                         EndlessRun({"--save", "out.scn", "--journal", "j.json"})),
                        dir.path());
     ASSERT_TRUE(WaitForTempFiles(2));
     kill(run.pid(), SIGHUP);
@@ -302,8 +303,7 @@ TEST_F(OutputTest, AnIgnoredSignalStaysIgnored) {
 TEST_F(OutputTest, AClosedPipeEndsTheRunInOneLine) {
     dir.Write("out.scn", "old\n");
     Outcome o = RunProgram(VesselbenchInBash("\"$0\" \"$@\" | head -n 1 >/dev/null; exit ${PIPESTATUS[0]}",
-                                             {"run", "a.scn", "--root", ".", "--frames", "100000000", "--quiet",
-                                              "--journal", "-", "--save", "out.scn"}),
+                                             EndlessRun({"--journal", "-", "--save", "out.scn"})),
                            dir.path());
     EXPECT_EQ(o.status, 141);
     EXPECT_EQ(o.err, "vesselbench: standard output closed (broken pipe)\n");

@@ -328,7 +328,12 @@ void OpenStandardStreams() {
     // The lowest free descriptor is the one opened, so the closed ones fill in order.
     for (int fd = 0; fd <= 2; fd++) {
 #if defined(_WIN32)
-        if (_get_osfhandle(fd) != -1 && _get_osfhandle(fd) != -2) continue;
+        intptr_t h = _get_osfhandle(fd);
+        bool open = h != -1 && h != -2 && h != 0;
+        // Wine gives a closed descriptor a handle that takes no writes, not even of nothing
+        DWORD n;
+        if (open && fd > 0) open = WriteFile((HANDLE)h, "", 0, &n, nullptr) || GetLastError() != ERROR_INVALID_HANDLE;
+        if (open) continue;
         int got = _open("NUL", fd == 0 ? _O_WRONLY : _O_RDONLY);
         if (got >= 0 && got != fd) {
             _dup2(got, fd);
