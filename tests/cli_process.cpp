@@ -88,7 +88,8 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
     return RunProgram(command, cwd);
 }
 
-std::vector<std::string> VesselbenchInBash(const std::string &line, const std::vector<std::string> &args) {
+std::vector<std::string> VesselbenchInBash(const std::string &line,
+                                           const std::vector<std::string> &args) {
     std::vector<std::string> command{"bash", "-c", line, VESSELBENCH};
     command.insert(command.end(), args.begin(), args.end());
     return command;

@@ -24,7 +24,8 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
 
 // The command that has bash run a line in which "$0" "$@" is build/bin/vesselbench with
 // args, as in: umask 077; exec "$0" "$@"
-std::vector<std::string> VesselbenchInBash(const std::string &line, const std::vector<std::string> &args);
+std::vector<std::string> VesselbenchInBash(const std::string &line,
+                                           const std::vector<std::string> &args);
 
 // A program started and left running until Wait; killed if never waited for. It starts
 // with every signal's default action, dumps no core and writes no file beyond 1 GiB.

@@ -37,7 +37,9 @@ protected:
         all.insert(all.end(), more.begin(), more.end());
         return all;
     }
-    Outcome Run(const std::vector<std::string> &args) { return RunVesselbench(RunArgs("2", args), dir.path()); }
+    Outcome Run(const std::vector<std::string> &args) {
+        return RunVesselbench(RunArgs("2", args), dir.path());
+    }
     // The text that --save writes for a.scn, as a fresh file.
     std::string SavedText() {
         Outcome o = Run({"--save", "expected.scn"});
@@ -61,7 +63,8 @@ protected:
         auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool there;
         while (!(there = TempFiles().size() >= n)) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up -
+                                                                              std::chrono::steady_clock::now());
             struct pollfd p = {watch, POLLIN, 0};
             if (left.count() <= 0 || poll(&p, 1, (int)left.count()) == 0) break;
             char events[4096];

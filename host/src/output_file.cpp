@@ -110,7 +110,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
         RemoveListedTemps();
     }
     // not ExitProcess: the main thread may hold the C library's locks, which it would wait for
-    TerminateProcess(GetCurrentProcess(), event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 128 + SIGINT : 128 + SIGTERM);
+    bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    TerminateProcess(GetCurrentProcess(), 128 + (interrupt ? SIGINT : SIGTERM));
     return TRUE;
 }
 
@@ -149,8 +150,9 @@ bool dumps_core[SIGNALS];
 void TellBrokenPipe() {
     struct pollfd out = {1, 0, 0};
     bool stdout_closed = poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP));
-    const char *message = stdout_closed ? "vesselbench: standard output closed (broken pipe)\n"
-                                        : "vesselbench: an output closed before the run ended (broken pipe)\n";
+    const char *message = stdout_closed
+                              ? "vesselbench: standard output closed (broken pipe)\n"
+                              : "vesselbench: an output closed before the run ended (broken pipe)\n";
     if (write(2, message, std::strlen(message)) < 0) {
         // nothing is left to tell it on
     }
@@ -271,8 +273,8 @@ HANDLE HandleOf(std::FILE *f) { return (HANDLE)_get_osfhandle(_fileno(f)); }
 // Creates the temporary file exclusively, marked to be deleted when it is closed, which
 // the system does however the bench ends; Commit takes the mark off. Sets errno on failure.
 int CreateExclusive(const std::string &path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD e = GetLastError();
         errno = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? EEXIST
@@ -315,7 +317,9 @@ bool IsStdoutPath(const std::string &path) {
     return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
 }
 
-std::string OutputName(const std::string &path) { return IsStdoutPath(path) ? "standard output" : path; }
+std::string OutputName(const std::string &path) {
+    return IsStdoutPath(path) ? "standard output" : path;
+}
 
 bool SameOutput(const std::string &a, const std::string &b) {
     if (IsStdoutPath(a) || IsStdoutPath(b)) return IsStdoutPath(a) && IsStdoutPath(b);
@@ -332,7 +336,8 @@ void OpenStandardStreams() {
         bool open = h != -1 && h != -2 && h != 0;
         // Wine gives a closed descriptor a handle that takes no writes, not even of nothing
         DWORD n;
-        if (open && fd > 0) open = WriteFile((HANDLE)h, "", 0, &n, nullptr) || GetLastError() != ERROR_INVALID_HANDLE;
+        if (open && fd > 0)
+            open = WriteFile((HANDLE)h, "", 0, &n, nullptr) || GetLastError() != ERROR_INVALID_HANDLE;
         if (open) continue;
         int got = _open("NUL", fd == 0 ? _O_WRONLY : _O_RDONLY);
         if (got >= 0 && got != fd) {
@@ -405,7 +410,8 @@ OutputFile::OutputFile(const std::string &path) : path_(path) {
     }
     std::string name = target.filename().string();
     size_t name_max = NameMax(dir);
-    if (name.size() > name_max) throw BenchError(path, std::string("cannot be written: ") + std::strerror(ENAMETOOLONG));
+    if (name.size() > name_max)
+        throw BenchError(path, std::string("cannot be written: ") + std::strerror(ENAMETOOLONG));
 #if !defined(_WIN32)
     // A replaced file keeps its permissions, whatever the umask: the temporary file is created
     // with no more than them and given them all once it is the bench's.
@@ -494,7 +500,8 @@ void OutputFile::Commit() {
 #if defined(_WIN32)
         HANDLE h = HandleOf(f_);
         MarkForDeletion(h, false);
-        ok = MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok = MoveFileExA(temp_.c_str(), target_.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         if (!ok) MarkForDeletion(h, true);
 #else
         ok = std::rename(temp_.c_str(), target_.c_str()) == 0;

@@ -65,12 +65,14 @@ std::string ReadFile(const std::string &path) {
     text.reserve((size_t)size);
     char block[16384];
     size_t got;
-    while (text.size() <= INPUT_FILE_MAX && (got = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, got);
+    while (text.size() <= INPUT_FILE_MAX && (got = std::fread(block, 1, sizeof block, f)) > 0)
+        text.append(block, got);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) throw BenchError(path, "cannot be read");
     if (text.size() > INPUT_FILE_MAX)
-        throw BenchError(path, "is more than the " + std::to_string(INPUT_FILE_MAX >> 20) + " MiB that vesselbench reads");
+        throw BenchError(path, "is more than the " + std::to_string(INPUT_FILE_MAX >> 20) +
+                                   " MiB that vesselbench reads");
     const char BOM[] = "\xEF\xBB\xBF";
     if (text.compare(0, 3, BOM) == 0) text.erase(0, 3);
     return text;

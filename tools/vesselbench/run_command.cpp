@@ -277,9 +277,11 @@ int RunCommand(const std::vector<std::string> &args) {
     timeline.Summary(sim, "end", summary,
                      ",\"frames\":" + json::Integer(sim.frame()) + ",\"vessels\":" + json::Integer((long long)nvessels));
     if (journal_file)
-        timeline.Summary(sim, "journal", "journal written to " + vbench::OutputName(o.journal), ",\"file\":" + json::String(o.journal));
+        timeline.Summary(sim, "journal", "journal written to " + vbench::OutputName(o.journal),
+                         ",\"file\":" + json::String(o.journal));
     if (!o.save.empty()) {
-        timeline.Summary(sim, "scenario", "scenario saved to " + vbench::OutputName(o.save), ",\"file\":" + json::String(o.save));
+        timeline.Summary(sim, "scenario", "scenario saved to " + vbench::OutputName(o.save),
+                         ",\"file\":" + json::String(o.save));
         std::string who;
         std::vector<std::string> names;
         for (const LoadedVessel &v : loaded_back) {
@@ -297,7 +299,9 @@ int RunCommand(const std::vector<std::string> &args) {
                          ",\"file\":" + json::String(o.save) + ",\"vessels\":" + json::Array(names) +
                              ",\"same\":" + json::Bool(differs == 0));
     }
-    if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + vbench::OutputName(o.plot), ",\"file\":" + json::String(o.plot));
+    if (!o.plot.empty())
+        timeline.Summary(sim, "plot", "plot written to " + vbench::OutputName(o.plot),
+                         ",\"file\":" + json::String(o.plot));
     std::fflush(timeline_stream);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;
