@@ -271,8 +271,9 @@ TEST(UnreadableFileTest, AScenarioThatCannotBeReadIsNamed) {
 namespace {
 
 // Files that could be read forever, or that are far too large, are refused at once,
-// before a byte of them is read: a FIFO with no writer would block the run.
-TEST(InputKindTest, FifosAndHugeFilesAreRefusedBeforeReading) {
+// before a byte of them is read: a FIFO with no writer would block the run. A file under
+// /proc tells a size of 0, yet holds text: it is read to its end, and judged as any file.
+TEST(InputKindTest, FifosAndHugeFilesAreRefusedBeforeReadingAndProcFilesRead) {
     TempDir dir;
     MakeRoot(dir);
     ASSERT_EQ(mkfifo((dir / "fifo.scn").c_str(), 0600), 0);
@@ -290,6 +291,9 @@ TEST(InputKindTest, FifosAndHugeFilesAreRefusedBeforeReading) {
         {{"run", "a.scn", "--events", "fifo.events"}, "vesselbench: fifo.events: is not a regular file but a FIFO"},
         {{"run", "huge.scn"}, "vesselbench: huge.scn: is 67108865 bytes, more than the 64 MiB that vesselbench reads"},
         {{"run", "zero.scn"}, "vesselbench: ./Config/Zero.cfg: is not a regular file but a device"},
+        {{"run", "/proc/self/status"}, "vesselbench: /proc/self/status: no BEGIN_SHIPS section"},
+        {{"run", "a.scn", "--events", "/proc/self/comm"},
+         "vesselbench: /proc/self/comm:1: expected TIME VESSEL ACTION ARGS..."},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args = c.args;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,16 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, const st
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+        // Every signal as a program started from a terminal has it, whatever the test's own
+        // (nohup, a background job), no core dumped, and a run that a test fails to stop
+        // writes no file beyond 1 GiB: a journal grows by more than that a second.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig = 1; sig < NSIG; sig++) signal(sig, SIG_DFL);
+        struct rlimit no_core = {0, 0}, file_size = {1u << 30, 1u << 30};
+        setrlimit(RLIMIT_CORE, &no_core);
+        setrlimit(RLIMIT_FSIZE, &file_size);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
@@ -61,7 +72,10 @@ RunningProgram::~RunningProgram() {
 Outcome RunningProgram::Wait() {
     Outcome o;
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) o.status = WEXITSTATUS(status);
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+        if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    }
     pid_ = -1;
     o.out = ReadBytes(capture_ / "stdout");
     o.err = ReadBytes(capture_ / "stderr");
@@ -72,6 +86,13 @@ Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &
     std::vector<std::string> command{VESSELBENCH};
     command.insert(command.end(), args.begin(), args.end());
     return RunProgram(command, cwd);
+}
+
+std::vector<std::string> VesselbenchInBash(const std::string &line,
+                                           const std::vector<std::string> &args) {
+    std::vector<std::string> command{"bash", "-c", line, VESSELBENCH};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
 }
 
 void MakeRoot(const TempDir &dir) {

@@ -10,6 +10,7 @@
 
 struct Outcome {
     int status = -1;  // exit status; -1 if the program did not exit normally
+    int signal = 0;   // the signal that ended it, 0 if it exited
     std::string out, err;
     std::vector<std::string> OutLines() const;
     std::vector<std::string> ErrLines() const;
@@ -21,7 +22,13 @@ Outcome RunProgram(const std::vector<std::string> &command, const std::string &c
 // Runs build/bin/vesselbench with args in the folder cwd, standard input empty.
 Outcome RunVesselbench(const std::vector<std::string> &args, const std::string &cwd);
 
-// A program started and left running until Wait; killed if never waited for.
+// The command that has bash run a line in which "$0" "$@" is build/bin/vesselbench with
+// args, as in: umask 077; exec "$0" "$@"
+std::vector<std::string> VesselbenchInBash(const std::string &line,
+                                           const std::vector<std::string> &args);
+
+// A program started and left running until Wait; killed if never waited for. It starts
+// with every signal's default action, dumps no core and writes no file beyond 1 GiB.
 class RunningProgram {
 public:
     RunningProgram(const std::vector<std::string> &command, const std::string &cwd);

@@ -1,12 +1,17 @@
 // Where vesselbench writes: a regular file replaced whole through an exclusive temporary
 // file, links followed, devices and FIFOs written in place, "-" as standard output, one
-// file never named twice, concurrent writers, and signals that leave no temporary file.
+// file never named twice, concurrent writers, names as long as the file system allows,
+// closed standard streams, running out of memory, and signals that leave no temporary file.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -26,10 +31,14 @@ protected:
         dir.Write("a.scn", ONE_SHIP);
         dir.Write("b.scn", "BEGIN_SHIPS\nB:Tessil\nEND\nEND_SHIPS\n");
     }
-    Outcome Run(std::vector<std::string> args) {
-        std::vector<std::string> all = {"run", "a.scn", "--root", ".", "--frames", "2", "--quiet"};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunVesselbench(all, dir.path());
+    // A quiet run of a.scn for the frames given, with more arguments.
+    static std::vector<std::string> RunArgs(const char *frames, const std::vector<std::string> &more) {
+        std::vector<std::string> all = {"run", "a.scn", "--root", ".", "--frames", frames, "--quiet"};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }
+    Outcome Run(const std::vector<std::string> &args) {
+        return RunVesselbench(RunArgs("2", args), dir.path());
     }
     // The text that --save writes for a.scn, as a fresh file.
     std::string SavedText() {
@@ -37,21 +46,70 @@ protected:
         EXPECT_EQ(o.status, 0) << o.err;
         return dir.Read("expected.scn");
     }
+    // The same run through a line of bash in which "$0" "$@" is vesselbench.
+    Outcome RunInBash(const std::string &line, const std::vector<std::string> &args) {
+        return RunProgram(VesselbenchInBash(line, RunArgs("2", args)), dir.path());
+    }
+    // A run that goes on until it is stopped, with these outputs.
+    static std::vector<std::string> EndlessRun(const std::vector<std::string> &outputs) {
+        return RunArgs("100000000", outputs);
+    }
     std::vector<std::string> TempFiles() const { return dir.FilesEndingIn(".tmp"); }
+    // Waits until the folder holds n temporary files, woken by each file created in it;
+    // false if that has not happened in 30 s.
+    bool WaitForTempFiles(size_t n) const {
+        int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0 || inotify_add_watch(watch, dir.path().c_str(), IN_CREATE) < 0) return false;
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool there;
+        while (!(there = TempFiles().size() >= n)) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up -
+                                                                              std::chrono::steady_clock::now());
+            struct pollfd p = {watch, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, (int)left.count()) == 0) break;
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+        }
+        close(watch);
+        return there;
+    }
+    unsigned Mode(const std::string &file) const {
+        struct stat st;
+        return stat((dir / file).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
 
     TempDir dir;
 };
 
-TEST_F(OutputTest, ARegularFileIsReplacedWholeAndKeepsItsPermissions) {
+// A new file gets what the umask leaves of 0666; a file that is replaced is replaced whole
+// and keeps its permissions, also those that the umask would take away.
+TEST_F(OutputTest, ANewFileHasTheUmasksPermissionsAndAReplacedOneKeepsItsOwn) {
     std::string expected = SavedText();
-    dir.Write("x.scn", "old text\n");
-    ASSERT_EQ(chmod((dir / "x.scn").c_str(), 0640), 0);
-    Outcome o = Run({"--save", "x.scn"});
-    EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(dir.Read("x.scn"), expected);
-    struct stat st;
-    ASSERT_EQ(stat((dir / "x.scn").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    struct Case {
+        const char *umask;
+        unsigned before;  // 0: no file yet
+        unsigned after;
+    } cases[] = {
+        {"022", 0, 0644}, {"077", 0, 0600}, {"027", 0, 0640}, {"002", 0, 0664},
+        {"022", 0640, 0640}, {"077", 0640, 0640}, {"022", 0606, 0606}, {"077", 0666, 0666},
+    };
+    for (const Case &c : cases) {
+        std::string what = std::string("umask ") + c.umask + ", before " + std::to_string(c.before);
+        for (const char *file : {"x.scn", "x.json"}) {
+            fs::remove(dir / file);
+            if (c.before) {
+                dir.Write(file, "old text\n");
+                ASSERT_EQ(chmod((dir / file).c_str(), c.before), 0);
+            }
+        }
+        Outcome o = RunInBash(std::string("umask ") + c.umask + "; exec \"$0\" \"$@\"",
+                              {"--save", "x.scn", "--journal", "x.json"});
+        EXPECT_EQ(o.status, 0) << what << ": " << o.err;
+        EXPECT_EQ(dir.Read("x.scn"), expected) << what;
+        EXPECT_EQ(Mode("x.scn"), c.after) << what;
+        EXPECT_EQ(Mode("x.json"), c.after) << what;
+    }
     EXPECT_TRUE(TempFiles().empty());
 }
 
@@ -126,6 +184,21 @@ TEST_F(OutputTest, ADashIsStandardOutput) {
     for (const std::string &l : journal.OutLines()) EXPECT_TRUE(IsJson(l)) << l;
     EXPECT_FALSE(journal.OutLines().empty());
 
+    // the summary names the stream, not "-"
+    struct Said {
+        const char *option, *line;
+    } said[] = {
+        {"--journal", "journal written to standard output"},
+        {"--save", "scenario saved to standard output"},
+        {"--plot", "plot written to standard output"},
+    };
+    for (const Said &c : said) {
+        Outcome o = Run({c.option, "-"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        std::vector<std::string> lines = o.ErrLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << o.err;
+    }
+
     for (const char *other : {"-", "/dev/stdout"}) {
         Outcome both = Run({"--journal", "-", "--save", other});
         EXPECT_EQ(both.status, 2);
@@ -185,28 +258,151 @@ TEST_F(OutputTest, ConcurrentWritersLeaveOneCompleteFile) {
     EXPECT_TRUE(TempFiles().empty());
 }
 
-// A run stopped by SIGINT or SIGTERM removes its temporary files and exits 130 or 143.
+// A run stopped by a signal removes its temporary files. A signal that ends a program
+// without a core dump makes it exit with 128 + the signal's number; one that dumps core
+// still ends it. Once the temporary files are there, they are on the list that a signal
+// removes, so the signal is sent the moment both exist.
 TEST_F(OutputTest, ASignalLeavesNoTemporaryFile) {
     struct Case {
         int signal;
-        int status;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+        int status;  // 0: ended by the signal itself
+    } cases[] = {
+        {SIGINT, 130},  {SIGTERM, 143}, {SIGHUP, 129},  {SIGUSR1, 138}, {SIGUSR2, 140},
+        {SIGALRM, 142}, {SIGQUIT, 0},   {SIGABRT, 0},
+    };
     for (const Case &c : cases) {
+        std::string what = strsignal(c.signal);
         dir.Write("out.scn", "old\n");
-        RunningVesselbench run({"run", "a.scn", "--root", ".", "--frames", "100000000", "--quiet", "--save",
-                                "out.scn", "--journal", "j.json"},
-                               dir.path());
-        // wait until both temporary files exist, then stop the run
-        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (TempFiles().size() < 2 && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(TempFiles().size(), 2u);
+        RunningVesselbench run(EndlessRun({"--save", "out.scn", "--journal", "j.json"}), dir.path());
+        ASSERT_TRUE(WaitForTempFiles(2)) << what;
         kill(run.pid(), c.signal);
-        EXPECT_EQ(run.Wait().status, c.status);
-        EXPECT_TRUE(TempFiles().empty());
-        EXPECT_EQ(dir.Read("out.scn"), "old\n");
-        EXPECT_FALSE(dir.Exists("j.json"));
+        Outcome o = run.Wait();
+        if (c.status) {
+            EXPECT_EQ(o.status, c.status) << what;
+        } else {
+            EXPECT_EQ(o.signal, c.signal) << what;
+        }
+        EXPECT_TRUE(TempFiles().empty()) << what;
+        EXPECT_EQ(dir.Read("out.scn"), "old\n") << what;
+        EXPECT_FALSE(dir.Exists("j.json")) << what;
     }
+}
+
+// A signal that is ignored when the run starts (nohup, a shell's background job) stays
+// ignored: the hangup changes nothing and the termination after it ends the run.
+TEST_F(OutputTest, AnIgnoredSignalStaysIgnored) {
+    RunningProgram run(VesselbenchInBash("trap '' HUP; exec \"$0\" \"$@\"",
+                                         EndlessRun({"--save", "out.scn", "--journal", "j.json"})),
+                       dir.path());
+    ASSERT_TRUE(WaitForTempFiles(2));
+    kill(run.pid(), SIGHUP);
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.Wait().status, 143);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+// Standard output closed on the reader's side, as by `| head`: the run ends at once with
+// one line and exit status 141, and leaves no temporary file.
+TEST_F(OutputTest, AClosedPipeEndsTheRunInOneLine) {
+    dir.Write("out.scn", "old\n");
+    Outcome o = RunProgram(VesselbenchInBash("\"$0\" \"$@\" | head -n 1 >/dev/null; exit ${PIPESTATUS[0]}",
+                                             EndlessRun({"--journal", "-", "--save", "out.scn"})),
+                           dir.path());
+    EXPECT_EQ(o.status, 141);
+    EXPECT_EQ(o.err, "vesselbench: standard output closed (broken pipe)\n");
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(dir.Read("out.scn"), "old\n");
+}
+
+// A standard stream closed when the bench starts becomes none of its files; a run that
+// cannot write its timeline or an output to a closed one fails and puts nothing in place.
+TEST_F(OutputTest, AClosedStandardStreamFailsTheRunAndCommitsNothing) {
+    std::string expected = SavedText();
+    struct Case {
+        const char *line;
+        std::vector<std::string> args;
+        int status;
+        const char *last_error;  // the last line on standard error; null: none
+        bool streamed;           // the journal goes out on standard output as the run goes
+    } cases[] = {
+        {"exec \"$0\" \"$@\" >&-", {"--save", "s.scn", "--journal", "j.json"}, 1,
+         "vesselbench: cannot write to standard output", false},
+        {"exec \"$0\" \"$@\" >&-", {"--save", "s.scn", "--events", "k.events", "--frames", "50"}, 1,
+         "vesselbench: cannot write to standard output", false},
+        {"exec \"$0\" \"$@\" >&-", {"--save", "-", "--journal", "j.json"}, 1, "vesselbench: -: cannot be written",
+         false},
+        {"exec \"$0\" \"$@\" 2>&-", {"--save", "-", "--journal", "j.json"}, 1, nullptr, false},
+        {"exec \"$0\" \"$@\" 2>&-", {"--journal", "-", "--save", "s.scn"}, 1, nullptr, true},
+        {"exec \"$0\" \"$@\" <&-", {"--save", "s.scn", "--journal", "j.json"}, 0, nullptr, false},
+    };
+    dir.Write("k.events", "0.1 A key K\n");
+    for (const Case &c : cases) {
+        std::string what = std::string(c.line) + " " + c.args[0] + " " + c.args[1];
+        fs::remove(dir / "s.scn");
+        fs::remove(dir / "j.json");
+        Outcome o = RunInBash(c.line, c.args);
+        EXPECT_EQ(o.status, c.status) << what << ": " << o.err;
+        std::vector<std::string> err = o.ErrLines();
+        if (c.last_error) {
+            EXPECT_TRUE(!err.empty() && err.back() == c.last_error) << what << ": " << o.err;
+        } else {
+            EXPECT_EQ(o.err, "") << what;
+        }
+        bool wrote = c.status == 0;
+        EXPECT_EQ(dir.Exists("j.json"), wrote) << what;
+        EXPECT_EQ(dir.Exists("s.scn"), wrote) << what;
+        if (wrote) {
+            EXPECT_EQ(dir.Read("s.scn"), expected) << what;
+        } else if (c.streamed) {
+            EXPECT_EQ(o.out.rfind("{\"frame\":0,", 0), 0u) << what;
+        } else {
+            EXPECT_EQ(o.out, "") << what;  // nor the saved text on standard output
+        }
+        EXPECT_TRUE(TempFiles().empty()) << what;
+    }
+}
+
+// The temporary file's name is longer than its target's: it is cut so that a target name
+// of any length the file system takes can be written; a longer one fails before the run.
+TEST_F(OutputTest, ANameAsLongAsTheFileSystemAllowsCanBeWritten) {
+    std::string expected = SavedText();
+    long name_max = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GE(name_max, 238);
+    for (long length : {237L, 238L, 250L, name_max, name_max + 1}) {
+        std::string name(length, 'n');
+        Outcome o = Run({"--save", name});
+        if (length <= name_max) {
+            EXPECT_EQ(o.status, 0) << length << ": " << o.err;
+            EXPECT_EQ(dir.Read(name), expected) << length;
+            fs::remove(dir / name);
+        } else {
+            EXPECT_EQ(o.status, 1) << length;
+            EXPECT_EQ(o.err, "vesselbench: " + name + ": cannot be written: File name too long\n");
+            EXPECT_EQ(o.out, "");
+        }
+        EXPECT_TRUE(TempFiles().empty()) << length;
+    }
+}
+
+// A fleet larger than the memory the bench may have ends in the one-line error, and leaves
+// no temporary file and no output. The limit is the address space's, set low for the run.
+TEST_F(OutputTest, RunningOutOfMemoryEndsInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer needs far more address space than the limit";
+#endif
+    std::string ships;
+    for (int i = 0; i < 40000; i++) ships += "V" + std::to_string(i) + ":Corvane\nEND\n";
+    dir.Write("fleet.scn", "BEGIN_SHIPS\n" + ships + "END_SHIPS\n");
+    dir.Write("out.scn", "old\n");
+    Outcome o = RunProgram(VesselbenchInBash("ulimit -v 200000; exec \"$0\" \"$@\"",
+                                             {"run", "fleet.scn", "--root", ".", "--frames", "1", "--quiet",
+                                              "--save", "out.scn", "--journal", "j.json"}),
+                           dir.path());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "vesselbench: out of memory\n");
+    EXPECT_EQ(dir.Read("out.scn"), "old\n");
+    EXPECT_FALSE(dir.Exists("j.json"));
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 }  // namespace

@@ -59,13 +59,20 @@ std::string ReadFile(const std::string &path) {
                                    std::to_string(INPUT_FILE_MAX >> 20) + " MiB that vesselbench reads");
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) throw BenchError(path, "cannot be read");
-    std::string text((size_t)size, '\0');
-    size_t got = std::fread(&text[0], 1, text.size(), f);
-    // a file that grew while being read is cut at its size, and one that shrank at its end
+    // Read to the end, not to the size: a file under /proc says it holds nothing, and a file
+    // may grow while it is read (up to the limit).
+    std::string text;
+    text.reserve((size_t)size);
+    char block[16384];
+    size_t got;
+    while (text.size() <= INPUT_FILE_MAX && (got = std::fread(block, 1, sizeof block, f)) > 0)
+        text.append(block, got);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) throw BenchError(path, "cannot be read");
-    text.resize(got);
+    if (text.size() > INPUT_FILE_MAX)
+        throw BenchError(path, "is more than the " + std::to_string(INPUT_FILE_MAX >> 20) +
+                                   " MiB that vesselbench reads");
     const char BOM[] = "\xEF\xBB\xBF";
     if (text.compare(0, 3, BOM) == 0) text.erase(0, 3);
     return text;

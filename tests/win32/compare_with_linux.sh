@@ -77,5 +77,54 @@ for interface in legacy current; do
   run_both "docked-$interface" docked.scn --frames 400 --events "$here/docked.events" --interface "$interface"
 done
 
+# stopped_both HOW: a run that cannot finish (standard output closed) or is stopped (by
+# SIGINT or SIGTERM once its two temporary files exist) ends with the same exit status on
+# both builds, leaves its saved scenario as it was, writes no plot and no temporary file.
+# The runs are started as jobs of their own (set -m), so that SIGINT is not ignored.
+stopped_both() {
+  local how=$1 build statuses=""
+  for build in linux win32; do
+    local dir=$out/stopped-$how-$build
+    mkdir -p "$dir"
+    echo old >"$dir/out.scn"
+    local bench=("$linux/bin/vesselbench")
+    [ $build = win32 ] && bench=(wine "$win/bin/vesselbench.exe")
+    local args=(run --root "$linux" --frames 100000000 --quiet --save "$dir/out.scn" --plot "$dir/p.svg")
+    [ $build = win32 ] && args[2]=$win
+    local status
+    if [ "$how" = stdout-closed ]; then
+      "${bench[@]}" "${args[@]}" --frames 2 </dev/null >&- 2>"$dir/err"
+      status=$?
+    else
+      set -m
+      "${bench[@]}" "${args[@]}" </dev/null >/dev/null 2>"$dir/err" &
+      local pid=$! tries=0
+      set +m
+      while [ "$(find "$dir" -name '*.tmp' | wc -l)" -lt 2 ] && [ $tries -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+      done
+      kill -"$how" $pid
+      wait $pid
+      status=$?
+    fi
+    statuses="$statuses $status"
+    if [ "$(cat "$dir/out.scn")" != old ] || [ -e "$dir/p.svg" ] || [ -n "$(find "$dir" -name '*.tmp')" ]; then
+      fail "$how: $build left $(ls -A "$dir" | tr '\n' ' ')"
+      return
+    fi
+  done
+  set -- $statuses
+  if [ "$1" = "$2" ]; then
+    pass "$how: exit status $1 on both, no output put in place and no temporary file left"
+  else
+    fail "$how: exit status $1 on Linux, $2 under Wine"
+  fi
+}
+
+for how in stdout-closed INT TERM; do
+  stopped_both $how
+done
+
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 #include "commands.h"
 #include "options.h"
 #include "vesselbench/error.h"
+#include "vesselbench/output_file.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -60,9 +62,39 @@ void PrintError(const std::string &message, const std::string &hint = "") {
     std::fprintf(stderr, "vesselbench: %s%s\n", line.c_str(), hint.c_str());
 }
 
+// Told without allocating anything.
+void PrintOutOfMemory() {
+    std::fflush(stdout);
+    std::fputs("vesselbench: out of memory\n", stderr);
+}
+
+std::terminate_handler previous_terminate;
+
+// On Windows the bench's library and each module carry an unwinder of their own, so an
+// exception thrown in the library cannot pass back through a module's frames (a module's
+// call to the simulator that finds no memory for a large fleet): it ends in std::terminate
+// inside the library, and here. A bad_alloc gives the same one-line error as one caught.
+[[noreturn]] void OnTerminate() {
+    try {
+        if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+    } catch (const std::bad_alloc &) {
+        PrintOutOfMemory();
+        vbench::RemoveTemporaryFiles();
+        std::_Exit(1);
+    } catch (...) {
+    }
+    if (previous_terminate) previous_terminate();
+    std::abort();
+}
+
 }  // namespace
 
 int VesselbenchMain(int argc, char **argv) {
+    // before any file is opened, so that none of them becomes standard output or error
+    vbench::OpenStandardStreams();
+    vbench::RemoveTemporaryFilesOnSignals();
+    std::terminate_handler before = std::set_terminate(OnTerminate);
+    if (before != OnTerminate) previous_terminate = before;
 #if defined(_WIN32)
     // Lines end in \n on every platform, so that output compares and pipes alike.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -117,8 +149,7 @@ int VesselbenchMain(int argc, char **argv) {
         PrintError(e.what());
         return 1;
     } catch (const std::bad_alloc &) {
-        std::fflush(stdout);
-        PrintError("out of memory");
+        PrintOutOfMemory();
         return 1;
     } catch (const std::exception &e) {
         std::fflush(stdout);

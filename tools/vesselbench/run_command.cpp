@@ -171,7 +171,6 @@ int RunCommand(const std::vector<std::string> &args) {
         }
 
     // Both outputs are opened before the run, so that a path that cannot be written fails at once.
-    vbench::RemoveTemporaryFilesOnSignals();
     std::unique_ptr<vbench::OutputFile> journal_file, save_file;
     std::unique_ptr<vbench::FileJournal> journal;
     if (!o.journal.empty()) {
@@ -244,17 +243,23 @@ int RunCommand(const std::vector<std::string> &args) {
         for (const vbench::VesselState *v : fresh.vessels()) loaded_back.push_back(LoadedVessel{v->name, v->class_name});
     }
 
-    if (journal_file) {
-        journal->Flush();
-        journal_file->Commit();
-    }
+    // A run that failed puts none of its outputs in place: every output is complete, and the
+    // timeline all out, before the first is committed.
+    if (!vbench::StreamWorks(timeline_stream))
+        throw vbench::BenchError(timeline_stream == stdout ? "cannot write to standard output"
+                                                           : "cannot write to standard error");
+    if (journal) journal->Flush();
     auto write = [](vbench::OutputFile &out, const std::string &text) {
         if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size())
             throw vbench::BenchError(out.path(), "cannot be written");
-        out.Commit();
     };
     if (save_file) write(*save_file, saved);
     if (plot_file) write(*plot_file, plot.Svg());
+    vbench::OutputFile *const files[] = {journal_file.get(), save_file.get(), plot_file.get()};
+    for (vbench::OutputFile *f : files)
+        if (f) f->Finish();
+    for (vbench::OutputFile *f : files)
+        if (f) f->Commit();
 
     size_t nvessels = sim.vessels().size();
     char summary[160];
@@ -263,9 +268,11 @@ int RunCommand(const std::vector<std::string> &args) {
     timeline.Summary(sim, "end", summary,
                      {{"frames", RunValue::Integer(sim.frame())}, {"vessels", RunValue::Integer((long long)nvessels)}});
     if (journal_file)
-        timeline.Summary(sim, "journal", "journal written to " + o.journal, {{"file", RunValue::String(o.journal)}});
+        timeline.Summary(sim, "journal", "journal written to " + vbench::OutputName(o.journal),
+                         {{"file", RunValue::String(o.journal)}});
     if (!o.save.empty()) {
-        timeline.Summary(sim, "scenario", "scenario saved to " + o.save, {{"file", RunValue::String(o.save)}});
+        timeline.Summary(sim, "scenario", "scenario saved to " + vbench::OutputName(o.save),
+                         {{"file", RunValue::String(o.save)}});
         std::string who;
         RunValue names;
         names.kind = RunValue::OBJECTS;
@@ -283,7 +290,9 @@ int RunCommand(const std::vector<std::string> &args) {
                              "; " + verdict,
                          {{"file", RunValue::String(o.save)}, {"vessels", names}, {"same", RunValue::Bool(differs == 0)}});
     }
-    if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + o.plot, {{"file", RunValue::String(o.plot)}});
+    if (!o.plot.empty())
+        timeline.Summary(sim, "plot", "plot written to " + vbench::OutputName(o.plot),
+                         {{"file", RunValue::String(o.plot)}});
     std::fflush(timeline_stream);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;
