@@ -115,6 +115,7 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
                 r.Reals(v, 0, n, v.size(), "vertex");
                 g.positions.push_back(_V(n[0], n[1], n[2]));
                 if (g.normals) g.vertex_normals.push_back(_V(n[3], n[4], n[5]));
+                if (v.size() == plain + 2) g.uvs.push_back({n[plain], n[plain + 1]});
             }
             for (long i = 0; i < nt; i++) {
                 std::vector<std::string> t = r.Need("triangle " + std::to_string(i + 1) + " of " + std::to_string(nt));

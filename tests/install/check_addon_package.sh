@@ -47,10 +47,18 @@ Modules/Tessil.$ext
 Scenarios/Corvane and Tessil/Corvane in orbit with Tessil docked.scn
 Scenarios/Corvane and Tessil/Corvane landed at Habana.scn
 Scenarios/Corvane and Tessil/Tessil in orbit near Corvane.scn
+Textures/Corvane_canopy.dds
+Textures/Corvane_engine.dds
+Textures/Corvane_hull.dds
+Textures/Corvane_wing.dds
 Textures/KRV_Strobe_Blue.dds
 Textures/KRV_Strobe_Green.dds
 Textures/KRV_Strobe_Red.dds
-Textures/KRV_Strobe_White.dds"
+Textures/KRV_Strobe_White.dds
+Textures/Tessil_canopy.dds
+Textures/Tessil_engine.dds
+Textures/Tessil_hull.dds
+Textures/Tessil_wing.dds"
 files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 
 # cmake --install lays out the same files as the zip.

@@ -6,72 +6,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "corvane_shape.h"
 #include "craft_meshes.h"
-#include "parts.h"
+#include "skins.h"
 
 namespace addon_assets {
 
-namespace {
+namespace corvane {
 
-// ==============================================================
-// Figures of the Corvane module [m, vessel frame]
-// ==============================================================
-
-const Vec CAMERA = {0.0, 8.023972, 62.757862};
-const Vec DOCK_PORT = {0.0, -2.683863, -30.535599};
-const double GROUND_Y = -16.842775;  // every touchdown point
-const Vec TOUCHDOWN_FRONT = {0.0, GROUND_Y, 85.0};
-const Vec TOUCHDOWN_REAR_STBD = {12.784007, GROUND_Y, -85.0};
-const Vec TOUCHDOWN_REAR_PORT = {-12.784007, GROUND_Y, -85.0};
-
-const Vec DOOR_HINGE_PORT = {-10.959433, 4.865375, -38.4478};  // group 55 turns about z here
-const Vec DOOR_HINGE_STBD = {10.959433, 4.865375, -38.4478};   // group 54
-const Vec ROTOR_STBD = {20.470577, -3.162665, -39.481308};     // group 48
-const Vec ROTOR_PORT = {-20.765787, -3.179218, -39.071167};    // group 63
-
-// Nozzle exits of the main, retro and hover flames: ahead of each rotor the burner's, behind
-// it the exhaust's. All point aft.
-const Vec BURNER_STBD = {20.394138, -3.05659, -32.351532};
-const Vec EXHAUST_STBD = {20.394142, -3.056613, -48.924095};
-const Vec BURNER_PORT = {-20.394138, -3.05659, -32.351532};
-const Vec EXHAUST_PORT = {-20.394142, -3.056613, -48.924095};
-
-struct LampFigure {
-    Vec point;
-    int colour;  // 0 white, 1 green, 2 red, 3 blue
-};
-const LampFigure LAMPS[12] = {
-    {{48.221127, 16.9216, -93.090912}, 0},     // starboard fin tip
-    {{-48.221127, 16.9216, -93.090912}, 0},    // port fin tip
-    {{0.0, 10.06636, 56.427433}, 0},           // above the cockpit
-    {{-5.769361, -9.096698, 54.754463}, 0},    // under the nose
-    {{5.769361, -9.096698, 54.754463}, 0},
-    {{0.0, -13.304461, 4.66682}, 0},           // belly
-    {{26.905624, -3.408213, -21.215668}, 0},   // starboard duct
-    {{-26.775415, -3.408274, -21.215681}, 0},  // port duct
-    {{45.277615, -12.800904, -59.492371}, 1},  // starboard wing tip
-    {{-45.277615, -12.800904, -59.492371}, 2}, // port wing tip
-    {{-5.255851, 4.109839, -84.963249}, 3},    // stern
-    {{0.0, -2.683863, -31.492537}, 3},         // beside the docking port
-};
-
-// ==============================================================
-// Shape of the ship [m]
-// ==============================================================
-
-const double BAY_FRONT = -24.0, BAY_BACK = -48.0;  // the open bay amidships
-const double NOSE = 93.0, STERN = -95.5;           // the hull's two tips
-const double NOSE_LENGTH = 22.0, STERN_LENGTH = 3.5;  // over which each closes to its tip
-const double FLOOR_Y = -3.183863;                  // the bay floor; the collar stands on it
-const double JOINT = 0.01;   // gap between parts that would otherwise meet face to face
-const double DOOR_THICKNESS = 0.4;
-const int HULL_COLUMNS = 64;
-
-// Where the hull texture lies along the ship.
-const HullTexture HULL_TEX = {true, STERN, NOSE};
-
-// The section through the bay, the same from its front to its back: its top passes through
-// the door hinges.
 HullSection BaySection() {
     HullSection s;
     s.half_width = 14.0;
@@ -85,6 +27,8 @@ HullSection BaySection() {
     return s;
 }
 
+namespace {
+
 const Curve HALF_WIDTH({{STERN + STERN_LENGTH, 10.5}, {-90, 12.2}, {-84, 13.2}, {-70, 13.8}, {BAY_BACK, 14.0},
                         {BAY_FRONT, 14.0}, {0, 14.0}, {20, 13.5}, {40, 11.6}, {55, 9.7}, {NOSE - NOSE_LENGTH, 7.6}});
 const Curve MID({{STERN + STERN_LENGTH, -2.8}, {BAY_BACK, -3.0}, {BAY_FRONT, -3.0}, {20, -2.8}, {50, -1.8}, {NOSE - NOSE_LENGTH, -1.4}});
@@ -95,9 +39,7 @@ const Curve BOTTOM({{STERN + STERN_LENGTH, -7.8}, {-90, -9.6}, {-84, -10.6}, {-7
 const Curve TOP_POWER({{-85, 4}, {BAY_FRONT, 4}, {40, 3.6}, {NOSE - NOSE_LENGTH, 3.0}, {NOSE, 2.4}});
 const Curve BOTTOM_POWER({{-85, 4.5}, {-60, 3.5}, {BAY_FRONT, 3.5}, {40, 3.0}, {NOSE - NOSE_LENGTH, 2.8}, {NOSE, 2.4}});
 
-// The canopy over the bridge, and the dip of the hull's skin under it.
-const Canopy CANOPY = {57.6, 70.0, PI, 0.36};
-const double COCKPIT_DEPTH = 1.9;
+}  // namespace
 
 HullSection SectionAt(double z) {
     if (z >= BAY_BACK && z <= BAY_FRONT) return BaySection();
@@ -118,6 +60,28 @@ HullSection SectionAt(double z) {
     return s;
 }
 
+double DoorHingeAngle() { return AngleAtX(BaySection(), DOOR_HINGE_STBD.x, true); }
+
+Uv HullUv(double z, double angle) {
+    double a = std::fmod(angle + 2 * PI, 2 * PI);
+    return {std::clamp((z - STERN) / (NOSE - STERN), 0.0, 1.0), a / (2 * PI)};
+}
+
+double DuctV(double z, bool inner) {
+    const double lip_z = DUCT_FRONT - DUCT_LIP;
+    double t = std::clamp((z - DUCT_BACK) / (lip_z - DUCT_BACK), 0.0, 1.0);  // 0 at the back, 1 at the lip
+    return inner ? 0.48 * t : 1 - 0.48 * t;
+}
+
+}  // namespace corvane
+
+namespace {
+
+using namespace corvane;
+
+const HullTexture HULL_TEX = {true, STERN, NOSE};
+const double COCKPIT_DEPTH = 1.9;  // of the dip under the canopy [m]
+
 double CockpitDip(double z, double angle) {
     double t = CanopyReach(CANOPY, z, angle) / 0.68;
     return t >= 1 ? 0 : COCKPIT_DEPTH * (1 - t * t) * (1 - t * t);
@@ -131,11 +95,6 @@ enum MaterialId {
 };
 const int LENS_OF_COLOUR[4] = {LENS_WHITE, LENS_GREEN, LENS_RED, LENS_BLUE};
 enum TextureId { NO_TEXTURE = 0, HULL_TEXTURE, WING_TEXTURE, CANOPY_TEXTURE, ENGINE_TEXTURE };
-
-Uv HullUv(double z, double angle) {
-    double a = std::fmod(angle + 2 * PI, 2 * PI);
-    return {std::clamp((z - HULL_TEX.u0) / (HULL_TEX.u1 - HULL_TEX.u0), 0.0, 1.0), a / (2 * PI)};
-}
 
 // --------------------------------------------------------------
 // The middle of the hull: the bay's walls, its floor and keel, and its doors, each a prism
@@ -184,33 +143,39 @@ OutlinePoint Skin(double angle, bool smooth = true) {
     return {p.x, p.y, smooth, angle};
 }
 
-// The starboard wall: the skin from the hinge down to the floor's level, then inwards and
-// up the bay's side to the hinge. Its foot reaches into the floor's keel.
-Surface BayWall() {
+// The angle at which the lower half of the bay section's outline passes height y, starboard.
+double AngleAtY(double y) {
     HullSection s = BaySection();
-    double hinge = AngleAtX(s, DOOR_HINGE_STBD.x, true);
-    double floor = PI / 2 - std::asin(std::min(1.0, std::pow((s.mid - FLOOR_Y) / (s.mid - s.bottom), s.bottom_power / 2)));
-    std::vector<OutlinePoint> o = {{DOOR_HINGE_STBD.x, DOOR_HINGE_STBD.y, false, hinge}};
-    for (double a : ColumnsBetween(hinge, floor)) o.push_back(Skin(a));
-    o.push_back(Skin(floor, false));
-    o.push_back({DOOR_HINGE_STBD.x, FLOOR_Y - 0.4, false, -1});
-    return HullPrism(o, BAY_BACK + JOINT, BAY_FRONT - JOINT);
+    return std::acos(std::min(1.0, std::pow((s.mid - y) / (s.mid - s.bottom), s.bottom_power / 2)));
 }
 
-double FloorAngle() {
-    HullSection s = BaySection();
-    return PI / 2 - std::asin(std::min(1.0, std::pow((s.mid - FLOOR_Y) / (s.mid - s.bottom), s.bottom_power / 2)));
+// The starboard wall: the skin from the hinge down to just above the floor's level, then
+// inwards and up the bay's side to the hinge. The bay's inside shows the belly's dark
+// texture (its points come twice, once for the skin and once for the inside).
+Surface BayWall() {
+    const double hinge = DoorHingeAngle(), foot = AngleAtY(FLOOR_Y + JOINT);
+    std::vector<OutlinePoint> o = {{DOOR_HINGE_STBD.x, DOOR_HINGE_STBD.y, false, hinge}};
+    for (double a : ColumnsBetween(hinge, foot)) o.push_back(Skin(a));
+    OutlinePoint q = Skin(foot, false);
+    o.push_back(q);
+    o.push_back({q.x, q.y, false, 0});
+    o.push_back({DOOR_HINGE_STBD.x, q.y, false, 0});
+    o.push_back({DOOR_HINGE_STBD.x, DOOR_HINGE_STBD.y, false, 0});
+    return HullPrism(o, BAY_BACK + JOINT, BAY_FRONT - JOINT);
 }
 
 // The floor and the keel under it: the skin from one wall's foot round the bottom to the
 // other's, closed by the floor.
 Surface BayFloor() {
-    double floor = FloorAngle();
-    std::vector<OutlinePoint> o = {Skin(floor, false)};
+    const double floor = AngleAtY(FLOOR_Y);
+    OutlinePoint q = Skin(floor, false), p = Skin(2 * PI - floor, false);
+    std::vector<OutlinePoint> o = {q};
     for (double a : ColumnsBetween(floor, 0)) o.push_back(Skin(a));
     o.push_back(Skin(0));
     for (double a : ColumnsBetween(2 * PI, 2 * PI - floor)) o.push_back(Skin(a));
-    o.push_back(Skin(2 * PI - floor, false));
+    o.push_back(p);
+    o.push_back({p.x, p.y, false, 0});
+    o.push_back({q.x, q.y, false, 0});
     return HullPrism(o, BAY_BACK + JOINT, BAY_FRONT - JOINT);
 }
 
@@ -244,28 +209,32 @@ Surface Door() {
 // rotor and the exhaust behind it sit on the nozzles' own line, a few centimetres off.
 // --------------------------------------------------------------
 
-const double DUCT_INNER = 5.45, DUCT_FRONT = -21.6, DUCT_BACK = -51.0;
 const double SHAFT_RADIUS = 0.55;
 const int DUCT_SIDES = 48, ROTOR_BLADES = 12, SHAFT_SIDES = 24;
 
 Surface Duct(Vec rotor) {
     Axis axis{{rotor.x, rotor.y, 0}, {0, 0, 1}, {1, 0, 0}};
     std::vector<ProfilePoint> p;
-    const double lip = 0.42, lip_z = DUCT_FRONT - lip, lip_r = DUCT_INNER + lip;
-    p.push_back({5.6, DUCT_BACK, true});  // the trailing edge
-    p.push_back({DUCT_INNER, DUCT_BACK + 0.5});
-    p.push_back({DUCT_INNER, -45});
-    p.push_back({DUCT_INNER, -33});
-    for (int k = 0; k <= 8; k++) {  // round the lip
+    std::vector<double> v;  // the skin's v at each profile point
+    const double lip_z = DUCT_FRONT - DUCT_LIP, lip_r = DUCT_INNER + DUCT_LIP;
+    auto add = [&](double r, double z, double tv, bool crease = false) {
+        p.push_back({r, z, crease});
+        v.push_back(tv);
+    };
+    add(5.6, DUCT_BACK, 0, true);  // the trailing edge
+    for (double z : {DUCT_BACK + 0.5, -45.0, -33.0, lip_z}) add(DUCT_INNER, z, DuctV(z, true));
+    for (int k = 1; k < 8; k++) {  // round the lip
         double t = PI * k / 8;
-        p.push_back({lip_r - lip * std::cos(t), lip_z + lip * std::sin(t)});
+        add(lip_r - DUCT_LIP * std::cos(t), lip_z + DUCT_LIP * std::sin(t), 0.48 + 0.04 * k / 8);
     }
-    p.push_back({6.34, -27});
-    p.push_back({6.36, -34});
-    p.push_back({6.2, -43});
-    p.push_back({5.85, -49.5});
-    auto uv = [&](size_t i, size_t j) { return Uv{(double)j / DUCT_SIDES, std::min(1.0, (double)i / 17)}; };
-    return Revolve(p, axis, DUCT_SIDES, true, 0, uv);
+    add(lip_r + DUCT_LIP, lip_z, DuctV(lip_z, false));
+    add(6.34, -27, DuctV(-27, false));
+    add(6.36, -34, DuctV(-34, false));
+    add(6.2, -43, DuctV(-43, false));
+    add(5.85, -49.5, DuctV(-49.5, false));
+    add(5.6, DUCT_BACK, 1, true);  // the trailing edge again: the skin's seam
+    auto uv = [v](size_t i, size_t j) { return Uv{(double)j / DUCT_SIDES, v[i]}; };
+    return Revolve(p, axis, DUCT_SIDES, false, 0, uv);
 }
 
 // A vane from a body on one axis to the duct round another, at angle a, between z0 and z1.
@@ -277,11 +246,22 @@ Surface Vane(Vec body, double body_r, Vec duct, double duct_r, double a, double 
     return LoftWing({{root, chord, up, 0.1}, {tip, chord, up, 0.1}}, 5);
 }
 
+// The nozzles' bells [m], and where the body each stands on ends: in the bell's closed end,
+// between its throat's plate and its back, so that the bell is open all the way to its throat.
+struct BellSize {
+    double exit, throat, length, wall;
+};
+const BellSize BURNER_BELL = {1.0, 0.5, 0.92, 0.06}, EXHAUST_BELL = {0.95, 0.45, 1.2, 0.06};
+
+double BodyTail(Vec exit, const BellSize &b) { return exit.z + b.length + b.wall / 2; }
+
+Surface NozzleBell(Vec exit, const BellSize &b) { return Bell(exit, {0, 0, -1}, b.exit, b.throat, b.length, b.wall, 32); }
+
 // The burner ahead of the rotor: a spinner, its body and the vanes that hold it in the duct.
 Surface Burner(Vec nozzle, Vec rotor) {
     Axis axis{{nozzle.x, nozzle.y, 0}, {0, 0, 1}, {1, 0, 0}};
     std::vector<ProfilePoint> p;
-    const double nose = -22.6, shoulder = -25.2, r = 1.55, tail = -31.5;
+    const double nose = -22.6, shoulder = -25.2, r = 1.55, tail = BodyTail(nozzle, BURNER_BELL);
     for (int k = 0; k <= 8; k++) {
         double t = PI / 2 * k / 8;
         p.push_back({r * std::sin(t), shoulder + (nose - shoulder) * std::cos(t)});
@@ -299,7 +279,7 @@ Surface Burner(Vec nozzle, Vec rotor) {
 Surface ExhaustBody(Vec nozzle, Vec rotor) {
     Axis axis{{nozzle.x, nozzle.y, 0}, {0, 0, 1}, {1, 0, 0}};
     std::vector<ProfilePoint> p;
-    const double nose = -40.85, shoulder = -42.3, r = 1.55, tail = -47.9;
+    const double nose = -40.85, shoulder = -42.3, r = 1.55, tail = BodyTail(nozzle, EXHAUST_BELL);
     for (int k = 0; k <= 6; k++) {
         double t = PI / 2 * k / 6;
         p.push_back({r * std::sin(t), shoulder + (nose - shoulder) * std::cos(t)});
@@ -394,12 +374,11 @@ Surface WingTipPod() {
 
 const Vec FIN_TIP = {48.221127, 16.9216, 0};
 
+// A canted fin from inside the hull's upper shoulder out to the pod at its tip.
 Surface TailFin() {
-    Vec lean = Unit({-(16.9 - 4.4), 48.0 - 4.0, 0});  // the fin's upper side, across its span
-    return LoftWing({{{3.0, 4.1, -64.0}, {0, 0, -28.5}, lean, 0.06},
-                     {{8.0, 5.0, -70.0}, {0, 0, -23.5}, lean, 0.055},
-                     {{FIN_TIP.x - 0.2, FIN_TIP.y - 0.05, -86.9}, {0, 0, -5.4}, lean, 0.06}},
-                    12, true);
+    const Vec root = {7.5, 1.5, -64.0}, tip = {FIN_TIP.x - 0.2, FIN_TIP.y - 0.05, -86.9};
+    Vec lean = Unit({-(tip.y - root.y), tip.x - root.x, 0});  // the fin's upper side, across its span
+    return LoftWing({{root, {0, 0, -28.5}, lean, 0.06}, {tip, {0, 0, -5.4}, lean, 0.06}}, 12, true);
 }
 
 Surface FinTipPod() {
@@ -500,7 +479,7 @@ Mesh CorvaneMesh() {
         {"ring",       {0.80f, 0.62f, 0.18f, 1},    {0.40f, 0.40f, 0.40f, 1}, 30, {0, 0, 0, 1}},
         {"floodlight", {1.00f, 0.97f, 0.85f, 1},    {0.50f, 0.50f, 0.50f, 1}, 40, {0.6f, 0.58f, 0.5f, 1}},
     };
-    m.textures = {"Corvane_hull.dds", "Corvane_wing.dds", "Corvane_canopy.dds", "Corvane_engine.dds"};
+    m.textures = SkinFiles(CorvaneSkins());  // in the order of TextureId
 
     // The hull first: the lamps and fittings are placed on it.
     const Surface hull_forward = LoftHull(HULL, Stations(BAY_FRONT, NOSE, 2.2, 0, 8.0), HULL_COLUMNS, HULL_TEX);
@@ -593,24 +572,24 @@ Mesh CorvaneMesh() {
         /* 47 */ {"antenna_mast",          GEAR,      NO_TEXTURE,     Cylinder({0, TOP(20) - 0.5, 20}, {0, TOP(20) + 6, 20}, 0.22, 10)},
         /* 48 */ {"rotor_starboard",       GEAR,      NO_TEXTURE,     Rotor(ROTOR_STBD)},
         /* 49 */ {"antenna_dish",          PANEL,     NO_TEXTURE,     Revolve({{0, 0}, {1.6, 0.45, true}, {1.55, 0.55, true}, {0, 0.1}}, AxisAlong({0, TOP(20) + 6, 20}, {0, 1, 0.4}), 24)},
-        /* 50 */ {"radiator_starboard_1",  PANEL,     NO_TEXTURE,     SkinPanel(-16, 0, 2.05, 2.45, 0.12, 6)},
-        /* 51 */ {"radiator_starboard_2",  PANEL,     NO_TEXTURE,     SkinPanel(2, 18, 2.05, 2.45, 0.12, 6)},
-        /* 52 */ {"radiator_port_1",       PANEL,     NO_TEXTURE,     Mirror(SkinPanel(-16, 0, 2.05, 2.45, 0.12, 6))},
-        /* 53 */ {"radiator_port_2",       PANEL,     NO_TEXTURE,     Mirror(SkinPanel(2, 18, 2.05, 2.45, 0.12, 6))},
+        /* 50 */ {"radiator_starboard_1",  PANEL,     NO_TEXTURE,     SkinPanel(-16, 0, 2.5, 2.8, 0.12, 6)},
+        /* 51 */ {"radiator_starboard_2",  PANEL,     NO_TEXTURE,     SkinPanel(2, 18, 2.5, 2.8, 0.12, 6)},
+        /* 52 */ {"radiator_port_1",       PANEL,     NO_TEXTURE,     Mirror(SkinPanel(-16, 0, 2.5, 2.8, 0.12, 6))},
+        /* 53 */ {"radiator_port_2",       PANEL,     NO_TEXTURE,     Mirror(SkinPanel(2, 18, 2.5, 2.8, 0.12, 6))},
         /* 54 */ {"dock_door_starboard",   HULL_SKIN, HULL_TEXTURE,   Door()},
         /* 55 */ {"dock_door_port",        HULL_SKIN, HULL_TEXTURE,   Mirror(Door())},
         /* 56 */ {"sensor_dome",           GLASS,     NO_TEXTURE,     Revolve({{0, -0.3}, {1.5, -0.3, true}, {1.4, 0.3}, {1.0, 0.8}, {0, 1.0}}, AxisAlong({0, SectionAt(70).bottom + 0.2, 70}, {0, -1, 0}), 24)},
-        /* 57 */ {"nozzle_burner_starboard", NOZZLE,  NO_TEXTURE,     Bell(BURNER_STBD, {0, 0, -1}, 1.0, 0.5, 0.92, 0.06, 32)},
+        /* 57 */ {"nozzle_burner_starboard", NOZZLE,  NO_TEXTURE,     NozzleBell(BURNER_STBD, BURNER_BELL)},
         /* 58 */ {"plating_aft_starboard", PANEL,     NO_TEXTURE,     SkinPanel(-70, -52, 1.25, 1.75, 0.15, 6)},
         /* 59 */ {"plating_aft_port",      PANEL,     NO_TEXTURE,     Mirror(SkinPanel(-70, -52, 1.25, 1.75, 0.15, 6))},
         /* 60 */ {"keel_fin",              HULL_SKIN, WING_TEXTURE,   KeelFin()},
-        /* 61 */ {"nozzle_burner_port",    NOZZLE,    NO_TEXTURE,     Bell(BURNER_PORT, {0, 0, -1}, 1.0, 0.5, 0.92, 0.06, 32)},
+        /* 61 */ {"nozzle_burner_port",    NOZZLE,    NO_TEXTURE,     NozzleBell(BURNER_PORT, BURNER_BELL)},
         /* 62 */ {"bay_floodlight",        FLOODLIGHT, NO_TEXTURE,    Capsule(flood, flood + Vec{0.3, -0.3, -0.5}, 0.25, 12)},
         /* 63 */ {"rotor_port",            GEAR,      NO_TEXTURE,     Rotor(ROTOR_PORT)},
-        /* 64 */ {"nozzle_exhaust_starboard", NOZZLE, NO_TEXTURE,     Bell(EXHAUST_STBD, {0, 0, -1}, 0.95, 0.45, 1.2, 0.06, 32)},
-        /* 65 */ {"nozzle_exhaust_port",   NOZZLE,    NO_TEXTURE,     Bell(EXHAUST_PORT, {0, 0, -1}, 0.95, 0.45, 1.2, 0.06, 32)},
+        /* 64 */ {"nozzle_exhaust_starboard", NOZZLE, NO_TEXTURE,     NozzleBell(EXHAUST_STBD, EXHAUST_BELL)},
+        /* 65 */ {"nozzle_exhaust_port",   NOZZLE,    NO_TEXTURE,     NozzleBell(EXHAUST_PORT, EXHAUST_BELL)},
         /* 66 */ {"docking_ring",          RING,      NO_TEXTURE,     Revolve({{0.62, -2.95, true}, {0.82, -2.95, true}, {0.82, DOCK_PORT.y, true}, {0.62, DOCK_PORT.y, true}}, AxisAlong({DOCK_PORT.x, 0, DOCK_PORT.z}, {0, 1, 0}), 32, true)},
-        /* 67 */ {"docking_hatch",         PANEL,     NO_TEXTURE,     Cylinder({DOCK_PORT.x, -2.95, DOCK_PORT.z}, {DOCK_PORT.x, -2.76, DOCK_PORT.z}, 0.66, 32)},
+        /* 67 */ {"docking_hatch",         PANEL,     NO_TEXTURE,     Cylinder({DOCK_PORT.x, -2.93, DOCK_PORT.z}, {DOCK_PORT.x, -2.76, DOCK_PORT.z}, 0.66, 32)},
         /* 68 */ {"gear_brace_front",      GEAR,      NO_TEXTURE,     Cylinder(Lerp(front_pad_top, front_mount, 0.35), {0, SectionAt(79).bottom + 0.5, 79}, 0.3, 12)},
     };
     g.insert(g.end(), std::begin(rest), std::end(rest));

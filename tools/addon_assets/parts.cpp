@@ -6,8 +6,6 @@
 
 namespace addon_assets {
 
-const double PI = 3.14159265358979;
-
 Curve::Curve(std::vector<std::pair<double, double>> keys) {
     std::sort(keys.begin(), keys.end());
     for (const auto &k : keys) {

@@ -10,7 +10,7 @@
 
 namespace addon_assets {
 
-extern const double PI;
+constexpr double PI = 3.14159265358979;
 
 // A smooth curve through (z, value) keys: monotone between keys, flat beyond the ends.
 class Curve {

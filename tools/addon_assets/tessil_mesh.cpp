@@ -7,68 +7,14 @@
 #include <stdexcept>
 
 #include "craft_meshes.h"
-#include "parts.h"
+#include "skins.h"
+#include "tessil_shape.h"
 
 namespace addon_assets {
 
+namespace tessil {
+
 namespace {
-
-// ==============================================================
-// Figures of the Tessil module [m, vessel frame]
-// ==============================================================
-
-const double GROUND_Y = -1.959379;                           // every touchdown point
-const Vec DOCK_PORT = {0.0, GROUND_Y, 3.852302};             // the front touchdown point too
-const Vec TOUCHDOWN_REAR_STBD = {3.658249, GROUND_Y, -3.948465};
-const Vec TOUCHDOWN_REAR_PORT = {-3.658249, GROUND_Y, -3.948465};
-
-const Vec RETRO_STBD = {3.924687, 0.67138, 2.13477};  // and its mirror image; both point forward
-const Vec MAIN_STBD[4] = {  // and their mirror images; all point aft
-    {3.872887, 0.89856, -6.367877},
-    {3.28564, 0.898561, -6.09523},
-    {4.376241, 0.89856, -6.682479},
-    {4.77473, 0.898577, -7.080965},
-};
-// The hover flames point down from a little below the touchdown points: their nozzles open
-// at the ground's level, the lowest the craft reaches.
-const Vec HOVER[3] = {{0.0, -2.094543, 3.852302}, {3.658249, -2.094513, -3.948465}, {-3.829137, -2.094501, -3.948465}};
-
-struct RcsFigure {
-    Vec point, dir;
-};
-const RcsFigure RCS[8] = {
-    {{0.0, 1.530337, -5.489656}, {0, 1, 0}},    // top, behind the cockpit
-    {{0.0, 0.337799, -4.992766}, {0, -1, 0}},   // bottom
-    {{0.0, -0.845536, 8.167048}, {0, -1, 0}},   // under the nose
-    {{0.0, -0.178455, 8.53607}, {0, 1, 0}},     // on the nose
-    {{0.596192, -0.462311, 8.307268}, {1, 0, 0}},
-    {{-0.596192, -0.462311, 8.307268}, {-1, 0, 0}},
-    {{8.861147, -1.696503, -6.800755}, {1, 0, 0}},  // wing tips
-    {{-8.861147, -1.696503, -6.800755}, {-1, 0, 0}},
-};
-
-struct LampFigure {
-    Vec point;
-    int colour;  // 0 white, 1 green, 2 red
-};
-const LampFigure LAMPS[8] = {
-    {{-6.674876, 0.435464, -8.61049}, 2},   // port fin
-    {{6.454257, 0.435482, -8.61049}, 1},    // starboard fin
-    {{6.789829, 1.998441, -8.487123}, 0},   // fin tops
-    {{-6.947521, 1.998458, -8.487123}, 0},
-    {{0.0, -0.631197, 7.304908}, 0},        // under the nose
-    {{3.530791, 1.06181, 2.70196}, 0},      // engine pod fronts
-    {{-3.704916, 1.061826, 2.70196}, 0},
-    {{0.0, -0.176598, -1.395146}, 0},       // belly
-};
-
-// ==============================================================
-// Shape of the scout [m]
-// ==============================================================
-
-const double NOSE = 9.0, TAIL = -8.4;
-const int FUSELAGE_COLUMNS = 48;
-const HullTexture FUSELAGE_TEX = {true, TAIL, NOSE};
 
 const Curve HALF_WIDTH({{TAIL, 0}, {-8.3, 0.5}, {-8.0, 0.85}, {-5.2, 1.25}, {-1.4, 1.55}, {1.5, 1.6}, {3.85, 1.5},
                         {5.5, 1.3}, {7.3, 0.8}, {8.307, 0.5}, {8.75, 0.3}, {NOSE, 0}});
@@ -78,6 +24,8 @@ const Curve TOP({{TAIL, 1.0}, {-8.3, 1.25}, {-8.0, 1.38}, {-5.49, 1.46}, {-1.4, 
                  {5.5, 1.55}, {7.3, 0.45}, {8.536, -0.24}, {8.85, -0.36}, {NOSE, -0.45}});
 const Curve BOTTOM({{TAIL, 1.0}, {-8.3, 0.75}, {-8.0, 0.6}, {-4.99, 0.40}, {-1.4, -0.10}, {1.5, -0.35},
                     {3.85, -0.45}, {5.5, -0.52}, {7.3, -0.56}, {8.167, -0.6}, {8.8, -0.52}, {NOSE, -0.45}});
+
+}  // namespace
 
 HullSection SectionAt(double z) {
     HullSection s;
@@ -90,7 +38,6 @@ HullSection SectionAt(double z) {
     return s;
 }
 
-// The cockpit's bubble over the starboard shoulder, ahead of the wings.
 Canopy CockpitCanopy() {
     Canopy c{3.7, 7.1, 0, 0.62};
     c.centre_angle = AngleAtX(SectionAt(5.4), 0.85, true);
@@ -99,6 +46,13 @@ Canopy CockpitCanopy() {
     c.bulge = 0.6;
     return c;
 }
+}  // namespace tessil
+
+namespace {
+
+using namespace tessil;
+
+const HullTexture FUSELAGE_TEX = {true, TAIL, NOSE};
 const Canopy CANOPY = CockpitCanopy();
 
 double CockpitDip(double z, double angle) {
@@ -137,14 +91,18 @@ Surface Wing() {
 
 Surface WingTip() { return Capsule({WING_TIP_X, WING_TIP_Y, -7.45}, {WING_TIP_X, WING_TIP_Y, -6.0}, 0.13, 12); }
 
-// The starboard engine pod: a rounded box on the wing whose front is raked back below (the
-// retro nozzle stands out of it there) and whose tail follows the row of main nozzles.
+// The starboard engine pod: a rounded box on the wing whose tail follows the row of main
+// nozzles and whose flat front carries the retro nozzle, under a brow that reaches forward
+// to the lamp.
 const double POD_X = 4.0, POD_MID = 0.42, POD_HALF_WIDTH = 1.02, POD_TOP = 1.38, POD_BOTTOM = -0.55;
+const double NOZZLE_WALL = 0.02;
+const double POD_FRONT = RETRO_STBD.z - 0.3 - NOZZLE_WALL / 2;  // the retro bell's closed end lies in it
+const double BROW_FRONT = 2.55;
 
-double PodFront(double y) { return 2.0 + 0.9 * (y - RETRO_STBD.y); }
+double PodFront(double) { return POD_FRONT; }
 double PodTail(double x) {
     const Vec &a = MAIN_STBD[1], &b = MAIN_STBD[3];
-    return a.z + 0.30 + (x - a.x) * (b.z - a.z) / (b.x - a.x);
+    return a.z + 0.45 + (x - a.x) * (b.z - a.z) / (b.x - a.x);
 }
 
 Surface EnginePod() {
@@ -172,6 +130,12 @@ Surface EnginePod() {
     style.uv = [=](size_t i, size_t j) { return Uv{(double)i / rows, (double)j / columns}; };
     style.cap_uv = [](Vec) { return Uv{0.5, 0.5}; };
     return Sweep(rings, style);
+}
+
+Surface PodBrow() {
+    Axis axis{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    return Prism({{3.05, 0.95}, {4.95, 0.95}, {4.95, 1.22}, {4.78, 1.34}, {3.22, 1.34}, {3.05, 1.22}}, axis,
+                 POD_FRONT - 0.15, BROW_FRONT);
 }
 
 // A fin in its own plane, through its two lamps (the two fins are not quite mirror images,
@@ -219,7 +183,8 @@ struct Foot {
 Foot RearFoot(const Vec &touchdown, const Vec &flame) {
     Foot f;
     f.bell = HoverBell(flame, HOVER_LENGTH);
-    const double block_lo = GROUND_Y + HOVER_LENGTH + 0.02, block_hi = block_lo + 0.17;
+    // the block's foot lies in the bell's closed end
+    const double block_lo = GROUND_Y + HOVER_LENGTH + HOVER_WALL / 2, block_hi = block_lo + 0.17;
     Vec axis{flame.x, 0, flame.z};
     Surface block = Cylinder(axis + Vec{0, block_lo, 0}, axis + Vec{0, block_hi, 0}, 0.18, 16);
     double leg_x = touchdown.x + 0.65 * (flame.x - touchdown.x);  // over the nozzle's block
@@ -245,13 +210,13 @@ Foot RearFoot(const Vec &touchdown, const Vec &flame) {
 
 // The front foot is the docking collar: a tunnel down from the fuselage, the docking ring
 // at its foot, the hover nozzle inside the ring.
-const double COLLAR_FOOT = -1.80;
+const double COLLAR_FOOT = -1.70;
 Surface Collar() {
     return Cylinder({DOCK_PORT.x, COLLAR_FOOT, DOCK_PORT.z}, {DOCK_PORT.x, -0.2, DOCK_PORT.z}, 0.7, 32);
 }
 Surface DockingRing() {
-    return Revolve({{0.62, GROUND_Y, true}, {0.82, GROUND_Y, true}, {0.82, COLLAR_FOOT - 0.05, true},
-                    {0.62, COLLAR_FOOT - 0.05, true}},
+    return Revolve({{0.62, GROUND_Y, true}, {0.82, GROUND_Y, true}, {0.82, COLLAR_FOOT + 0.05, true},
+                    {0.62, COLLAR_FOOT + 0.05, true}},
                    AxisAlong({DOCK_PORT.x, 0, DOCK_PORT.z}, {0, 1, 0}), 32, true);
 }
 
@@ -273,13 +238,14 @@ Mesh TessilMesh() {
         {"lens_red",   {0.90f, 0.12f, 0.10f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.35f, 0.04f, 0.03f, 1}},
         {"ring",       {0.80f, 0.62f, 0.18f, 1},    {0.40f, 0.40f, 0.40f, 1}, 30, {0, 0, 0, 1}},
     };
-    m.textures = {"Tessil_hull.dds", "Tessil_wing.dds", "Tessil_canopy.dds", "Tessil_engine.dds"};
+    m.textures = SkinFiles(TessilSkins());  // in the order of TextureId
 
     const Surface fuselage = LoftHull(FUSELAGE, Stations(TAIL, NOSE, 0.45), FUSELAGE_COLUMNS, FUSELAGE_TEX);
     const Surface wing = Wing(), tip = WingTip(), pod = EnginePod();
     const FinShape fin_stbd = FinOf(LAMPS[1].point, LAMPS[2].point), fin_port = FinOf(LAMPS[0].point, LAMPS[3].point);
     const Surface fairing_stbd = FinFairings(fin_stbd), fairing_port = FinFairings(fin_port);
     const Surface pod_port = Mirror(pod), tip_port = Mirror(tip);
+    const Surface brow = PodBrow(), brow_port = Mirror(brow);
     const Foot foot_stbd = RearFoot(TOUCHDOWN_REAR_STBD, HOVER[1]), foot_port = RearFoot(TOUCHDOWN_REAR_PORT, HOVER[2]);
 
     struct LampMount {
@@ -289,8 +255,8 @@ Mesh TessilMesh() {
     };
     const LampMount MOUNTS[8] = {
         {&fairing_port, {0, 0, -1}, 0.06}, {&fairing_stbd, {0, 0, -1}, 0.06}, {&fairing_stbd, {0, 1, 0}, 0.06},
-        {&fairing_port, {0, 1, 0}, 0.06},  {&fuselage, {0, -1, 0}, 0.07},     {&pod, {0, 0, 1}, 0.09},
-        {&pod_port, {0, 0, 1}, 0.09},      {&fuselage, {0, -1, 0}, 0.07},
+        {&fairing_port, {0, 1, 0}, 0.06},  {&fuselage, {0, -1, 0}, 0.07},     {&brow, {0, 0, 1}, 0.09},
+        {&brow_port, {0, 0, 1}, 0.09},      {&fuselage, {0, -1, 0}, 0.07},
     };
     LampParts lamps[8];
     for (int i = 0; i < 8; i++)
@@ -300,8 +266,10 @@ Mesh TessilMesh() {
     for (int i = 0; i < 8; i++) rcs[i] = PortOn(*rcs_parent[i], RCS[i].point, RCS[i].dir, 0.045, 10);
 
     Surface mains;
-    for (const Vec &p : MAIN_STBD) mains.Add(Bell(p, {0, 0, -1}, 0.17, 0.07, 0.5, 0.02, 16, 4));
-    const Surface retro = Bell(RETRO_STBD, {0, 0, 1}, 0.1, 0.045, 0.3, 0.015, 14, 3);
+    // each bell's closed end lies in the pod, so that it is open to its throat
+    for (const Vec &p : MAIN_STBD)
+        mains.Add(Bell(p, {0, 0, -1}, 0.17, 0.07, PodTail(p.x) - p.z - NOZZLE_WALL / 2, NOZZLE_WALL, 16, 4));
+    const Surface retro = Bell(RETRO_STBD, {0, 0, 1}, 0.1, 0.045, 0.3, NOZZLE_WALL, 14, 3);
 
     m.groups = {
         // label                   material   texture         surface
@@ -326,7 +294,7 @@ Mesh TessilMesh() {
     const Group rest[] = {
         {"main_nozzles_starboard", NOZZLE,    NO_TEXTURE,     mains},
         {"main_nozzles_port",      NOZZLE,    NO_TEXTURE,     Mirror(mains)},
-        {"hover_nozzle_front",     NOZZLE,    NO_TEXTURE,     HoverBell(HOVER[0], 0.2)},
+        {"hover_nozzle_front",     NOZZLE,    NO_TEXTURE,     HoverBell(HOVER[0], COLLAR_FOOT - GROUND_Y - HOVER_WALL / 2)},
         {"hover_nozzle_starboard", NOZZLE,    NO_TEXTURE,     foot_stbd.bell},
         {"hover_nozzle_port",      NOZZLE,    NO_TEXTURE,     foot_port.bell},
         {"gear_pad_starboard",     GEAR,      NO_TEXTURE,     foot_stbd.pad},
@@ -339,6 +307,8 @@ Mesh TessilMesh() {
         {"rcs_nozzles_aft",        NOZZLE,    NO_TEXTURE,     Join({rcs[0].bell, rcs[1].bell})},
         {"rcs_wingtip_housings",   HOUSING,   NO_TEXTURE,     Join({rcs[6].housing, rcs[7].housing})},
         {"rcs_nozzles_wingtips",   NOZZLE,    NO_TEXTURE,     Join({rcs[6].bell, rcs[7].bell})},
+        {"pod_brow_starboard",     HULL_SKIN, NO_TEXTURE,     brow},
+        {"pod_brow_port",          HULL_SKIN, NO_TEXTURE,     brow_port},
     };
     m.groups.insert(m.groups.end(), std::begin(rest), std::end(rest));
     for (int i = 0; i < 8; i++)

@@ -20,6 +20,7 @@ struct MeshFileGroup {
     bool normals = true;
     std::vector<VECTOR3> positions;
     std::vector<VECTOR3> vertex_normals;  // empty with NONORMAL
+    std::vector<std::array<double, 2>> uvs;  // u v of the vertices that give them, in order
     std::vector<std::array<int, 3>> triangles;
 };
 
