@@ -241,8 +241,8 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DrawTest,
-                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}, 64, 4},
-                                           DrawCase{"Tessil", {"red", "green", "white"}, 24, 0}),
+                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}, 85, 4},
+                                           DrawCase{"Tessil", {"red", "green", "white"}, 49, 0}),
                          [](const ::testing::TestParamInfo<DrawCase> &p) { return std::string(p.param.vessel_class); });
 
 // The heavy ship flashes red and blue at count 1, white and blue at 10, green at 20.

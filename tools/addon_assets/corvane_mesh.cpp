@@ -410,8 +410,7 @@ const double PAD_HEIGHT = 0.5;
 
 Surface Leg(Vec pad_top, Vec mount) {
     Vec mid = Lerp(pad_top, mount, 0.45);
-    return Join({Cylinder(pad_top - Vec{0, 0.1, 0}, mid + Vec{0, 0.6, 0}, 0.42, 16),
-                 Cylinder(mid, mount, 0.62, 16)});
+    return Join({Cylinder(pad_top - Vec{0, 0.1, 0}, mid + Vec{0, 0.6, 0}, 0.6, 20), Cylinder(mid, mount, 0.9, 20)});
 }
 
 Surface GearPod(double x) {
@@ -457,6 +456,20 @@ Surface SkinPanel(double z0, double z1, double a0, double a1, double height, int
     style.row_crease.assign(rings.size(), false);
     style.cap_first = style.cap_last = true;
     return Sweep(rings, style);
+}
+
+// The attitude thrusters' clusters at the nose and the stern: a port up, down and to either
+// side of the hull at one station, each standing a little off the skin.
+PortParts RcsRing(const Surface &hull, double z) {
+    PortParts out;
+    HullSection s = SectionAt(z);
+    for (double angle : {0.0, PI / 2, PI, 3 * PI / 2}) {
+        Vec n = HullNormal(s, z, angle), exit = HullPoint(s, z, angle) + 0.3 * n;
+        PortParts p = PortOn(hull, exit, n, 0.35, 16);
+        out.housing.Add(p.housing);
+        out.bell.Add(p.bell);
+    }
+    return out;
 }
 
 }  // namespace
@@ -520,7 +533,7 @@ Mesh CorvaneMesh() {
     };
     LampParts lamps[12];
     for (int i = 0; i < 12; i++)
-        lamps[i] = LampOn(*MOUNTS[i].parent, LAMPS[i].point, MOUNTS[i].facing, MOUNTS[i].radius, 20, MOUNTS[i].embed);
+        lamps[i] = LampOn(*MOUNTS[i].parent, LAMPS[i].point, MOUNTS[i].facing, MOUNTS[i].radius, 16, MOUNTS[i].embed);
 
     const Vec front_pad_top = TOUCHDOWN_FRONT + Vec{0, PAD_HEIGHT, 0};
     const Vec front_mount = {0, SectionAt(TOUCHDOWN_FRONT.z).bottom + 0.6, TOUCHDOWN_FRONT.z};
@@ -535,7 +548,7 @@ Mesh CorvaneMesh() {
         /*  3 */ {"bay_wall_starboard",    HULL_SKIN, HULL_TEXTURE,   wall_stbd},
         /*  4 */ {"bay_floor",             HULL_SKIN, HULL_TEXTURE,   floor},
         /*  5 */ {"dock_port_collar",      PANEL,     NO_TEXTURE,     pedestal},
-        /*  6 */ {"cockpit_canopy",        GLASS,     CANOPY_TEXTURE, CanopyGlass(HULL, CANOPY, 24, 20)},
+        /*  6 */ {"cockpit_canopy",        GLASS,     CANOPY_TEXTURE, CanopyGlass(HULL, CANOPY, 18, 14)},
         /*  7 */ {"wing_starboard",        HULL_SKIN, WING_TEXTURE,   wing},
         /*  8 */ {"wing_port",             HULL_SKIN, WING_TEXTURE,   Mirror(wing)},
         /*  9 */ {"tail_fin_starboard",    HULL_SKIN, WING_TEXTURE,   fin},
@@ -549,9 +562,9 @@ Mesh CorvaneMesh() {
         /* 17 */ {"gear_leg_front",        GEAR,      NO_TEXTURE,     Leg(front_pad_top, front_mount)},
         /* 18 */ {"gear_leg_port",         GEAR,      NO_TEXTURE,     Leg(TOUCHDOWN_REAR_PORT + Vec{0, PAD_HEIGHT, 0}, rear_mount(TOUCHDOWN_REAR_PORT))},
         /* 19 */ {"gear_leg_starboard",    GEAR,      NO_TEXTURE,     Leg(TOUCHDOWN_REAR_STBD + Vec{0, PAD_HEIGHT, 0}, rear_mount(TOUCHDOWN_REAR_STBD))},
-        /* 20 */ {"gear_pad_front",        GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_FRONT, 1.5, PAD_HEIGHT, 24)},
-        /* 21 */ {"gear_pad_port",         GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_REAR_PORT, 1.5, PAD_HEIGHT, 24)},
-        /* 22 */ {"gear_pad_starboard",    GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_REAR_STBD, 1.5, PAD_HEIGHT, 24)},
+        /* 20 */ {"gear_pad_front",        GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_FRONT, 1.9, PAD_HEIGHT, 24)},
+        /* 21 */ {"gear_pad_port",         GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_REAR_PORT, 1.9, PAD_HEIGHT, 24)},
+        /* 22 */ {"gear_pad_starboard",    GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_REAR_STBD, 1.9, PAD_HEIGHT, 24)},
         /* 23 */ {"gear_bay_port",         HULL_SKIN, NO_TEXTURE,     Mirror(GearPod(TOUCHDOWN_REAR_STBD.x))},
         /* 24 */ {"gear_bay_starboard",    HULL_SKIN, NO_TEXTURE,     GearPod(TOUCHDOWN_REAR_STBD.x)},
     };
@@ -590,11 +603,19 @@ Mesh CorvaneMesh() {
         /* 65 */ {"nozzle_exhaust_port",   NOZZLE,    NO_TEXTURE,     NozzleBell(EXHAUST_PORT, EXHAUST_BELL)},
         /* 66 */ {"docking_ring",          RING,      NO_TEXTURE,     Revolve({{0.62, -2.95, true}, {0.82, -2.95, true}, {0.82, DOCK_PORT.y, true}, {0.62, DOCK_PORT.y, true}}, AxisAlong({DOCK_PORT.x, 0, DOCK_PORT.z}, {0, 1, 0}), 32, true)},
         /* 67 */ {"docking_hatch",         PANEL,     NO_TEXTURE,     Cylinder({DOCK_PORT.x, -2.93, DOCK_PORT.z}, {DOCK_PORT.x, -2.76, DOCK_PORT.z}, 0.66, 32)},
-        /* 68 */ {"gear_brace_front",      GEAR,      NO_TEXTURE,     Cylinder(Lerp(front_pad_top, front_mount, 0.35), {0, SectionAt(79).bottom + 0.5, 79}, 0.3, 12)},
+        /* 68 */ {"gear_brace_front",      GEAR,      NO_TEXTURE,     Cylinder(Lerp(front_pad_top, front_mount, 0.35), {0, SectionAt(79).bottom + 0.5, 79}, 0.42, 14)},
     };
     g.insert(g.end(), std::begin(rest), std::end(rest));
     for (int i = 0; i < 12; i++)
         /* 69-80 */ g.push_back({"lens_" + std::to_string(i + 1), LENS_OF_COLOUR[LAMPS[i].colour], NO_TEXTURE, lamps[i].lens});
+    const PortParts rcs_nose = RcsRing(hull_forward, 84.0), rcs_tail = RcsRing(hull_aft, -89.0);
+    const Group rcs[] = {
+        /* 81 */ {"rcs_nose",              HOUSING,   NO_TEXTURE,     rcs_nose.housing},
+        /* 82 */ {"rcs_nose_nozzles",      NOZZLE,    NO_TEXTURE,     rcs_nose.bell},
+        /* 83 */ {"rcs_tail",              HOUSING,   NO_TEXTURE,     rcs_tail.housing},
+        /* 84 */ {"rcs_tail_nozzles",      NOZZLE,    NO_TEXTURE,     rcs_tail.bell},
+    };
+    g.insert(g.end(), std::begin(rcs), std::end(rcs));
     (void)dip_free_fwd;
     (void)CAMERA;
 

@@ -128,7 +128,7 @@ Surface EnginePod() {
     SweepStyle style;
     style.cap_first = style.cap_last = true;
     style.uv = [=](size_t i, size_t j) { return Uv{(double)i / rows, (double)j / columns}; };
-    style.cap_uv = [](Vec) { return Uv{0.5, 0.5}; };
+    style.cap_uv = [](Vec) { return Uv{0.5, 0.3}; };  // plain metal
     return Sweep(rings, style);
 }
 
