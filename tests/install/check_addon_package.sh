@@ -96,6 +96,7 @@ if [[ $(basename "${bench[0]}") == wine* ]]; then
   "${bench[0]}" wineboot --init </dev/null >/dev/null 2>&1 || true
 fi
 
+mesh_finding='^vesselbench: warning: class [^ :]+: mesh [0-9]+ \([^)]*\): '
 while IFS= read -r -d '' scn; do
   for interface in legacy current; do
     name="$(basename "$scn") (--interface $interface)"
@@ -105,8 +106,15 @@ while IFS= read -r -d '' scn; do
     status=$?
     set -e
     [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
-    [ ! -s "$tmp/err" ] || fail "$name: $(cat "$tmp/err")"
-    echo "$name: runs without a warning"
+    # the mesh checks' findings are mesh_checks_test's to judge; any other warning fails
+    findings=$(grep -c -E "$mesh_finding" "$tmp/err" || true)
+    grep -v -E "$mesh_finding" "$tmp/err" >"$tmp/other" || true
+    [ ! -s "$tmp/other" ] || fail "$name: $(cat "$tmp/other")"
+    if [ "$findings" -gt 0 ]; then
+      echo "$name: runs without a warning besides $findings findings of the mesh checks"
+    else
+      echo "$name: runs without a warning"
+    fi
   done
 done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0 | sort -z)
 
