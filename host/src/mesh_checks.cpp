@@ -172,11 +172,13 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
     std::vector<bool> closed(groups.size());
     for (size_t g = 0; g < groups.size(); g++) closed[g] = IsClosed(groups[g]);
     for (const PlacedPoint &pt : points) {
+        bool inside = false;  // then told as that, not as away from the surfaces too
         for (size_t g = 0; g < groups.size(); g++) {
             if (!closed[g] || boxes[g].Distance(pt.pos) > 0 || !Encloses(groups[g], pt.pos)) continue;
             double depth = HUGE_VAL;
             for (const auto &t : groups[g].triangles) depth = std::fmin(depth, PointTriangleDistance(pt.pos, t));
             if (depth <= MESH_ON_SURFACE) continue;
+            inside = true;
             MeshFinding f;
             f.kind = MeshFindingKind::Inside;
             f.subject = pt.name;
@@ -188,6 +190,7 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
                         " m inside " + GroupName(groups[g]);
             found.push_back(f);
         }
+        if (inside) continue;
         int nearest = -1;
         double d = tree.Nearest(pt.pos, &nearest);
         if (d <= MESH_POINT_REACH) continue;
