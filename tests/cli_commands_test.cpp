@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(, HelpTest,
                                            HelpCase{{"run", "--help"}, "usage: vesselbench run [SCENARIO]"},
                                            HelpCase{{"inspect", "--help"}, "usage: vesselbench inspect CLASS"},
                                            HelpCase{{"draw", "--help"}, "usage: vesselbench draw CLASS"},
+                                           HelpCase{{"render", "--help"}, "usage: vesselbench render CLASS"},
                                            HelpCase{{"run", "demo", "--frames", "x", "--help"}, "usage: vesselbench run"}));
 
 // ==============================================================

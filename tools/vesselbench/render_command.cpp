@@ -118,14 +118,12 @@ PoseStates Pose(const RenderRequest &r, const vbench::VesselState &s, bool curre
     p.current = current;
     size_t n = current ? s.animations.size() : s.anims.size();
     for (size_t a = 0; a < n; a++) p.states.push_back(current ? s.animations[a].state : s.anims[a].state);
-    const char *kind = current ? "animations (CreateAnimation)" : "animations (RegisterAnimSequence)";
+    std::string kind = current ? " (CreateAnimation)" : " (RegisterAnimSequence)";
+    std::string has = n == 0 ? "no animations" : n == 1 ? "only animation 0" : "animations 0 to " + std::to_string(n - 1);
     for (const auto &asked : r.anims) {
         std::string given = "--anim " + asked.first + "=" + asked.second;
         long id = 0;
-        if (!Whole(asked.first, id) || id >= (long)n)
-            throw UsageError{given + ": " + r.class_name + " has " +
-                             (n == 0 ? std::string("no ") + kind
-                                     : std::string(kind) + " 0" + (n > 1 ? " to " + std::to_string(n - 1) : ""))};
+        if (!Whole(asked.first, id) || id >= (long)n) throw UsageError{given + ": " + r.class_name + " has " + has + kind};
         char *end = nullptr;
         double state = std::strtod(asked.second.c_str(), &end);
         if (asked.second.empty() || *end || !(state >= 0 && state <= 1))
