@@ -5,6 +5,7 @@
 # writes them into OUT; with -DCOMPARE=docs it makes them into OUT and fails unless they
 # are the same as the files in COMPARE: the drawings byte for byte, the renders by
 # -DPNG_COMPARE=PROGRAM (a PNG may differ by rounding from one build to another).
+cmake_minimum_required(VERSION 3.25)
 foreach(var VESSELBENCH OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "docs_pictures.cmake needs -D${var}=...")
