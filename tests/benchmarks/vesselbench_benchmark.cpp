@@ -117,7 +117,8 @@ void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
     long long allocations = 0, bytes_before = 0;
     {
         vbench::FileJournal journal(journal_out);
-        vbcli::Timeline timeline(null_out, false);
+        vbcli::TimelineText printer(null_out);
+        vbcli::Timeline timeline(&printer, false);
         vbench::Simulation sim(VB_ROOT);
         if (watch == JOURNAL) sim.AddJournal(&journal);
         if (watch == TIMELINE) sim.AddObserver(&timeline);

@@ -1,6 +1,7 @@
 // What the simulator knows about one set-up vessel, built once and shown by several
-// printers: text for people, one JSON document for programs, an SVG drawing. Each
-// printer only formats; every figure it shows is computed here, so the forms agree.
+// printers: text for people and one JSON document for programs, both fed by one walk over
+// the model (inspect_walk.h), and an SVG drawing. Each printer only formats; every figure
+// it shows is computed here, so the forms agree.
 #ifndef VESSELBENCH_TOOL_INSPECT_MODEL_H
 #define VESSELBENCH_TOOL_INSPECT_MODEL_H
 
