@@ -5,6 +5,7 @@
 // and a clear message for each kind of bad command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -326,6 +327,40 @@ TEST_F(RenderTest, WritesToStandardOutputAndTakesOptionsWithEquals) {
     Picture p = ReadPng(dir / "out.png");
     EXPECT_EQ(p.width, 20);
     EXPECT_EQ(p.height, 10);
+}
+
+// The same fixture class, for inspect: what the mesh checks find is listed under the mesh,
+// in the text as sentences and in JSON as objects. The box is the hull; a second box
+// floats 8 m off; the port and the touchdown points are in mid-air.
+TEST_F(RenderTest, InspectListsWhatTheMeshChecksFind) {
+    Group pod = Box();
+    for (Vertex &v : pod.vertices) v.x += 10;
+    dir.Write("Meshes/Model.msh", Mesh({Box(), pod}));
+    Outcome text = RunVesselbench({"inspect", "Model", "--root", "."}, dir.path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::vector<std::string> out = text.OutLines();
+    auto heading = std::find(out.begin(), out.end(), "mesh 0 (Model): what the mesh checks find (5)");
+    ASSERT_NE(heading, out.end()) << text.out;
+    const std::vector<std::string> found = {
+        "  docking port 0 at (0.000, 4.000, 0.000) is 3.000 m from every surface (nearest: group 0)",
+        "  touchdown point 1 at (-3.000, -3.000, 0.000) is 2.828 m from every surface (nearest: group 0)",
+        "  touchdown point 2 at (3.000, -3.000, 0.000) is 2.828 m from every surface (nearest: group 0)",
+        "  touchdown point 3 at (0.000, -3.000, 3.000) is 2.828 m from every surface (nearest: group 0)",
+        "  group 1 is not attached to the hull: 8.000 m from it"};
+    EXPECT_EQ(std::vector<std::string>(heading + 1, std::min(out.end(), heading + 1 + (long)found.size())), found);
+    // each is a warning too
+    EXPECT_NE(text.err.find("vesselbench: warning: class Model: mesh 0 (Model): " + found[4].substr(2)), std::string::npos)
+        << text.err;
+
+    Outcome json = RunVesselbench({"inspect", "Model", "--root", ".", "--json"}, dir.path());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(IsJson(json.out));
+    for (const char *member :
+         {R"("findings":[{"kind":"loose","subject":"docking port 0","position":[0,4,0],"group":0,"distance":3,)"
+          R"x("message":"class Model: mesh 0 (Model): docking port 0 at (0.000, 4.000, 0.000) is 3.000 m from every )x"
+          R"x(surface (nearest: group 0)"},)x",
+          R"({"kind":"detached","subject":"group 1","group":1,"distance":8,"message":)"})
+        EXPECT_NE(json.out.find(member), std::string::npos) << member << "\n" << json.out;
 }
 
 struct BadRender {

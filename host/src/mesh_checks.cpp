@@ -186,8 +186,8 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
             f.mesh = groups[g].mesh;
             f.group = groups[g].group;
             f.distance = depth;
-            f.message = who + MeshName(groups[g]) + ": " + pt.name + " at " + At(pt.pos) + " lies " + Fixed(depth, 3) +
-                        " m inside " + GroupName(groups[g]);
+            f.detail = pt.name + " at " + At(pt.pos) + " lies " + Fixed(depth, 3) + " m inside " + GroupName(groups[g]);
+            f.message = who + MeshName(groups[g]) + ": " + f.detail;
             found.push_back(f);
         }
         if (inside) continue;
@@ -211,8 +211,9 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
         f.mesh = near.mesh;
         f.group = near.group;
         f.distance = d;
-        f.message = who + MeshName(near) + ": " + pt.name + " at " + At(pt.pos) + " is " + Fixed(d, 3) +
-                    " m from every surface (nearest: " + GroupName(near) + ")";
+        f.detail = pt.name + " at " + At(pt.pos) + " is " + Fixed(d, 3) + " m from every surface (nearest: " +
+                   GroupName(near) + ")";
+        f.message = who + MeshName(near) + ": " + f.detail;
         found.push_back(f);
     }
 
@@ -257,8 +258,8 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
         f.mesh = groups[g].mesh;
         f.group = groups[g].group;
         f.distance = d;
-        f.message = who + MeshName(groups[g]) + ": " + GroupName(groups[g]) + " is not attached to the hull: " +
-                    Fixed(d, 3) + " m from it";
+        f.detail = GroupName(groups[g]) + " is not attached to the hull: " + Fixed(d, 3) + " m from it";
+        f.message = who + MeshName(groups[g]) + ": " + f.detail;
         found.push_back(f);
     }
 
@@ -274,9 +275,10 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
         f.other_group = b.group;
         f.distance = c.second.gap;
         f.area = c.second.area;
-        f.message = who + MeshName(a) + ": " + GroupName(a) + " and " + GroupName(b) +
-                    (b.mesh == a.mesh ? "" : " of " + MeshName(b)) + " have faces in one plane that overlap by " +
-                    Fixed(c.second.area, 4) + " m2, " + Fixed(c.second.gap, 4) + " m apart";
+        f.detail = GroupName(a) + " and " + GroupName(b) + (b.mesh == a.mesh ? "" : " of " + MeshName(b)) +
+                   " have faces in one plane that overlap by " + Fixed(c.second.area, 4) + " m2, " +
+                   Fixed(c.second.gap, 4) + " m apart";
+        f.message = who + MeshName(a) + ": " + f.detail;
         found.push_back(f);
     }
     return found;

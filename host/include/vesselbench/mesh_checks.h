@@ -37,7 +37,8 @@ struct MeshFinding {
     int other_mesh = 0, other_group = -1;  // the second group of a coplanar pair
     double distance = 0;  // [m]: depth inside, distance to the nearest surface or to the hull, gap of the planes
     double area = 0;      // [m2]: the overlap of coplanar faces
-    std::string message;  // one line naming the class, the point or group and the distance
+    std::string detail;   // what was found, naming the point or group and the distance
+    std::string message;  // one line: the class and the mesh, then the detail
 };
 
 // A group of a vessel's mesh in the vessel frame, numbered as the simulator numbers it.
