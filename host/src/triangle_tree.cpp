@@ -191,57 +191,47 @@ int TriangleTree::Build(int first, int count) {
     return at;
 }
 
-double TriangleTree::Nearest(const VECTOR3 &p, int *which, const std::function<bool(int)> &keep) const {
+// Branch and bound: the nodes nearer than the best so far, the nearer child first. bound
+// gives the least distance to anything in a box, exact the distance to a triangle.
+template <class Bound, class Exact>
+double TriangleTree::Nearest(const Bound &bound, const Exact &exact, const std::function<bool(int)> &keep,
+                             int *which) const {
     double best = HUGE_VAL;
     int found = -1;
-    if (!triangles_.empty()) {
-        std::vector<int> stack{0};
-        while (!stack.empty()) {
-            const Node &n = nodes_[stack.back()];
-            stack.pop_back();
-            if (n.box.Distance(p) >= best) continue;
-            if (n.left < 0) {
-                for (int i = n.first; i < n.first + n.count; i++) {
-                    int t = order_[i];
-                    if (keep && !keep(t)) continue;
-                    double d = geom::PointTriangleDistance(p, triangles_[t]);
-                    if (d < best) best = d, found = t;
-                }
-                continue;
+    std::vector<int> stack;
+    if (!triangles_.empty()) stack.push_back(0);
+    while (!stack.empty() && best > 0) {
+        const Node &n = nodes_[stack.back()];
+        stack.pop_back();
+        if (bound(n.box) >= best) continue;
+        if (n.left < 0) {
+            for (int i = n.first; i < n.first + n.count; i++) {
+                int t = order_[i];
+                if ((keep && !keep(t)) || bound(boxes_[t]) >= best) continue;
+                double d = exact(triangles_[t]);
+                if (d < best) best = d, found = t;
             }
-            // the nearer child last, so that it is looked at first
-            bool left_nearer = nodes_[n.left].box.Distance(p) <= nodes_[n.right].box.Distance(p);
-            stack.push_back(left_nearer ? n.right : n.left);
-            stack.push_back(left_nearer ? n.left : n.right);
+            continue;
         }
+        // the nearer child last, so that it is looked at first
+        bool left_nearer = bound(nodes_[n.left].box) <= bound(nodes_[n.right].box);
+        stack.push_back(left_nearer ? n.right : n.left);
+        stack.push_back(left_nearer ? n.left : n.right);
     }
     if (which) *which = found;
     return best;
 }
 
+double TriangleTree::Nearest(const VECTOR3 &p, int *which, const std::function<bool(int)> &keep) const {
+    return Nearest([&](const Box &b) { return b.Distance(p); },
+                   [&](const TriangleCorners &t) { return geom::PointTriangleDistance(p, t); }, keep, which);
+}
+
 double TriangleTree::NearestToTriangle(const TriangleCorners &tri, const std::function<bool(int)> &keep) const {
     Box box = Empty();
     for (const VECTOR3 &p : tri) box.Take(p);
-    double best = HUGE_VAL;
-    if (triangles_.empty()) return best;
-    std::vector<int> stack{0};
-    while (!stack.empty() && best > 0) {
-        const Node &n = nodes_[stack.back()];
-        stack.pop_back();
-        if (n.box.Distance(box) >= best) continue;
-        if (n.left < 0) {
-            for (int i = n.first; i < n.first + n.count; i++) {
-                int t = order_[i];
-                if ((keep && !keep(t)) || boxes_[t].Distance(box) >= best) continue;
-                best = std::fmin(best, geom::TriangleDistance(tri, triangles_[t]));
-            }
-            continue;
-        }
-        bool left_nearer = nodes_[n.left].box.Distance(box) <= nodes_[n.right].box.Distance(box);
-        stack.push_back(left_nearer ? n.right : n.left);
-        stack.push_back(left_nearer ? n.left : n.right);
-    }
-    return best;
+    return Nearest([&](const Box &b) { return b.Distance(box); },
+                   [&](const TriangleCorners &t) { return geom::TriangleDistance(tri, t); }, keep, nullptr);
 }
 
 void TriangleTree::Pairs(double reach, const std::function<bool(int, int)> &pair_ok,

@@ -70,6 +70,8 @@ private:
         int left = -1, right = -1;
     };
     int Build(int first, int count);
+    template <class Bound, class Exact>
+    double Nearest(const Bound &bound, const Exact &exact, const std::function<bool(int)> &keep, int *which) const;
     void PairsOf(int a, int b, double reach, const std::function<bool(int, int)> &pair_ok,
                  const std::function<void(int, int)> &visit) const;
 
