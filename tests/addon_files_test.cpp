@@ -96,7 +96,7 @@ TEST_P(RootFiles, TellWhatTheSimulatorWouldNotShow) {
         if (at != std::string::npos) w.replace(at, 4, root.path());
         expected.push_back(w);
     }
-    EXPECT_EQ(sim.warnings(), expected);
+    EXPECT_EQ(WithoutMeshFindings(sim.warnings()), expected);
     const vbench::Mesh &mesh = sim.vessel("C2").meshes.at(0);
     EXPECT_EQ(mesh.loaded, c.groups > 0);
     EXPECT_EQ(mesh.groups.size(), c.groups == ALL ? built.groups.size() : c.groups);
@@ -125,7 +125,7 @@ TEST(RootFilesCurrent, MissingGroupsAreToldForBothKindsOfAnimation) {
         for (const char *moved : {"0 moves group 55", "0 moves group 54", "1 moves group 48", "1 moves group 63"})
             expected.push_back(std::string("class Corvane: ") + kind + " " + moved +
                                " of mesh 0 (Corvane), which has only group 0" + UNMOVED);
-    EXPECT_EQ(sim.warnings(), expected);
+    EXPECT_EQ(WithoutMeshFindings(sim.warnings()), expected);
 }
 
 TEST(RootFilesAfterDrop, LaterGroupsMoveDownOneNumber) {

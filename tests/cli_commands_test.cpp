@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(, HelpTest,
                                            HelpCase{{"run", "--help"}, "usage: vesselbench run [SCENARIO]"},
                                            HelpCase{{"inspect", "--help"}, "usage: vesselbench inspect CLASS"},
                                            HelpCase{{"draw", "--help"}, "usage: vesselbench draw CLASS"},
+                                           HelpCase{{"render", "--help"}, "usage: vesselbench render CLASS"},
                                            HelpCase{{"run", "demo", "--frames", "x", "--help"}, "usage: vesselbench run"}));
 
 // ==============================================================
@@ -80,7 +81,7 @@ TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
     TempDir cwd;
     Outcome o = RunVesselbench({"run", "--save", "saved.scn", "--interface", GetParam()}, cwd.path());
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     std::vector<std::string> out = o.OutLines();
     const std::vector<std::string> story = {
         "    0.000  Corvane-1  created: class Corvane, module Corvane",
@@ -138,7 +139,7 @@ TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
     TempDir cwd;
     Outcome o = RunVesselbench({"run", "--interface", "current", "--journal", "j.jsonl", "--quiet"}, cwd.path());
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     std::string journal = cwd.Read("j.jsonl");
     for (const char *fn : {"ovcInit", "VESSEL2", "clbkSetClassCaps", "clbkLoadStateEx", "clbkPostCreation", "clbkPreStep",
                            "clbkPostStep", "clbkConsumeBufferedKey", "clbkSaveState", "CreateAnimation",
@@ -329,7 +330,7 @@ TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
     // K, then alt+K, reversed the mechanism
     EXPECT_GE(Find(out, "    0.520  Corvane-1  animation 0 turns back at 0.08"), 0) << o.out;
-    EXPECT_EQ(o.err, "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
 }
 
 TEST_F(RunTest, JsonGivesTheSameEventsOneObjectALine) {
@@ -383,7 +384,7 @@ TEST_F(RunTest, PipedOutputStaysClean) {
     dir.Write("many.scn", ships + "END_SHIPS\n");
     Outcome o = Run({"many.scn", "--frames", "3000", "--quiet"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     EXPECT_EQ(o.out, "3000 frames, 60 s simulated, 200 vessels\n");
 }
 

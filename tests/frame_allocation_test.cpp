@@ -1,12 +1,14 @@
 // Frames in steady state allocate nothing, neither in the bench nor in the modules,
-// under either interface, as long as no journal and no timeline watch them: a fleet of
-// each craft runs its first frames (which may make room once), then more frames with
-// every allocation of the program counted.
+// under either interface, as long as no journal watches them: a fleet of each craft runs
+// its first frames (which may make room once), then more frames with every allocation of
+// the program counted. The timeline's look at every vessel allocates nothing either once
+// its lamps have told their rhythm and no vessel changes.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "allocation_counter.h"
+#include "timeline.h"
 #include "vesselbench/scenario.h"
 #include "vesselbench/simulation.h"
 
@@ -29,14 +31,15 @@ vbench::Scenario FleetOf(const std::string &craft) {
     return vbench::ParseScenario("fleet.scn", text + "END_SHIPS\n");
 }
 
+const Case CASES[] = {
+    {"Corvane", vbench::Interface::Legacy, "legacy"},
+    {"Corvane", vbench::Interface::Current, "current"},
+    {"Tessil", vbench::Interface::Legacy, "legacy"},
+    {"Tessil", vbench::Interface::Current, "current"},
+};
+
 TEST(FrameAllocation, SteadyFramesAllocateNothing) {
-    const Case cases[] = {
-        {"Corvane", vbench::Interface::Legacy, "legacy"},
-        {"Corvane", vbench::Interface::Current, "current"},
-        {"Tessil", vbench::Interface::Legacy, "legacy"},
-        {"Tessil", vbench::Interface::Current, "current"},
-    };
-    for (const Case &c : cases) {
+    for (const Case &c : CASES) {
         vbench::Simulation sim(VB_ROOT);
         sim.SetInterface(c.interface);
         sim.LoadScenario(FleetOf(c.craft));
@@ -50,6 +53,27 @@ TEST(FrameAllocation, SteadyFramesAllocateNothing) {
         EXPECT_EQ(vbtest::Allocations() - before, 0) << c.craft << " under the " << c.interface_name << " interface";
         sim.ExitAll();
     }
+}
+
+TEST(FrameAllocation, TheTimelineAllocatesNothingInSteadyFrames) {
+    const int TOLD_FRAMES = 150;  // the slowest lamps' first two flashes, 61 frames apart
+    std::FILE *null_out = std::fopen("/dev/null", "wb");
+    ASSERT_TRUE(null_out);
+    for (const Case &c : CASES) {
+        vbcli::TimelineText printer(null_out);
+        vbcli::Timeline timeline(&printer, false);
+        vbench::Simulation sim(VB_ROOT);
+        sim.SetInterface(c.interface);
+        sim.AddObserver(&timeline);
+        sim.LoadScenario(FleetOf(c.craft));
+        timeline.Begin(sim);
+        sim.Run(TOLD_FRAMES);
+        long long before = vbtest::Allocations();
+        sim.Run(COUNTED_FRAMES);
+        EXPECT_EQ(vbtest::Allocations() - before, 0) << c.craft << " under the " << c.interface_name << " interface";
+        sim.ExitAll();
+    }
+    std::fclose(null_out);
 }
 
 }  // namespace

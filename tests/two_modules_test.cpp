@@ -69,7 +69,7 @@ TEST_F(TwoModules, EachModuleHasItsOwnLiftModel) {
 TEST_F(TwoModules, DockedScenarioLoadsDocked) {
     sim->LoadScenario(std::string(VB_ROOT) + "/Scenarios/docked.scn");
     // the heavy ship reads DOCKINFO as its own DOCK line; the scout's line docks the pair
-    EXPECT_EQ(sim->warnings(), std::vector<std::string>{std::string(VB_ROOT) + "/Scenarios/docked.scn:19: vessel Corvane-1: "
+    EXPECT_EQ(WithoutMeshFindings(sim->warnings()), std::vector<std::string>{std::string(VB_ROOT) + "/Scenarios/docked.scn:19: vessel Corvane-1: "
                                                         "module Corvane takes the line \"DOCKINFO 0:0,Tessil-1\" as its own, "
                                                         "so the simulator never sees it"});
     const vbench::DockPort &heavy = V("Corvane-1").ports.at(0), &scout = V("Tessil-1").ports.at(0);

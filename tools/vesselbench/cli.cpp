@@ -30,6 +30,7 @@ const char *USAGE =
     "  inspect CLASS    set up one vessel of a class and show what it is made of\n"
     "  draw CLASS       draw it as SVG: views with its thrusters, lamps, port and\n"
     "                   touchdown points, its lift curve and its strobe schedule\n"
+    "  render CLASS     picture its meshes as the simulator shows them, as PNG\n"
     "\n"
     "Options take their value as '--opt value' or '--opt=value'. 'vesselbench --version'\n"
     "prints the version.\n"
@@ -85,6 +86,8 @@ int VesselbenchMain(int argc, char **argv) {
             status = vbcli::InspectCommand(rest);
         } else if (command == "draw") {
             status = vbcli::DrawCommand(rest);
+        } else if (command == "render") {
+            status = vbcli::RenderCommand(rest);
         } else {
             throw vbcli::UsageError{"unknown command \"" + command + "\""};
         }

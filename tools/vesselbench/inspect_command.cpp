@@ -103,6 +103,7 @@ int Inspect(const InspectOptions &o) {
     std::filesystem::path module_path = std::filesystem::path(o.root) / "Modules" / (s.module + ModuleSuffix());
     std::filesystem::path config_path = std::filesystem::path(o.root) / "Config" / (o.class_name + ".cfg");
     InspectModel model = BuildInspectModel(s, module_path.string(), config_path.string(), sim.draws_current_animations());
+    AddMeshFindings(model, sim.mesh_findings(o.class_name));
     if (o.view == View::Svg) AddStrobeCycle(model, sim, o.class_name);
     sim.ExitAll();
 

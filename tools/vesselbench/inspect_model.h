@@ -1,6 +1,7 @@
 // What the simulator knows about one set-up vessel, built once and shown by several
-// printers: text for people, one JSON document for programs, an SVG drawing. Each
-// printer only formats; every figure it shows is computed here, so the forms agree.
+// printers: text for people and one JSON document for programs, both fed by one walk over
+// the model (inspect_walk.h), and an SVG drawing. Each printer only formats; every figure
+// it shows is computed here, so the forms agree.
 #ifndef VESSELBENCH_TOOL_INSPECT_MODEL_H
 #define VESSELBENCH_TOOL_INSPECT_MODEL_H
 
@@ -101,6 +102,7 @@ struct MeshRow {
     std::vector<MeshGroupRow> groups;
     // animation components that name a group the mesh does not have
     std::vector<std::pair<AnimationUse, UINT>> missing;
+    std::vector<vbench::MeshFinding> findings;  // of the mesh checks, that name this mesh
 };
 
 struct Derived {
@@ -153,6 +155,9 @@ InspectModel BuildInspectModel(const vbench::VesselState &s, const std::string &
 // colours are lit on each frame of a cycle. Changes the vessel's state: call it after
 // the model has been built.
 void AddStrobeCycle(InspectModel &m, vbench::Simulation &sim, const std::string &vessel);
+
+// Hands each finding of the mesh checks to the mesh it names.
+void AddMeshFindings(InspectModel &m, const std::vector<vbench::MeshFinding> &found);
 
 std::string RecordName(int record);  // "A", "B", ... "Z", "AA"; "none" for -1
 

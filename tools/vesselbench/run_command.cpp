@@ -25,7 +25,6 @@ namespace vbcli {
 namespace {
 
 namespace fs = std::filesystem;
-namespace json = vbench::json;
 
 const char *RUN_USAGE =
     "usage: vesselbench run [SCENARIO] [--frames N] [--dt SECONDS] [--events FILE]\n"
@@ -201,21 +200,26 @@ int RunCommand(const std::vector<std::string> &args) {
     std::FILE *timeline_stream = output_on_stdout ? stderr : stdout;
 
     Progress progress(o.frames);
-    Timeline timeline(timeline_stream, o.json);
+    std::unique_ptr<RecordPrinter> printer;
+    if (o.json)
+        printer.reset(new TimelineJson(timeline_stream));
+    else
+        printer.reset(new TimelineText(timeline_stream));
+    Timeline timeline(printer.get(), o.quiet);
     timeline.SetProgress(&progress);
+    RunPlot plot;
+    if (!o.plot.empty()) timeline.AddReader(&plot);
 
     vbench::Simulation sim(root);
     sim.SetInterface(o.interface);
     if (journal) sim.AddJournal(journal.get());
-    if (!o.quiet) sim.AddObserver(&timeline);
+    // the plot draws what the timeline tells, and what it follows of every vessel
+    if (!o.quiet || !o.plot.empty()) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);
-    RunPlot plot;
-    if (!o.plot.empty()) sim.AddObserver(&plot);
     sim.SetStep(o.dt);
     sim.LoadScenario(scenario);
     sim.SetEvents(events);
     timeline.Begin(sim);
-    plot.Begin(sim);
     sim.Run(o.frames);
     std::vector<const vbench::Event *> late = sim.PendingEvents();
     if (!late.empty()) {
@@ -270,16 +274,17 @@ int RunCommand(const std::vector<std::string> &args) {
     std::snprintf(summary, sizeof summary, "%d frames, %.10g s simulated, %zu vessel%s", sim.frame(), sim.sim_time(),
                   nvessels, nvessels == 1 ? "" : "s");
     timeline.Summary(sim, "end", summary,
-                     ",\"frames\":" + json::Integer(sim.frame()) + ",\"vessels\":" + json::Integer((long long)nvessels));
+                     {{"frames", RunValue::Integer(sim.frame())}, {"vessels", RunValue::Integer((long long)nvessels)}});
     if (journal_file)
-        timeline.Summary(sim, "journal", "journal written to " + o.journal, ",\"file\":" + json::String(o.journal));
+        timeline.Summary(sim, "journal", "journal written to " + o.journal, {{"file", RunValue::String(o.journal)}});
     if (!o.save.empty()) {
-        timeline.Summary(sim, "scenario", "scenario saved to " + o.save, ",\"file\":" + json::String(o.save));
+        timeline.Summary(sim, "scenario", "scenario saved to " + o.save, {{"file", RunValue::String(o.save)}});
         std::string who;
-        std::vector<std::string> names;
+        RunValue names;
+        names.kind = RunValue::OBJECTS;
         for (const LoadedVessel &v : loaded_back) {
             who += (who.empty() ? "" : ", ") + v.name + " (" + v.class_name + ")";
-            names.push_back("{\"name\":" + json::String(v.name) + ",\"class\":" + json::String(v.class_name) + "}");
+            names.objects.push_back({{"name", v.name}, {"class", v.class_name}});
         }
         std::string line_saved, line_again;
         int differs = FirstDifference(saved, again, line_saved, line_again);
@@ -289,10 +294,9 @@ int RunCommand(const std::vector<std::string> &args) {
         timeline.Summary(sim, "verified",
                          "loaded it back into a fresh simulation: " + (who.empty() ? std::string("no vessels") : who) +
                              "; " + verdict,
-                         ",\"file\":" + json::String(o.save) + ",\"vessels\":" + json::Array(names) +
-                             ",\"same\":" + json::Bool(differs == 0));
+                         {{"file", RunValue::String(o.save)}, {"vessels", names}, {"same", RunValue::Bool(differs == 0)}});
     }
-    if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + o.plot, ",\"file\":" + json::String(o.plot));
+    if (!o.plot.empty()) timeline.Summary(sim, "plot", "plot written to " + o.plot, {{"file", RunValue::String(o.plot)}});
     std::fflush(timeline_stream);
     for (const std::string &w : sim.warnings()) std::fprintf(stderr, "vesselbench: warning: %s\n", w.c_str());
     return 0;

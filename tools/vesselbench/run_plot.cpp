@@ -6,6 +6,7 @@
 #include "svg_writer.h"
 #include "text_table.h"
 #include "vessel_parts.h"
+#include "vessel_tracker.h"
 
 namespace vbcli {
 
@@ -237,48 +238,83 @@ private:
 
 }  // namespace
 
-void RunPlot::Begin(const vbench::Simulation &sim) {
-    if (begun_) return;
-    begun_ = true;
-    Take(sim);
+namespace {
+
+std::vector<double> Numbers(const RunRecord &r, const char *key) {
+    const RunValue *v = FieldOf(r, key);
+    return v ? v->numbers : std::vector<double>();
 }
 
-void RunPlot::FrameDone(const vbench::Simulation &sim) {
-    if (!begun_) Begin(sim);
-    Take(sim);
+std::vector<std::string> Strings(const RunRecord &r, const char *key) {
+    const RunValue *v = FieldOf(r, key);
+    return v ? v->strings : std::vector<std::string>();
 }
 
-void RunPlot::Take(const vbench::Simulation &sim) {
-    for (const VesselState *v : sim.vessels()) {
-        auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track &t) { return t.name == v->name; });
-        if (it == tracks_.end()) {
-            tracks_.push_back(Track{v->name, v->class_name, {}, {}, {}, {}});
-            it = tracks_.end() - 1;
+}  // namespace
+
+void RunPlot::Take(const RunRecord &r) {
+    if (r.vessel.empty()) return;
+    auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track &t) { return t.name == r.vessel; });
+    if (it == tracks_.end()) {
+        if (!(!r.told && std::string(r.kind) == values::PARTS)) return;  // a vessel is drawn from its first look
+        tracks_.push_back(Track{r.vessel, "", {}, {}, {}, {}});
+        now_.push_back(Now());
+        it = tracks_.end() - 1;
+    }
+    Track &t = *it;
+    Now &now = now_[it - tracks_.begin()];
+    Sample &v = now.values;
+    const std::string kind = r.kind;
+    if (!r.told) {
+        if (kind == values::PARTS) {
+            // the vessel's parts as it has them now; a module may add some after set-up
+            const RunValue *c = FieldOf(r, "class"), *first = FieldOf(r, "group_first"), *air = FieldOf(r, "airspeed");
+            t.class_name = c ? c->string : "";
+            t.groups = Strings(r, "groups");
+            t.capacities = Numbers(r, "capacities");
+            for (const std::string &colour : Strings(r, "colours"))
+                if (std::find(t.colours.begin(), t.colours.end(), colour) == t.colours.end()) t.colours.push_back(colour);
+            now.group_first.assign(first ? first->integers.begin() : std::vector<long long>::const_iterator(),
+                                   first ? first->integers.end() : std::vector<long long>::const_iterator());
+            now.ratings = Numbers(r, "ratings");
+            v.anims = Numbers(r, "anims");
+            v.tanks = Numbers(r, "tanks");
+            v.airspeed = air ? air->number : 0;
+            v.lit = Strings(r, "lit");
+            v.docked = Strings(r, "docked");
+        } else if (kind == values::ANIMS) {
+            v.anims = Numbers(r, "anims");
+        } else if (kind == values::TANKS) {
+            v.tanks = Numbers(r, "tanks");
+        } else if (kind == values::LAMPS) {
+            v.lit = Strings(r, "lit");
         }
-        Track &t = *it;
-        PartLabels parts = LabelParts(*v);
-        // the vessel's parts as it has them now; a module may add some after set-up
-        t.groups.clear();
-        for (const vbench::ThrusterGroup &g : v->groups) t.groups.push_back(vbench::GroupTypeName(g.type));
-        t.capacities.clear();
-        for (const vbench::Tank &k : v->tanks) t.capacities.push_back(k.max_mass);
-        Sample s;
-        s.time = sim.sim_time();
-        for (const vbench::AnimSequence &a : v->anims) s.anims.push_back(a.state);
-        for (const vbench::ThrusterGroup &g : v->groups) {
-            int first = g.thrusters.empty() ? -1 : g.thrusters.front();
-            s.ratings.push_back(first >= 0 && first < (int)v->thrusters.size() ? v->thrusters[first].max0 : 0);
-        }
-        for (const vbench::Tank &k : v->tanks) s.tanks.push_back(k.mass);
-        s.airspeed = v->airspeed;
-        for (size_t i = 0; i < v->exhausts.size(); i++) {
-            if (!parts.lamp[i]) continue;
-            const std::string &c = parts.flame[i];
-            if (std::find(t.colours.begin(), t.colours.end(), c) == t.colours.end()) t.colours.push_back(c);
-            if (v->shows(v->exhausts[i]) && std::find(s.lit.begin(), s.lit.end(), c) == s.lit.end()) s.lit.push_back(c);
-        }
-        for (const vbench::DockPort &p : v->ports) s.docked.push_back(p.other);
-        t.samples.push_back(std::move(s));
+        return;
+    }
+    const RunValue *port = FieldOf(r, "port");
+    if ((kind == "dock" || kind == "undock") && port && port->integer >= 0 && port->integer < (long long)v.docked.size()) {
+        const RunValue *other = FieldOf(r, "other");
+        v.docked[port->integer] = kind == "dock" && other ? other->string : "";
+    } else if (kind == "rating") {
+        const RunValue *thrusters = FieldOf(r, "thrusters"), *max0 = FieldOf(r, "max0");
+        if (thrusters && max0)
+            for (long long n : thrusters->integers)
+                if (n >= 1 && n <= (long long)now.ratings.size()) now.ratings[n - 1] = max0->number;
+    } else if (kind == "input") {
+        const RunValue *action = FieldOf(r, "action"), *value = FieldOf(r, "value");
+        if (action && value && action->string == "airspeed") v.airspeed = value->number;
+    }
+}
+
+void RunPlot::FrameEnd(double time) {
+    for (size_t k = 0; k < tracks_.size(); k++) {
+        Now &now = now_[k];
+        Sample s = now.values;
+        s.time = time;
+        s.ratings.clear();
+        for (int first : now.group_first)
+            s.ratings.push_back(first >= 0 && first < (int)now.ratings.size() ? now.ratings[first] : 0);
+        tracks_[k].samples.push_back(std::move(s));
     }
 }
 

@@ -1,22 +1,22 @@
 // The story of a run as one SVG page, per vessel over time: animation states, the
 // ratings of thruster groups that the module re-rated, tank masses, airspeed, dock and
-// undock events, and a mark for each lamp flash. It watches the run as the timeline
-// does, sampling every vessel once loaded and after every frame.
+// undock events, and a mark for each lamp flash. It reads the timeline's records (the told
+// ones and the values it follows), and keeps every vessel's values once loaded and after
+// every frame.
 #ifndef VESSELBENCH_TOOL_RUN_PLOT_H
 #define VESSELBENCH_TOOL_RUN_PLOT_H
 
 #include <string>
 #include <vector>
 
-#include "vesselbench/simulation.h"
+#include "run_record.h"
 
 namespace vbcli {
 
-class RunPlot : public vbench::SimObserver {
+class RunPlot : public RecordReader {
 public:
-    // Takes the first sample of every vessel, as loaded.
-    void Begin(const vbench::Simulation &sim);
-    void FrameDone(const vbench::Simulation &sim) override;
+    void Take(const RunRecord &r) override;
+    void FrameEnd(double time) override;  // a sample of every vessel
 
     std::string Svg() const;
 
@@ -38,9 +38,14 @@ public:
     };
 
 private:
-    void Take(const vbench::Simulation &sim);
+    // A vessel's values as the records last gave them.
+    struct Now {
+        std::vector<int> group_first;  // per group its first thruster, -1 for none
+        std::vector<double> ratings;   // [N], per thruster
+        Sample values;                 // the rest
+    };
     std::vector<Track> tracks_;
-    bool begun_ = false;
+    std::vector<Now> now_;  // per track
 };
 
 }  // namespace vbcli

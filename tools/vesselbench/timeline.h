@@ -1,38 +1,41 @@
-// The timeline of a run: one line per notable change, with the simulation time and the
+// The timeline of a run: one record per notable change, with the simulation time and the
 // vessel. The state of every vessel is compared after each applied event and at the end
-// of each frame with what it was before, so the lines tell changes, not frames: keys
-// taken or passed on, saves and loads, animations starting, turning back and stopping,
-// lamps lit by colour, engine flames and particle streams on and off, tanks emptied,
-// refilled or draining, thruster ratings, docking, attitude mode. As text for people or
-// as JSON Lines (one object per line) for programs.
+// of each frame with what it was before (vessel_tracker.h), so the records tell changes,
+// not frames: keys taken or passed on, saves and loads, animations starting, turning back
+// and stopping, lamps lit by colour, engine flames and particle streams on and off, tanks
+// emptied, refilled or draining, thruster ratings, docking, attitude mode. Its readers
+// (run_record.h) print them as text for people or as JSON Lines for programs, or draw them.
 #ifndef VESSELBENCH_TOOL_TIMELINE_H
 #define VESSELBENCH_TOOL_TIMELINE_H
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "run_record.h"
 #include "vesselbench/simulation.h"
 
 namespace vbcli {
 
 class Progress;
+class LightTables;
+class VesselTracker;
 
 class Timeline : public vbench::SimObserver {
 public:
-    Timeline(std::FILE *out, bool json);
+    // The records go to `printer`, if there is one; when `quiet` only the run's own.
+    Timeline(RecordPrinter *printer, bool quiet);
     ~Timeline() override;
     void SetProgress(Progress *p) { progress_ = p; }
+    // A reader of every record, told and not: it is handed each vessel's values as well.
+    void AddReader(RecordReader *r) { readers_.push_back(r); }
 
     // Takes every vessel's state as it is after loading as the starting point, and
-    // prints what was held back until all vessel names were known.
+    // hands on what was held back until all vessel names were known.
     void Begin(const vbench::Simulation &sim);
 
-    // A line about the run as a whole (the summary, the saved file): `fields` are extra
-    // JSON members, each written as ,"name":value.
-    void Summary(const vbench::Simulation &sim, const char *kind, const std::string &text,
-                 const std::string &fields = std::string());
+    // A record about the run as a whole (the summary, the saved file).
+    void Summary(const vbench::Simulation &sim, const char *kind, const std::string &text, RunFields fields = {});
 
     void VesselCreated(const vbench::Simulation &sim, const vbench::VesselState &v) override;
     void StateLoaded(const vbench::Simulation &sim, const vbench::VesselState &v) override;
@@ -43,17 +46,7 @@ public:
     void VesselStepped(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v) override;
     void FrameDone(const vbench::Simulation &sim) override;
 
-    struct Line {
-        double time = 0;
-        int frame = 0;
-        std::string vessel;  // empty: the run as a whole
-        const char *kind = "";
-        std::string text;
-        std::string fields;
-    };
-
 private:
-    struct Tracked;
     struct KeyResult {
         std::string vessel;
         DWORD key;
@@ -61,26 +54,25 @@ private:
         int result;
     };
 
-    void Emit(Line line);
-    void Write(const Line &line);
+    void Emit(RunRecord record);
+    void Hand(const RunRecord &record);
     void Check(const vbench::Simulation &sim, bool frame_end);
-    struct Teller;
-    struct LightTables;
-    void LookAt(size_t i, const vbench::VesselState &s, bool frame_end, bool current, Teller &say);
     void FlushKeys(const vbench::Simulation &sim, const vbench::Event *e);
+    void EmitTold();
+    void Record(const vbench::Simulation &sim, const std::string &vessel, const char *kind, std::string text,
+                RunFields fields = {});
 
-    std::FILE *out_;
-    bool json_;
+    RecordPrinter *printer_;
+    bool quiet_;
+    std::vector<RecordReader *> readers_;
     Progress *progress_ = nullptr;
     bool begun_ = false;
-    std::vector<Line> held_;  // lines from before Begin
-    size_t name_width_ = 0;
-    std::vector<Tracked> tracked_;                   // in the simulation's vessel order
+    std::vector<RunRecord> held_;  // records from before Begin
+    std::vector<VesselTracker> tracked_;  // in the simulation's vessel order
     std::unique_ptr<LightTables> light_tables_;
-    std::vector<KeyResult> keys_;                    // key callbacks of the event being applied
-    int stepped_frame_ = -1;  // the frame whose looks VesselStepped has taken
-    std::vector<Line> told_;                         // lines of the look in progress
-    std::string text_;                               // the line being written
+    std::vector<KeyResult> keys_;  // key callbacks of the event being applied
+    int stepped_frame_ = -1;       // the frame whose looks VesselStepped has taken
+    std::vector<RunRecord> told_;  // records of the look in progress
     std::vector<const vbench::VesselState *> states_;  // the vessels of the look in progress
 };
 

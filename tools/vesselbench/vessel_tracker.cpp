@@ -1,0 +1,528 @@
+#include "vessel_tracker.h"
+
+#include <cmath>
+
+#include "text_table.h"
+#include "vessel_parts.h"
+
+namespace vbcli {
+
+using vbench::VesselState;
+typedef RunValue V;
+
+namespace {
+
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+int Sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
+
+// "1", "1 and 2", "1, 2 and 3"
+std::string Enumerate(const std::vector<std::string> &items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); i++) {
+        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+std::string Kg(const std::vector<double> &masses) {
+    std::string out;
+    for (size_t i = 0; i < masses.size(); i++) out += (i ? ", " : "") + Num(masses[i]);
+    return out + " kg";
+}
+
+std::string Words(const std::vector<std::string> &words) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); i++) out += (i ? " " : "") + words[i];
+    return out;
+}
+
+int LabelIndex(std::vector<std::string> &labels, const std::string &label) {
+    for (size_t i = 0; i < labels.size(); i++)
+        if (labels[i] == label) return (int)i;
+    labels.push_back(label);
+    return (int)labels.size() - 1;
+}
+
+template <class Animations>
+size_t ComponentsOf(const Animations &anims) {
+    size_t n = 0;
+    for (const auto &a : anims) n += a.components.size();
+    return n;
+}
+
+}  // namespace
+
+std::shared_ptr<const LightTable> LightTables::Share(LightTable table) {
+    for (size_t i = tables_.size(); i-- > 0;)
+        if (*tables_[i] == table) return tables_[i];
+    if (tables_.size() == KEPT) tables_.erase(tables_.begin());
+    tables_.push_back(std::make_shared<const LightTable>(std::move(table)));
+    return tables_.back();
+}
+
+// ---------------------------------------------------------------- names
+
+void TrackedNames::Make(const VesselState &s, bool current) {
+    PartLabels parts = LabelParts(s);
+    thruster_groups = parts.thruster;
+    colours.clear();
+    flame_labels.clear();
+    lamp_colour.assign(s.exhausts.size(), -1);
+    flame_label.assign(s.exhausts.size(), -1);
+    for (size_t i = 0; i < s.exhausts.size(); i++) {
+        if (parts.lamp[i]) {
+            int c = LabelIndex(colours, parts.flame[i]);
+            lamp_colour[i] = c < MAX_LAMP_COLOURS ? c : -1;
+        } else {
+            flame_label[i] = LabelIndex(flame_labels, parts.flame[i]);
+        }
+    }
+    flame_total.assign(flame_labels.size(), 0);
+    for (int l : flame_label)
+        if (l >= 0) flame_total[l]++;
+    stream_labels.clear();
+    stream_label.assign(s.streams.size(), -1);
+    for (size_t i = 0; i < s.streams.size(); i++) stream_label[i] = LabelIndex(stream_labels, parts.stream[i]);
+    stream_total.assign(stream_labels.size(), 0);
+    for (int l : stream_label) stream_total[l]++;
+
+    anim_names.clear();
+    anim_top.clear();
+    if (current)
+        NameAnimations(s.animations);
+    else
+        NameAnimations(s.anims);
+}
+
+template <class Animations>
+void TrackedNames::NameAnimations(const Animations &anims) {
+    for (size_t a = 0; a < anims.size(); a++) {
+        std::vector<std::string> groups;
+        double top = anims[a].components.empty() ? 1.0 : -HUGE_VAL;
+        for (const auto &c : anims[a].components) {
+            for (UINT g : c.groups) groups.push_back(std::to_string(g));
+            top = std::max(top, std::max(c.state0, c.state1));
+        }
+        std::string name = "animation " + std::to_string(a);
+        if (!groups.empty()) name += " (mesh groups " + Enumerate(groups) + ")";
+        anim_names.push_back(name);
+        anim_top.push_back(top);
+    }
+}
+
+LightTable TrackedNames::Lights(const VesselState &s) const {
+    const int nthrusters = (int)s.thrusters.size();
+    std::vector<std::pair<int, std::pair<int, int>>> of;  // (thruster, part)
+    auto add = [&](int thruster, PartKind kind, int index) {
+        if (index >= 0 && thruster >= 0 && thruster < nthrusters) of.push_back({thruster, {kind, index}});
+    };
+    for (size_t i = 0; i < s.exhausts.size(); i++) {
+        add(s.exhausts[i].thruster, FLAME, flame_label[i]);
+        add(s.exhausts[i].thruster, LAMP, lamp_colour[i]);
+    }
+    for (size_t i = 0; i < s.streams.size(); i++) add(s.streams[i].thruster, STREAM, stream_label[i]);
+    std::stable_sort(of.begin(), of.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    LightTable table((size_t)nthrusters + 1, 0);
+    for (const auto &tp : of) table[tp.first + 1]++;
+    for (int t = 0; t < nthrusters; t++) table[t + 1] += table[t];
+    for (const auto &tp : of) table.insert(table.end(), {tp.second.first, tp.second.second});
+    return table;
+}
+
+std::vector<std::string> TrackedNames::Colours(std::uint32_t mask) const {
+    std::vector<std::string> out;
+    for (size_t c = 0; c < colours.size() && c < (size_t)MAX_LAMP_COLOURS; c++)
+        if (mask & (1u << c)) out.push_back(colours[c]);
+    return out;
+}
+
+// ---------------------------------------------------------------- lights
+
+std::uint32_t TrackedLights::LampMask() const {
+    std::uint32_t mask = 0;
+    for (size_t c = 0; c < lamps_now.size(); c++)
+        if (lamps_now[c] > 0) mask |= 1u << c;
+    return mask;
+}
+
+void TrackedLights::TellFlames(const TrackedNames &names, const Teller &say) {
+    for (size_t l = 0; l < flames_now.size(); l++) {
+        int now = flames_now[l], was = flames_lit[l];
+        if (now == was) continue;
+        flames_lit[l] = now;
+        const std::string &label = names.flame_labels[l];
+        const int total = names.flame_total[l];
+        std::string text = now == 0   ? label + " flames off"
+                           : was == 0 ? label + " flames on (" + std::to_string(now) + ")"
+                                      : label + " flames: " + std::to_string(now) + " of " + std::to_string(total) + " lit";
+        say("flames", text, {{"label", V::String(label)}, {"lit", V::Integer(now)}, {"of", V::Integer(total)}});
+    }
+}
+
+void TrackedLights::TellStreams(const TrackedNames &names, const Teller &say) {
+    for (size_t l = 0; l < streams_now.size(); l++) {
+        int now = streams_now[l], was = streams_on[l];
+        if (now == was) continue;
+        streams_on[l] = now;
+        const std::string &label = names.stream_labels[l];
+        const int total = names.stream_total[l];
+        std::string what = label == "contrails" ? label : label + " exhaust streams";
+        std::string text = now == 0   ? what + " stop"
+                           : was == 0 ? what + " start (" + std::to_string(now) + (now == 1 ? " stream)" : " streams)")
+                                      : what + ": " + std::to_string(now) + " of " + std::to_string(total) + " running";
+        say("streams", text, {{"label", V::String(label)}, {"running", V::Integer(now)}, {"of", V::Integer(total)}});
+    }
+}
+
+// ---------------------------------------------------------------- flashes
+
+TrackedFlashes::Flash &TrackedFlashes::Of(std::uint32_t set) {
+    auto at = std::lower_bound(flashes.begin(), flashes.end(), set,
+                               [](const Flash &f, std::uint32_t s) { return f.lamps < s; });
+    if (at == flashes.end() || at->lamps != set) at = flashes.insert(at, Flash{set, -1, 0});
+    return *at;
+}
+
+int TrackedFlashes::FirstDue() const {
+    int due = NEVER;
+    for (const Flash &f : flashes)
+        if (f.interval != 0) due = std::min(due, f.last + f.interval);
+    return due;
+}
+
+// ---------------------------------------------------------------- the vessel
+
+size_t VesselTracker::Components(const VesselState &s) const {
+    return current ? ComponentsOf(s.animations) : ComponentsOf(s.anims);
+}
+
+
+void VesselTracker::Count(const VesselState &s, LightTables &tables) {
+    parts_counted = s.parts_changes;
+    nthrusters = (std::uint32_t)s.thrusters.size();
+    ngroups = (std::uint32_t)s.groups.size();
+    nexhausts = (std::uint32_t)s.exhausts.size();
+    nstreams = (std::uint32_t)s.streams.size();
+    nanims = (std::uint32_t)Animations(s);
+    ncomps = (std::uint32_t)Components(s);
+    ntanks = (std::uint32_t)s.tanks.size();
+    nports = (std::uint32_t)s.ports.size();
+    names.Make(s, current);
+    light_table = tables.Share(names.Lights(s));
+}
+
+void VesselTracker::Baseline(const VesselState &s, LightTables &tables, const Teller &say) {
+    Count(s, tables);
+    reals.assign((size_t)nanims + ntanks, 0);
+    ints.assign(firing_from(), 0);
+    FirstLook(s);
+    for (size_t a = 0; a < nanims; a++) anim_state(a) = AnimState(s, a);
+    for (size_t i = 0; i < ntanks; i++) tank_mass(i) = s.tanks[i].mass;
+    max0.clear();
+    for (const vbench::Thruster &t : s.thrusters) max0.push_back(t.max0);
+    port_other.resize(nports);
+    for (size_t p = 0; p < nports; p++) Dock(p, s.ports[p]);
+    attitude = s.attitude_mode;
+    rating_changes = s.rating_changes;
+    dock_changes = s.dock_changes;
+    lights.flames_lit = lights.flames_now;
+    lights.streams_on = lights.streams_now;
+    flames_moved = streams_moved = false;
+    lamps = lights.LampMask();
+    lamps_stale = false;
+    lamps_frames = 1;
+    flashes.flashes.clear();
+    flash_due = NEVER;
+    begun = true;
+    if (!say.values) return;
+    std::vector<std::string> groups;
+    std::vector<int> first;
+    for (const vbench::ThrusterGroup &g : s.groups) {
+        groups.push_back(vbench::GroupTypeName(g.type));
+        first.push_back(g.thrusters.empty() ? -1 : g.thrusters.front());
+    }
+    std::vector<double> capacities, anims(reals.data(), reals.data() + nanims), masses(reals.data() + nanims,
+                                                                                    reals.data() + nanims + ntanks);
+    for (const vbench::Tank &k : s.tanks) capacities.push_back(k.max_mass);
+    say.Values(values::PARTS, {{"class", V::String(s.class_name)},
+                               {"groups", V::Strings(groups)},
+                               {"group_first", V::Integers(first)},
+                               {"ratings", V::Numbers(max0)},
+                               {"capacities", V::Numbers(capacities)},
+                               {"colours", V::Strings(names.colours)},
+                               {"anims", V::Numbers(anims)},
+                               {"tanks", V::Numbers(masses)},
+                               {"airspeed", V::Number(s.airspeed)},
+                               {"lit", V::Strings(names.Colours(lamps))},
+                               {"docked", V::Strings(port_other)}});
+}
+
+// ---------------------------------------------------------------- firing thrusters
+
+
+// The first look: no thruster was firing before it.
+void VesselTracker::FirstLook(const VesselState &s) {
+    ints.resize(firing_from());
+    lights.flames_now.assign(names.flame_labels.size(), 0);
+    lights.streams_now.assign(names.stream_labels.size(), 0);
+    lights.lamps_now.assign(std::min(names.colours.size(), (size_t)MAX_LAMP_COLOURS), 0);
+    Relight(SomeEmpty(s) ? Fed(s) : Thrusters(s.burning));
+    lit_changed = true;
+    lamps_stale = true;
+}
+
+// The burning thrusters whose tank is not empty.
+Thrusters VesselTracker::Fed(const VesselState &s) {
+    const int tank_count = (int)s.tanks.size();
+    std::vector<int> &firing = lights.firing;
+    firing.clear();
+    for (int i : s.burning) {
+        if (i < 0 || i >= (int)s.thrusters.size()) continue;  // no such thruster: it does not fire
+        int tank = s.feeds[i].tank;
+        if (!(tank >= 0 && tank < tank_count && s.tanks[tank].mass <= 0)) firing.push_back(i);
+    }
+    return Thrusters(firing);
+}
+
+
+
+// From `firing` to `now`: only the thrusters that started or stopped change what is lit.
+// Both lists ascend, so one walk through them finds those.
+void VesselTracker::Relight(Thrusters now) {
+    const int n = (int)nthrusters;
+    const size_t from = firing_from();
+    const int *was = ints.data() + from;
+    const size_t nwas = ints.size() - from;
+    size_t a = 0, b = 0;
+    while (a < nwas || b < now.size()) {
+        int change, i;
+        if (b == now.size() || (a < nwas && was[a] < now[b]))
+            change = -1, i = was[a++];  // stopped
+        else if (a == nwas || now[b] < was[a])
+            change = +1, i = now[b++];  // started
+        else {
+            a++, b++;  // fires still
+            continue;
+        }
+        if (i >= 0 && i < n) Light(i, change);
+    }
+    ints.resize(from);
+    ints.append(now.begin(), now.end());
+}
+
+void VesselTracker::Light(int thruster, int change) {
+    const int *from = light_table->data(), *parts = from + nthrusters + 1;
+    for (int k = from[thruster]; k < from[thruster + 1]; k++) {
+        int kind = parts[2 * k], index = parts[2 * k + 1];
+        (kind == FLAME ? lights.flames_now : kind == LAMP ? lights.lamps_now : lights.streams_now)[index] += change;
+        flames_moved = flames_moved || kind == FLAME;
+        streams_moved = streams_moved || kind == STREAM;
+    }
+}
+
+// ---------------------------------------------------------------- ports, tanks, lamps as before
+
+
+
+void VesselTracker::Dock(size_t p, const vbench::DockPort &now) {
+    port_other[p] = now.other;
+    other_port(p) = now.other_port;
+    other_length(p) = (int)std::min(now.other.size(), (size_t)INT_MAX);
+}
+
+// ---------------------------------------------------------------- what can change between frames too
+
+void VesselTracker::TellDocking(const VesselState &s, const Teller &say) {
+    for (size_t p = 0; p < s.ports.size(); p++) {
+        const vbench::DockPort &now = s.ports[p];
+        const std::string &was = port_other[p];
+        const int was_port = other_port(p);
+        if (now.other == was && now.other_port == was_port) continue;
+        std::string here = "port " + std::to_string(p);
+        if (!was.empty())
+            say("undock", "undocked: " + here + " from " + was + " port " + std::to_string(was_port),
+                {{"port", V::Integer(p)}, {"other", V::String(was)}, {"other_port", V::Integer(was_port)}});
+        if (!now.other.empty())
+            say("dock", "docked: " + here + " to " + now.other + " port " + std::to_string(now.other_port),
+                {{"port", V::Integer(p)}, {"other", V::String(now.other)}, {"other_port", V::Integer(now.other_port)}});
+        Dock(p, now);
+    }
+}
+
+void VesselTracker::TellAttitude(const VesselState &s, const Teller &say) {
+    if (s.attitude_mode == attitude) return;
+    say("attitude", "attitude mode " + AttitudeModeName(s.attitude_mode) + ", was " + AttitudeModeName(attitude),
+        {{"mode", V::Integer(s.attitude_mode)}, {"was", V::Integer(attitude)}});
+    attitude = s.attitude_mode;
+}
+
+// ---------------------------------------------------------------- what moves only while frames run
+
+// New ratings, one line for each change from one value to another.
+void VesselTracker::TellRatings(const VesselState &s, const Teller &say) {
+    if (s.rating_changes == rating_changes) return;
+    rating_changes = s.rating_changes;
+    size_t same = 0;
+    while (same < s.thrusters.size() && s.thrusters[same].max0 == max0[same]) same++;
+    if (same == s.thrusters.size()) return;  // as usual, no rating changed
+    struct Rerating {
+        double was, now;
+        std::vector<int> thrusters;
+        std::vector<std::string> groups;
+    };
+    std::vector<Rerating> reratings;
+    for (size_t i = 0; i < s.thrusters.size(); i++) {
+        double now = s.thrusters[i].max0, was = max0[i];
+        if (Same(now, was)) continue;
+        max0[i] = now;
+        Rerating *r = nullptr;
+        for (Rerating &x : reratings)
+            if (Same(x.was, was) && Same(x.now, now)) r = &x;
+        if (!r) {
+            reratings.push_back(Rerating{was, now, {}, {}});
+            r = &reratings.back();
+        }
+        r->thrusters.push_back((int)i + 1);
+        const std::string &groups = names.thruster_groups[i];
+        std::string g = groups.empty() ? "no group" : groups;
+        if (std::find(r->groups.begin(), r->groups.end(), g) == r->groups.end()) r->groups.push_back(g);
+    }
+    for (const Rerating &r : reratings) {
+        std::string who = r.thrusters.size() == 1 ? "thruster:" + std::to_string(r.thrusters[0])
+                                                  : std::to_string(r.thrusters.size()) + " thrusters";
+        std::string groups;
+        for (size_t i = 0; i < r.groups.size(); i++) groups += (i ? ", " : "") + r.groups[i];
+        say("rating", who + " (" + groups + ") rated " + Num(r.now) + " N, was " + Num(r.was) + " N",
+            {{"thrusters", V::Integers(r.thrusters)}, {"groups", V::Strings(r.groups)}, {"max0", V::Number(r.now)},
+             {"was", V::Number(r.was)}});
+    }
+}
+
+// Tanks emptied, filled to capacity, starting to drain or fill, settling: one line
+// for all tanks with the same change.
+void VesselTracker::TellTanks(const VesselState &s, const Teller &say) {
+    size_t steady = 0;
+    while (steady < s.tanks.size() && s.tanks[steady].mass == tank_mass(steady) && tank_trend(steady) == 0) steady++;
+    if (steady == s.tanks.size()) return;  // every tank as it was, and none was changing
+    enum { EMPTIED, FILLED, DRAINING, FILLING, STEADY, CHANGES };
+    const char *const NAMES[CHANGES] = {"emptied", "filled", "draining", "filling", "steady"};
+    std::vector<int> tanks_of[CHANGES];
+    std::vector<double> mass_of[CHANGES];
+    bool moved = false;
+    for (size_t i = 0; i < s.tanks.size(); i++) {
+        double now = s.tanks[i].mass, was = tank_mass(i);
+        int &trend = tank_trend(i);
+        int change = CHANGES;
+        if (Same(now, was)) {
+            if (trend != 0) change = STEADY;
+            trend = 0;
+        } else if (now <= 0) {
+            change = EMPTIED;
+            trend = 0;
+        } else if (now >= s.tanks[i].max_mass) {
+            change = FILLED;
+            trend = 0;
+        } else {
+            int d = Sign(now - was);
+            if (d != trend) change = d < 0 ? DRAINING : FILLING;
+            trend = d;
+        }
+        if (change != CHANGES) {
+            tanks_of[change].push_back((int)i + 1);
+            mass_of[change].push_back(change == DRAINING || change == FILLING ? was : now);
+        }
+        moved = moved || now != was;
+        tank_mass(i) = now;
+    }
+    for (int c = 0; c < CHANGES; c++) {
+        if (tanks_of[c].empty()) continue;
+        std::vector<std::string> numbers;
+        for (int n : tanks_of[c]) numbers.push_back(std::to_string(n));
+        std::string who = (numbers.size() == 1 ? "tank " : "tanks ") + Enumerate(numbers);
+        std::string text = c == EMPTIED    ? who + " emptied"
+                           : c == FILLED   ? who + " filled to capacity (" + Kg(mass_of[c]) + ")"
+                           : c == DRAINING ? who + " draining from " + Kg(mass_of[c])
+                           : c == FILLING  ? who + " filling from " + Kg(mass_of[c])
+                                           : who + " steady at " + Kg(mass_of[c]);
+        say("tanks", text,
+            {{"change", V::String(NAMES[c])}, {"tanks", V::Integers(tanks_of[c])}, {"mass", V::Numbers(mass_of[c])}});
+    }
+    if (moved && say.values)
+        say.Values(values::TANKS, {{"tanks", V::Numbers({reals.data() + nanims, reals.data() + nanims + ntanks})}});
+}
+
+// A lamp set that flashes at a steady interval is told twice, then only when the
+// interval changes or a flash is missed.
+void VesselTracker::TellLamps(int frame, const Teller &say) {
+    std::uint32_t mask = lamps_stale ? lights.LampMask() : lamps;
+    lamps_stale = false;
+    if (mask != lamps) {
+        if (mask != 0) {
+            TrackedFlashes::Flash &f = flashes.Of(mask);
+            if (f.last < 0) {
+                std::vector<std::string> colours_lit = names.Colours(mask);
+                say("lamps", "lamps lit: " + Words(colours_lit), {{"lit", V::Strings(colours_lit)}});
+            } else if (frame - f.last != f.interval) {
+                std::vector<std::string> colours_lit = names.Colours(mask);
+                int interval = frame - f.last;
+                std::string text = "lamps lit: " + Words(colours_lit) + ", again after " + std::to_string(interval) + " frames";
+                if (f.interval > 0) text += " (was every " + std::to_string(f.interval) + ")";
+                text += "; not told again while they keep this interval";
+                say("lamps", text, {{"lit", V::Strings(colours_lit)}, {"every", V::Integer(interval)}});
+                f.interval = interval;
+            }
+            f.last = frame;
+        } else if (lamps_frames > 1) {
+            say("lamps", "lamps dark", {{"lit", V::Strings({})}});
+        }
+        if (say.values) say.Values(values::LAMPS, {{"lit", V::Strings(names.Colours(mask))}});
+        lamps = mask;
+        lamps_frames = 1;
+        flash_due = flashes.FirstDue();
+    } else {
+        lamps_frames++;
+    }
+    if (frame <= flash_due) return;
+    for (TrackedFlashes::Flash &f : flashes.flashes) {
+        if (f.interval == 0 || frame <= f.last + f.interval) continue;
+        std::vector<std::string> missed = names.Colours(f.lamps);
+        say("lamps", "lamps " + Words(missed) + " missed a flash (due every " + std::to_string(f.interval) + " frames)",
+            {{"missed", V::Strings(missed)}, {"every", V::Integer(f.interval)}});
+        f.interval = 0;
+    }
+    flash_due = flashes.FirstDue();
+}
+
+void VesselTracker::TellAnimations(const VesselState &s, const Teller &say) {
+    bool moved = false;
+    for (size_t a = 0; a < nanims; a++) {
+        double now = AnimState(s, a), was = anim_state(a);
+        int &dir_was = anim_dir(a);
+        anim_state(a) = now;
+        if (Same(now, was) && dir_was == 0) continue;  // as it was, and still
+        if (!Same(now, was)) {
+            moved = true;
+            int dir = now > was ? 1 : -1;
+            if (dir < 0 && was > names.anim_top[a]) dir = 1;  // restarted from its low end
+            const char *way = dir > 0 ? "rising" : "falling";
+            if (dir_was == 0)
+                say("anim", names.anim_names[a] + " starts " + way + " from " + Num(was),
+                    {{"seq", V::Integer(a)}, {"change", V::String("start")}, {"from", V::Number(was)},
+                     {"state", V::Number(now)}, {"direction", V::String(way)}});
+            else if (dir != dir_was)
+                say("anim", "animation " + std::to_string(a) + " turns back at " + Num(was) + ", " + way,
+                    {{"seq", V::Integer(a)}, {"change", V::String("reverse")}, {"from", V::Number(was)},
+                     {"state", V::Number(now)}, {"direction", V::String(way)}});
+            dir_was = dir;
+        } else {
+            say("anim", "animation " + std::to_string(a) + " stops at " + Num(now),
+                {{"seq", V::Integer(a)}, {"change", V::String("stop")}, {"state", V::Number(now)}});
+            dir_was = 0;
+        }
+    }
+    if (moved && say.values) say.Values(values::ANIMS, {{"anims", V::Numbers({reals.data(), reals.data() + nanims})}});
+}
+
+}  // namespace vbcli
