@@ -141,8 +141,9 @@ TEST_P(CraftMesh, LampsSitOnLensesOfTheirColour) {
 }
 
 // Main, retro and hover flames leave from the open mouth of a nozzle: the point lies on the
-// bell's axis at its exit (or a little beyond it), a ray back from it meets the bell's
-// throat, and rays across the exit meet its wall all round at one distance.
+// bell's axis at its exit (or a little beyond it), outside every solid; behind it is the
+// nozzle (its exhaust cone or its throat), and just inside the exit rays across the mouth
+// meet the bell's wall all round at one distance.
 TEST_P(CraftMesh, MainRetroAndHoverFlamesLeaveNozzleExits) {
     const vbench::VesselState &v = V("V");
     int flames = 0;
@@ -152,32 +153,39 @@ TEST_P(CraftMesh, MainRetroAndHoverFlamesLeaveNozzleExits) {
         if (!InAGroup(v, e.thruster, &type) || type > THGROUP_HOVER) continue;
         flames++;
         SCOPED_TRACE("flame " + std::to_string(i) + " at " + At(e.pos));
-        const VECTOR3 dir = Unit(e.dir);
+        const VECTOR3 dir = Unit(e.dir), back = _V(-dir.x, -dir.y, -dir.z);
         EXPECT_EQ(geo.InsideAny(e.pos), -1) << "inside a solid";
         int tri = -1;
-        ASSERT_GT(geo.Ray(e.pos, _V(-dir.x, -dir.y, -dir.z), 3.0, &tri), 0) << "nothing behind the flame";
-        const Tri &throat = geo.Tris()[tri];
-        EXPECT_EQ(Material(throat.group), "nozzle") << "behind it lies " << Label(throat.group);
+        ASSERT_GT(geo.Ray(e.pos, back, 3.0, &tri), 0) << "nothing behind the flame";
+        EXPECT_EQ(Material(geo.Tris()[tri].group), "nozzle") << "behind it lies " << Label(geo.Tris()[tri].group);
+        // the mouth: the first point back along the axis, outside every solid, from which
+        // rays across meet one part all round
+        const VECTOR3 u = Unit(Cross(dir, std::fabs(dir.y) < 0.9 ? _V(0, 1, 0) : _V(1, 0, 0))), w = Cross(dir, u);
+        int bell = -1;
+        double lo = 0, hi = 0;
+        for (int k = 1; k <= 40 && bell < 0; k++) {
+            const VECTOR3 q = Add(e.pos, back, 0.01 * k);
+            if (geo.InsideAny(q) >= 0) continue;
+            int part = -1;
+            lo = 1e300, hi = 0;
+            for (int r = 0; r < 8 && part != -2; r++) {
+                double a = 2 * 3.14159265358979 * r / 8 + 0.1;
+                int wall = -1;
+                double d = geo.Ray(q, Add(Add(_V(0, 0, 0), u, std::cos(a)), w, std::sin(a)), 2.0, &wall);
+                if (d <= 0 || (part >= 0 && geo.Tris()[wall].part != part)) part = -2;
+                else part = geo.Tris()[wall].part, lo = std::min(lo, d), hi = std::max(hi, d);
+            }
+            if (part >= 0) bell = part;
+        }
+        ASSERT_GE(bell, 0) << "no open mouth closed round by one bell within 0.4 m behind the flame";
+        EXPECT_EQ(Material(geo.Parts()[bell].group), "nozzle") << Label(geo.Parts()[bell].group);
+        EXPECT_LT(hi, 1.3 * lo) << "the flame is off the bell's axis";
         // the exit: the bell's point furthest along the flame
         double lip = -1e300;
-        for (int t : geo.Parts()[throat.part].tris)
+        for (int t : geo.Parts()[bell].tris)
             for (const VECTOR3 &p : geo.Tris()[t].p) lip = std::max(lip, Dot(Sub(p, e.pos), dir));
         EXPECT_LE(lip, 0.001) << "the bell reaches past the flame's point";
         EXPECT_GE(lip, -GetParam().exit_behind) << "the exit lies too far behind the flame's point";
-        const VECTOR3 mouth = Add(e.pos, dir, lip - 0.03);
-        VECTOR3 u = Unit(Cross(dir, std::fabs(dir.y) < 0.9 ? _V(0, 1, 0) : _V(1, 0, 0))), w = Cross(dir, u);
-        double lo = 1e300, hi = 0;
-        for (int k = 0; k < 8; k++) {
-            double a = 2 * 3.14159265358979 * k / 8 + 0.1;
-            VECTOR3 across = Add(Add(_V(0, 0, 0), u, std::cos(a)), w, std::sin(a));
-            int wall = -1;
-            double d = geo.Ray(mouth, across, 2.0, &wall);
-            ASSERT_GT(d, 0) << "the mouth is open to the side";
-            EXPECT_EQ(geo.Tris()[wall].part, throat.part) << "across the mouth lies " << Label(geo.Tris()[wall].group);
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-        }
-        EXPECT_LT(hi, 1.3 * lo) << "the flame is off the bell's axis";
     }
     EXPECT_GT(flames, 0);
 }

@@ -255,7 +255,11 @@ const BellSize BURNER_BELL = {1.0, 0.5, 0.92, 0.06}, EXHAUST_BELL = {0.95, 0.45,
 
 double BodyTail(Vec exit, const BellSize &b) { return exit.z + b.length + b.wall / 2; }
 
-Surface NozzleBell(Vec exit, const BellSize &b) { return Bell(exit, {0, 0, -1}, b.exit, b.throat, b.length, b.wall, 32); }
+const double PLUG = 0.04;  // [m]: the exhaust cone's tip inside the exit, where the flame starts
+
+Surface NozzleBell(Vec exit, const BellSize &b) {
+    return Bell(exit, {0, 0, -1}, b.exit, b.throat, b.length, b.wall, 32, 4, PLUG);
+}
 
 // The burner ahead of the rotor: a spinner, its body and the vanes that hold it in the duct.
 Surface Burner(Vec nozzle, Vec rotor) {

@@ -150,8 +150,15 @@ Surface LoftWing(const std::vector<WingStation> &stations, int m, bool with_uv) 
     return Sweep(rings, style);
 }
 
-Surface Bell(Vec exit, Vec dir, double re, double rt, double length, double wall, int sides, int steps) {
+Surface Bell(Vec exit, Vec dir, double re, double rt, double length, double wall, int sides, int steps, double plug) {
     Axis axis = AxisAlong(exit, dir);
+    Surface cone;
+    if (plug >= 0) {
+        // from inside the plate's wall (clear of the middle of it, where a body it stands on
+        // may end), round, then tapering to its point
+        const double base = -length - 0.75 * wall, r = 0.55 * rt;
+        cone = Revolve({{0, base}, {r, base, true}, {r, base + 0.25 * length}, {0, -plug}}, axis, sides);
+    }
     std::vector<ProfilePoint> p;
     p.push_back({0, -length});  // the injector plate, seen from the exit
     for (int k = 0; k <= steps; k++) {  // inner wall, throat to lip
@@ -163,7 +170,9 @@ Surface Bell(Vec exit, Vec dir, double re, double rt, double length, double wall
         p.push_back({rt + wall + (re - rt) * std::pow(s, 0.6), -length * (1 - s) - wall * (1 - s), k == 0 || k == steps});
     }
     p.push_back({0, -length - wall});
-    return Revolve(p, axis, sides);
+    Surface bell = Revolve(p, axis, sides);
+    bell.Add(cone);
+    return bell;
 }
 
 PortParts PortOn(const Surface &parent, Vec exit, Vec dir, double re, int sides) {

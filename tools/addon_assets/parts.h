@@ -71,8 +71,11 @@ Surface LoftWing(const std::vector<WingStation> &stations, int points_per_side, 
 
 // A nozzle bell whose exit is centred on `exit` and opens along `dir` (the flame's
 // direction): a hollow cup of thin wall, closed at its throat; `steps` rings along its wall.
+// With a plug, a pointed cone stands on the throat's plate along the axis, its tip `plug`
+// metres inside the exit (an exhaust cone, as in a jet engine's nozzle): the flame starts
+// at its tip.
 Surface Bell(Vec exit, Vec dir, double exit_radius, double throat_radius, double length, double wall, int sides,
-             int steps = 4);
+             int steps = 4, double plug = -1);
 
 // A small thruster port: a bell of that exit radius in a round housing that reaches into the
 // parent surface, found along -dir from the exit.

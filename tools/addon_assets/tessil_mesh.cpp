@@ -89,7 +89,10 @@ Surface Wing() {
     return LoftWing(st, 10, true);
 }
 
-Surface WingTip() { return Capsule({WING_TIP_X, WING_TIP_Y, -7.45}, {WING_TIP_X, WING_TIP_Y, -6.0}, 0.13, 12); }
+// The pod at the starboard wing's tip, carrying the attitude thrusters and, under its
+// side, the contrail's origin.
+const Vec TIP_POD = {8.64, -1.74, 0};
+Surface WingTip() { return Capsule({TIP_POD.x, TIP_POD.y, -7.45}, {TIP_POD.x, TIP_POD.y, -6.0}, 0.18, 14); }
 
 // The starboard engine pod: a rounded box on the wing whose tail follows the row of main
 // nozzles and whose flat front carries the retro nozzle, under a brow that reaches forward
@@ -143,12 +146,22 @@ Surface PodBrow() {
 // white one on the tip's.
 struct FinShape {
     double x_at_nav, lean;  // x at the navigation lamp's height, and dx / dy
+    double tip_x, tip_r;    // the tip fairing's axis and radius, which reach the contrail's origin too
 };
 const double NAV_Y = 0.435464, FIN_ROOT_Y = -1.0, FIN_TOP_Y = 1.86, FIN_TE_Z = -8.47, FAIRING = 0.07;
-
-FinShape FinOf(const Vec &nav, const Vec &top) { return {nav.x, (top.x - nav.x) / (top.y - nav.y)}; }
+const Vec FIN_CONTRAIL_STBD = {6.769289, 1.892513, -8.617417}, FIN_CONTRAIL_PORT = {-6.769289, 1.892513, -8.617417};
 
 double FinX(const FinShape &f, double y) { return f.x_at_nav + f.lean * (y - NAV_Y); }
+
+// The fin through its two lamps; its tip fairing reaches over to its side's contrail origin.
+FinShape FinOf(const Vec &nav, const Vec &top, const Vec &contrail) {
+    FinShape f{nav.x, (top.x - nav.x) / (top.y - nav.y), 0, FAIRING};
+    const double plane = FinX(f, FIN_TOP_Y), reach = std::fabs(contrail.x - plane);
+    // off the fin's plane, the fairing lies between the lamp (over it) and the contrail (beside it)
+    f.tip_x = reach < FAIRING ? plane : (top.x + contrail.x) / 2;
+    f.tip_r = reach < FAIRING ? FAIRING : std::fabs(top.x - contrail.x) / 2 + 0.001;
+    return f;
+}
 
 Surface Fin(const FinShape &f) {
     Vec thick = Unit({1, -f.lean, 0});
@@ -161,7 +174,7 @@ Surface Fin(const FinShape &f) {
 
 Surface FinFairings(const FinShape &f) {
     Surface s = Capsule({FinX(f, 0.15), 0.15, FIN_TE_Z}, {FinX(f, FIN_TOP_Y), FIN_TOP_Y, FIN_TE_Z}, FAIRING, 10);
-    s.Add(Capsule({FinX(f, FIN_TOP_Y), FIN_TOP_Y, FIN_TE_Z + 0.02}, {FinX(f, FIN_TOP_Y), FIN_TOP_Y, -7.55}, FAIRING, 10));
+    s.Add(Capsule({f.tip_x, FIN_TOP_Y, -8.55}, {f.tip_x, FIN_TOP_Y, -7.55}, f.tip_r, 10));
     return s;
 }
 
@@ -170,9 +183,10 @@ Surface FinFairings(const FinShape &f) {
 // --------------------------------------------------------------
 
 const double HOVER_EXIT = 0.12, HOVER_WALL = 0.035, HOVER_LENGTH = 0.32;
+const double PLUG = 0.02;  // [m]: the exhaust cones' tips inside the exits, where the flames start
 
 Surface HoverBell(const Vec &flame, double length) {
-    return Bell({flame.x, GROUND_Y, flame.z}, {0, -1, 0}, HOVER_EXIT, 0.07, length, HOVER_WALL, 16);
+    return Bell({flame.x, GROUND_Y, flame.z}, {0, -1, 0}, HOVER_EXIT, 0.07, length, HOVER_WALL, 16, 4, PLUG);
 }
 
 // A rear foot: a ring pad round the touchdown point, the hover nozzle inside it, a block
@@ -242,7 +256,8 @@ Mesh TessilMesh() {
 
     const Surface fuselage = LoftHull(FUSELAGE, Stations(TAIL, NOSE, 0.45), FUSELAGE_COLUMNS, FUSELAGE_TEX);
     const Surface wing = Wing(), tip = WingTip(), pod = EnginePod();
-    const FinShape fin_stbd = FinOf(LAMPS[1].point, LAMPS[2].point), fin_port = FinOf(LAMPS[0].point, LAMPS[3].point);
+    const FinShape fin_stbd = FinOf(LAMPS[1].point, LAMPS[2].point, FIN_CONTRAIL_STBD);
+    const FinShape fin_port = FinOf(LAMPS[0].point, LAMPS[3].point, FIN_CONTRAIL_PORT);
     const Surface fairing_stbd = FinFairings(fin_stbd), fairing_port = FinFairings(fin_port);
     const Surface pod_port = Mirror(pod), tip_port = Mirror(tip);
     const Surface brow = PodBrow(), brow_port = Mirror(brow);
@@ -268,8 +283,8 @@ Mesh TessilMesh() {
     Surface mains;
     // each bell's closed end lies in the pod, so that it is open to its throat
     for (const Vec &p : MAIN_STBD)
-        mains.Add(Bell(p, {0, 0, -1}, 0.17, 0.07, PodTail(p.x) - p.z - NOZZLE_WALL / 2, NOZZLE_WALL, 16, 4));
-    const Surface retro = Bell(RETRO_STBD, {0, 0, 1}, 0.1, 0.045, 0.3, NOZZLE_WALL, 14, 3);
+        mains.Add(Bell(p, {0, 0, -1}, 0.17, 0.07, PodTail(p.x) - p.z - NOZZLE_WALL / 2, NOZZLE_WALL, 16, 4, PLUG));
+    const Surface retro = Bell(RETRO_STBD, {0, 0, 1}, 0.1, 0.045, 0.3, NOZZLE_WALL, 14, 3, PLUG);
 
     m.groups = {
         // label                   material   texture         surface
