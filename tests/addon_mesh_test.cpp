@@ -36,6 +36,11 @@ void PrintTo(const Craft &c, std::ostream *os) { *os << c.class_name; }
 
 const double ATTACHED = 0.02;  // [m]: a part hangs on another this close to it
 
+// The triangles near a triangle's box, grown by `by`.
+std::vector<int> NearTri(const MeshGeometry &geo, const Tri &t, double by) {
+    return geo.Near(Add(t.lo, _V(by, by, by), -1), Add(t.hi, _V(by, by, by)));
+}
+
 std::string At(VECTOR3 p) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.4f, %.4f, %.4f)", p.x, p.y, p.z);
@@ -172,8 +177,13 @@ TEST_P(CraftMesh, MainRetroAndHoverFlamesLeaveNozzleExits) {
                 double a = 2 * 3.14159265358979 * r / 8 + 0.1;
                 int wall = -1;
                 double d = geo.Ray(q, Add(Add(_V(0, 0, 0), u, std::cos(a)), w, std::sin(a)), 2.0, &wall);
-                if (d <= 0 || (part >= 0 && geo.Tris()[wall].part != part)) part = -2;
-                else part = geo.Tris()[wall].part, lo = std::min(lo, d), hi = std::max(hi, d);
+                if (d <= 0 || (part >= 0 && geo.Tris()[wall].part != part)) {
+                    part = -2;
+                } else {
+                    part = geo.Tris()[wall].part;
+                    lo = std::min(lo, d);
+                    hi = std::max(hi, d);
+                }
             }
             if (part >= 0) bell = part;
         }
@@ -233,7 +243,7 @@ TEST_P(CraftMesh, EveryGroupHangsOnTheHull) {
     std::vector<std::set<int>> touches(n);
     for (size_t i = 0; i < geo.Tris().size(); i++) {
         const Tri &a = geo.Tris()[i];
-        for (int j : geo.Near(Add(a.lo, _V(ATTACHED, ATTACHED, ATTACHED), -1), Add(a.hi, _V(ATTACHED, ATTACHED, ATTACHED)))) {
+        for (int j : NearTri(geo, a, ATTACHED)) {
             const Tri &b = geo.Tris()[j];
             if (b.group == a.group || touches[a.group].count(b.group)) continue;
             if (TriangleDistance(a, b) <= ATTACHED) {
@@ -263,7 +273,7 @@ TEST_P(CraftMesh, NoTwoGroupsShareAFace) {
     std::set<std::pair<int, int>> told;
     for (size_t i = 0; i < geo.Tris().size(); i++) {
         const Tri &a = geo.Tris()[i];
-        for (int j : geo.Near(a.lo, a.hi)) {
+        for (int j : NearTri(geo, a, 0)) {
             const Tri &b = geo.Tris()[j];
             if (b.group <= a.group || told.count({a.group, b.group})) continue;
             if (CoplanarOverlap(a, b) > 1e-6) {
@@ -402,7 +412,7 @@ TEST_F(HeavyShipMesh, MovingPartsTurnClearOfTheRest) {
                             tri.lo.data[k] = std::min(tri.lo.data[k], p.data[k]);
                             tri.hi.data[k] = std::max(tri.hi.data[k], p.data[k]);
                         }
-                    for (int j : geo.Near(Add(tri.lo, _V(ATTACHED, ATTACHED, ATTACHED), -1), Add(tri.hi, _V(ATTACHED, ATTACHED, ATTACHED))))
+                    for (int j : NearTri(geo, tri, ATTACHED))
                         if (geo.Tris()[j].group != g) nearest = std::min(nearest, TriangleDistance(tri, geo.Tris()[j]));
                     if (nearest <= ATTACHED) break;
                 }

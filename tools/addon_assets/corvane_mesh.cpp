@@ -462,6 +462,36 @@ Surface SkinPanel(double z0, double z1, double a0, double a1, double height, int
     return Sweep(rings, style);
 }
 
+Surface RearLeg(Vec touchdown) { return Leg(touchdown + Vec{0, PAD_HEIGHT, 0}, {touchdown.x, -10.1 - 1.0, touchdown.z}); }
+
+// The front leg's mount in the nose, and the brace from the leg back to the hull.
+Vec FrontMount() { return {0, SectionAt(TOUCHDOWN_FRONT.z).bottom + 0.6, TOUCHDOWN_FRONT.z}; }
+Surface FrontBrace() {
+    const Vec pad_top = TOUCHDOWN_FRONT + Vec{0, PAD_HEIGHT, 0};
+    return Cylinder(Lerp(pad_top, FrontMount(), 0.35), {0, SectionAt(79).bottom + 0.5, 79}, 0.42, 14);
+}
+
+// The antenna on the back, its dish looking up and ahead; the sensor dome under the nose.
+const Vec ANTENNA = {0, 0, 20};
+Surface AntennaMast() { return Cylinder({0, TOP(ANTENNA.z) - 0.5, ANTENNA.z}, {0, TOP(ANTENNA.z) + 6, ANTENNA.z}, 0.22, 10); }
+Surface AntennaDish() {
+    return Revolve({{0, 0}, {1.6, 0.45, true}, {1.55, 0.55, true}, {0, 0.1}},
+                   AxisAlong({0, TOP(ANTENNA.z) + 6, ANTENNA.z}, {0, 1, 0.4}), 24);
+}
+Surface SensorDome() {
+    return Revolve({{0, -0.3}, {1.5, -0.3, true}, {1.4, 0.3}, {1.0, 0.8}, {0, 1.0}},
+                   AxisAlong({0, SectionAt(70).bottom + 0.2, 70}, {0, -1, 0}), 24);
+}
+
+// The docking ring on the collar's pedestal, its face at the port, and the hatch inside it.
+Surface DockingRing() {
+    return Revolve({{0.62, -2.95, true}, {0.82, -2.95, true}, {0.82, DOCK_PORT.y, true}, {0.62, DOCK_PORT.y, true}},
+                   AxisAlong({DOCK_PORT.x, 0, DOCK_PORT.z}, {0, 1, 0}), 32, true);
+}
+Surface DockingHatch() {
+    return Cylinder({DOCK_PORT.x, -2.93, DOCK_PORT.z}, {DOCK_PORT.x, -2.76, DOCK_PORT.z}, 0.66, 32);
+}
+
 // The attitude thrusters' clusters at the nose and the stern: a port up, down and to either
 // side of the hull at one station, each standing a little off the skin.
 PortParts RcsRing(const Surface &hull, double z) {
@@ -520,7 +550,6 @@ Mesh CorvaneMesh() {
         double radius, embed;
     };
     const Surface fin_pod_port = Mirror(fin_pod), wing_pod_port = Mirror(wing_pod);
-    const Surface dip_free_fwd = hull_forward;
     const LampMount MOUNTS[12] = {
         {&fin_pod, {0, 0, -1}, 0.3, 0.1},
         {&fin_pod_port, {0, 0, -1}, 0.3, 0.1},
@@ -539,9 +568,6 @@ Mesh CorvaneMesh() {
     for (int i = 0; i < 12; i++)
         lamps[i] = LampOn(*MOUNTS[i].parent, LAMPS[i].point, MOUNTS[i].facing, MOUNTS[i].radius, 16, MOUNTS[i].embed);
 
-    const Vec front_pad_top = TOUCHDOWN_FRONT + Vec{0, PAD_HEIGHT, 0};
-    const Vec front_mount = {0, SectionAt(TOUCHDOWN_FRONT.z).bottom + 0.6, TOUCHDOWN_FRONT.z};
-    auto rear_mount = [](Vec td) { return Vec{td.x, -10.1 - 1.0, td.z}; };
 
     std::vector<Group> &g = m.groups;
     g = {
@@ -563,9 +589,9 @@ Mesh CorvaneMesh() {
         /* 14 */ {"rotor_shaft_port",      GEAR,      NO_TEXTURE,     Shaft(ROTOR_PORT)},
         /* 15 */ {"duct_pylon_starboard",  PANEL,     NO_TEXTURE,     Pylon(ROTOR_STBD)},
         /* 16 */ {"duct_pylon_port",       PANEL,     NO_TEXTURE,     Pylon(ROTOR_PORT)},
-        /* 17 */ {"gear_leg_front",        GEAR,      NO_TEXTURE,     Leg(front_pad_top, front_mount)},
-        /* 18 */ {"gear_leg_port",         GEAR,      NO_TEXTURE,     Leg(TOUCHDOWN_REAR_PORT + Vec{0, PAD_HEIGHT, 0}, rear_mount(TOUCHDOWN_REAR_PORT))},
-        /* 19 */ {"gear_leg_starboard",    GEAR,      NO_TEXTURE,     Leg(TOUCHDOWN_REAR_STBD + Vec{0, PAD_HEIGHT, 0}, rear_mount(TOUCHDOWN_REAR_STBD))},
+        /* 17 */ {"gear_leg_front",        GEAR,      NO_TEXTURE,     Leg(TOUCHDOWN_FRONT + Vec{0, PAD_HEIGHT, 0}, FrontMount())},
+        /* 18 */ {"gear_leg_port",         GEAR,      NO_TEXTURE,     RearLeg(TOUCHDOWN_REAR_PORT)},
+        /* 19 */ {"gear_leg_starboard",    GEAR,      NO_TEXTURE,     RearLeg(TOUCHDOWN_REAR_STBD)},
         /* 20 */ {"gear_pad_front",        GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_FRONT, 1.9, PAD_HEIGHT, 24)},
         /* 21 */ {"gear_pad_port",         GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_REAR_PORT, 1.9, PAD_HEIGHT, 24)},
         /* 22 */ {"gear_pad_starboard",    GEAR,      NO_TEXTURE,     Pad(TOUCHDOWN_REAR_STBD, 1.9, PAD_HEIGHT, 24)},
@@ -586,16 +612,16 @@ Mesh CorvaneMesh() {
         /* 44 */ {"burner_port",           ENGINE,    NO_TEXTURE,     Burner(BURNER_PORT, ROTOR_PORT)},
         /* 45 */ {"exhaust_body_starboard", ENGINE,   NO_TEXTURE,     ExhaustBody(EXHAUST_STBD, ROTOR_STBD)},
         /* 46 */ {"exhaust_body_port",     ENGINE,    NO_TEXTURE,     ExhaustBody(EXHAUST_PORT, ROTOR_PORT)},
-        /* 47 */ {"antenna_mast",          GEAR,      NO_TEXTURE,     Cylinder({0, TOP(20) - 0.5, 20}, {0, TOP(20) + 6, 20}, 0.22, 10)},
+        /* 47 */ {"antenna_mast",          GEAR,      NO_TEXTURE,     AntennaMast()},
         /* 48 */ {"rotor_starboard",       GEAR,      NO_TEXTURE,     Rotor(ROTOR_STBD)},
-        /* 49 */ {"antenna_dish",          PANEL,     NO_TEXTURE,     Revolve({{0, 0}, {1.6, 0.45, true}, {1.55, 0.55, true}, {0, 0.1}}, AxisAlong({0, TOP(20) + 6, 20}, {0, 1, 0.4}), 24)},
+        /* 49 */ {"antenna_dish",          PANEL,     NO_TEXTURE,     AntennaDish()},
         /* 50 */ {"radiator_starboard_1",  PANEL,     NO_TEXTURE,     SkinPanel(-16, 0, 2.5, 2.8, 0.12, 6)},
         /* 51 */ {"radiator_starboard_2",  PANEL,     NO_TEXTURE,     SkinPanel(2, 18, 2.5, 2.8, 0.12, 6)},
         /* 52 */ {"radiator_port_1",       PANEL,     NO_TEXTURE,     Mirror(SkinPanel(-16, 0, 2.5, 2.8, 0.12, 6))},
         /* 53 */ {"radiator_port_2",       PANEL,     NO_TEXTURE,     Mirror(SkinPanel(2, 18, 2.5, 2.8, 0.12, 6))},
         /* 54 */ {"dock_door_starboard",   HULL_SKIN, HULL_TEXTURE,   Door()},
         /* 55 */ {"dock_door_port",        HULL_SKIN, HULL_TEXTURE,   Mirror(Door())},
-        /* 56 */ {"sensor_dome",           GLASS,     NO_TEXTURE,     Revolve({{0, -0.3}, {1.5, -0.3, true}, {1.4, 0.3}, {1.0, 0.8}, {0, 1.0}}, AxisAlong({0, SectionAt(70).bottom + 0.2, 70}, {0, -1, 0}), 24)},
+        /* 56 */ {"sensor_dome",           GLASS,     NO_TEXTURE,     SensorDome()},
         /* 57 */ {"nozzle_burner_starboard", NOZZLE,  NO_TEXTURE,     NozzleBell(BURNER_STBD, BURNER_BELL)},
         /* 58 */ {"plating_aft_starboard", PANEL,     NO_TEXTURE,     SkinPanel(-70, -52, 1.25, 1.75, 0.15, 6)},
         /* 59 */ {"plating_aft_port",      PANEL,     NO_TEXTURE,     Mirror(SkinPanel(-70, -52, 1.25, 1.75, 0.15, 6))},
@@ -605,9 +631,9 @@ Mesh CorvaneMesh() {
         /* 63 */ {"rotor_port",            GEAR,      NO_TEXTURE,     Rotor(ROTOR_PORT)},
         /* 64 */ {"nozzle_exhaust_starboard", NOZZLE, NO_TEXTURE,     NozzleBell(EXHAUST_STBD, EXHAUST_BELL)},
         /* 65 */ {"nozzle_exhaust_port",   NOZZLE,    NO_TEXTURE,     NozzleBell(EXHAUST_PORT, EXHAUST_BELL)},
-        /* 66 */ {"docking_ring",          RING,      NO_TEXTURE,     Revolve({{0.62, -2.95, true}, {0.82, -2.95, true}, {0.82, DOCK_PORT.y, true}, {0.62, DOCK_PORT.y, true}}, AxisAlong({DOCK_PORT.x, 0, DOCK_PORT.z}, {0, 1, 0}), 32, true)},
-        /* 67 */ {"docking_hatch",         PANEL,     NO_TEXTURE,     Cylinder({DOCK_PORT.x, -2.93, DOCK_PORT.z}, {DOCK_PORT.x, -2.76, DOCK_PORT.z}, 0.66, 32)},
-        /* 68 */ {"gear_brace_front",      GEAR,      NO_TEXTURE,     Cylinder(Lerp(front_pad_top, front_mount, 0.35), {0, SectionAt(79).bottom + 0.5, 79}, 0.42, 14)},
+        /* 66 */ {"docking_ring",          RING,      NO_TEXTURE,     DockingRing()},
+        /* 67 */ {"docking_hatch",         PANEL,     NO_TEXTURE,     DockingHatch()},
+        /* 68 */ {"gear_brace_front",      GEAR,      NO_TEXTURE,     FrontBrace()},
     };
     g.insert(g.end(), std::begin(rest), std::end(rest));
     for (int i = 0; i < 12; i++)
@@ -620,8 +646,6 @@ Mesh CorvaneMesh() {
         /* 84 */ {"rcs_tail_nozzles",      NOZZLE,    NO_TEXTURE,     rcs_tail.bell},
     };
     g.insert(g.end(), std::begin(rcs), std::end(rcs));
-    (void)dip_free_fwd;
-    (void)CAMERA;
 
     // The animations name these groups by number.
     const struct { size_t group; const char *label; } ANIMATED[] = {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -261,11 +260,6 @@ Surface Capsule(Vec a, Vec b, double radius, int sides) {
     return Revolve(p, AxisAlong(a, b - a), sides);
 }
 
-Surface Box(Vec lo, Vec hi) {
-    Axis axis{{0, 0, lo.z}, {0, 0, 1}, {1, 0, 0}};
-    return Prism({{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}}, axis, 0, hi.z - lo.z);
-}
-
 Surface Prism(const std::vector<std::array<double, 2>> &outline, const Axis &axis, double along0, double along1,
               const std::vector<bool> &smooth) {
     std::vector<Vec> a, b;
@@ -280,17 +274,6 @@ Surface Prism(const std::vector<std::array<double, 2>> &outline, const Axis &axi
     return Sweep({a, b}, style);
 }
 
-Surface RotatedZ(const Surface &s, double cx, double cy, double angle) {
-    double c = std::cos(angle), sn = std::sin(angle);
-    Surface out = s;
-    for (Vertex &v : out.vertices) {
-        double x = v.p.x - cx, y = v.p.y - cy;
-        v.p = {cx + c * x - sn * y, cy + sn * x + c * y, v.p.z};
-        v.n = {c * v.n.x - sn * v.n.y, sn * v.n.x + c * v.n.y, v.n.z};
-    }
-    return out;
-}
-
 Surface Mirror(const Surface &s) {
     Surface m = s;
     for (Vertex &v : m.vertices) {
@@ -299,12 +282,6 @@ Surface Mirror(const Surface &s) {
     }
     for (auto &t : m.triangles) std::swap(t[1], t[2]);
     return m;
-}
-
-Surface Shifted(const Surface &s, Vec by) {
-    Surface out = s;
-    for (Vertex &v : out.vertices) v.p = v.p + by;
-    return out;
 }
 
 double RayHit(const Surface &s, Vec o, Vec d, double max) {
@@ -328,26 +305,6 @@ double RayHit(const Surface &s, Vec o, Vec d, double max) {
 
 namespace {
 
-Vec NearestOnTriangle(Vec p, Vec a, Vec b, Vec c) {
-    Vec ab = b - a, ac = c - a, ap = p - a;
-    double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0) return a;
-    Vec bp = p - b;
-    double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3) return b;
-    double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + (d1 / (d1 - d3)) * ab;
-    Vec cp = p - c;
-    double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6) return c;
-    double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + (d2 / (d2 - d6)) * ac;
-    double va = d3 * d6 - d5 * d4;
-    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
-    double den = 1 / (va + vb + vc);
-    return a + (vb * den) * ab + (vc * den) * ac;
-}
-
 // Printed without a minus sign on a component that rounds to zero.
 double Tidy(double v, double unit) { return std::fabs(v) < unit / 2 ? 0.0 : v; }
 
@@ -358,20 +315,6 @@ std::string Colour(const float (&c)[4]) {
 }
 
 }  // namespace
-
-Vec NearestPoint(const Surface &s, Vec p) {
-    Vec best;
-    double best_d = std::numeric_limits<double>::infinity();
-    for (const auto &t : s.triangles) {
-        Vec q = NearestOnTriangle(p, s.vertices[t[0]].p, s.vertices[t[1]].p, s.vertices[t[2]].p);
-        double d = Length(q - p);
-        if (d < best_d) {
-            best_d = d;
-            best = q;
-        }
-    }
-    return best;
-}
 
 void WriteMesh(std::ostream &out, const Mesh &mesh) {
     char buf[200];

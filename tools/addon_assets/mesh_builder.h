@@ -79,30 +79,25 @@ struct ProfilePoint {
 
 // A profile turned about an axis in `sides` steps. The profile runs from a point on the axis
 // to another (a closed solid of revolution), or, with wrap_rows, round a closed loop (a tube,
-// a ring, a duct). Texture coordinates, if asked for: u round the axis, v along the profile.
+// a ring, a duct). Texture coordinates, if asked for, come from `uv` for profile point i and
+// side j (j = sides at the seam).
 Surface Revolve(const std::vector<ProfilePoint> &profile, const Axis &axis, int sides, bool wrap_rows = false,
                 double phase = 0, std::function<Uv(size_t i, size_t j)> uv = nullptr);
 
 // Shapes of several parts.
 Surface Cylinder(Vec a, Vec b, double radius, int sides);             // flat ends
 Surface Capsule(Vec a, Vec b, double radius, int sides);              // rounded ends
-Surface Box(Vec lo, Vec hi);
 // A prism from a convex or star-shaped outline in a plane, from along0 to along1 on the
 // axis's direction; the outline's points are given as (ref, side) coordinates.
 Surface Prism(const std::vector<std::array<double, 2>> &outline, const Axis &axis, double along0, double along1,
               const std::vector<bool> &smooth = {});
 
-// The surface moved: about an axis parallel to z through (cx, cy), or mirrored x -> -x
-// (still facing outwards), or shifted.
-Surface RotatedZ(const Surface &s, double cx, double cy, double angle);
+// The surface mirrored x -> -x, still facing outwards.
 Surface Mirror(const Surface &s);
-Surface Shifted(const Surface &s, Vec by);
 
 // Where a ray from o along the unit direction d first meets the surface's triangles; a
 // negative number if it does not within max.
 double RayHit(const Surface &s, Vec o, Vec d, double max);
-// The point of the surface nearest to p.
-Vec NearestPoint(const Surface &s, Vec p);
 
 struct Material {
     std::string name;

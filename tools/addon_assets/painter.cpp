@@ -81,11 +81,6 @@ Image::Image(int width, int height, Rgba fill) : width_(width), height_(height),
     }
 }
 
-Rgba Image::At(int x, int y) const {
-    const std::uint8_t *p = &rgba_[((size_t)y * width_ + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
 void Image::Blend(int x, int y, Rgba c, double coverage) {
     x = ((x % width_) + width_) % width_;
     y = ((y % height_) + height_) % height_;
@@ -106,12 +101,6 @@ void Image::Set(int x, int y, Rgba c) {
     p[3] = c.a;
 }
 
-void Image::SetAlpha(int x, int y, std::uint8_t a) {
-    x = ((x % width_) + width_) % width_;
-    y = ((y % height_) + height_) % height_;
-    rgba_[((size_t)y * width_ + x) * 4 + 3] = a;
-}
-
 void Image::Rect(double x0, double y0, double x1, double y1, Rgba c) {
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
@@ -126,14 +115,6 @@ void Image::Frame(double x0, double y0, double x1, double y1, double w, Rgba c) 
     Line({x1, y0}, {x1, y1}, w, c);
     Line({x1, y1}, {x0, y1}, w, c);
     Line({x0, y1}, {x0, y0}, w, c);
-}
-
-void Image::Disc(Px o, double r, Rgba c) {
-    for (int y = (int)std::floor(o.y - r - 1); y <= (int)std::ceil(o.y + r + 1); y++)
-        for (int x = (int)std::floor(o.x - r - 1); x <= (int)std::ceil(o.x + r + 1); x++) {
-            double d = std::hypot(x + 0.5 - o.x, y + 0.5 - o.y);
-            Blend(x, y, c, r + 0.5 - d);
-        }
 }
 
 void Image::Line(Px a, Px b, double w, Rgba c) {

@@ -25,18 +25,14 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::vector<std::uint8_t> &Pixels() const { return rgba_; }  // r g b a, row by row
-    Rgba At(int x, int y) const;
 
     // Lays a colour over a pixel, covering `coverage` (0 to 1) of it; pixels outside are
     // left alone, except that x wraps round (the skins close round the hulls).
     void Blend(int x, int y, Rgba c, double coverage = 1);
     void Set(int x, int y, Rgba c);
-    // Sets a pixel's alpha, keeping its colour.
-    void SetAlpha(int x, int y, std::uint8_t a);
 
     void Rect(double x0, double y0, double x1, double y1, Rgba c);  // filled, edges antialiased
     void Frame(double x0, double y0, double x1, double y1, double width, Rgba c);
-    void Disc(Px centre, double radius, Rgba c);
     void Line(Px a, Px b, double width, Rgba c);
     // Text in the stroke font. A letter is 4 units wide and 6 high with 2 units between
     // letters; `origin` is the bottom left of the first letter, `across` and `up` the image
