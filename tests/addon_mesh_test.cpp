@@ -19,7 +19,6 @@ struct Craft {
     const char *class_name;
     size_t min_groups;      // the animations move groups up to 63
     size_t min_triangles;
-    double on_surface;      // how far ports, touchdown points, contrails and attitude flames may lie from it [m]
     double exit_behind;     // how far a nozzle's exit may lie behind its flame's point [m]
     double glass_above;     // the canopy's glass lies within this above the cockpit's camera [m]
     double enclosure;       // and the cockpit closes round the camera within this [m]
@@ -28,13 +27,14 @@ struct Craft {
 // The scout's hover flames start 0.135 m below its touchdown points, where no nozzle can reach
 // (nothing of the craft may lie below the ground): their nozzles open at the ground's level.
 const Craft CRAFT[] = {
-    {"Corvane", 64, 8000, 0.15, 0.01, 1.2, 15.0},
-    {"Tessil", 1, 3000, 0.2, 0.15, 0.5, 3.0},
+    {"Corvane", 64, 8000, 0.01, 1.2, 15.0},
+    {"Tessil", 1, 3000, 0.15, 0.5, 3.0},
 };
 
 void PrintTo(const Craft &c, std::ostream *os) { *os << c.class_name; }
 
 const double ATTACHED = 0.02;  // [m]: a part hangs on another this close to it
+const double ON_SURFACE = 0.10;  // [m]: a lamp, port, touchdown point or flame this close to a surface is on it
 
 // The triangles near a triangle's box, grown by `by`.
 std::vector<int> NearTri(const MeshGeometry &geo, const Tri &t, double by) {
@@ -137,7 +137,7 @@ TEST_P(CraftMesh, LampsSitOnLensesOfTheirColour) {
         for (char &c : colour) c = (char)std::tolower((unsigned char)c);
         SCOPED_TRACE("lamp " + std::to_string(i) + " (" + colour + ") at " + At(e.pos));
         int tri = -1;
-        ASSERT_GE(geo.Distance(e.pos, 0.10, &tri), 0) << "no surface within 0.1 m";
+        ASSERT_GE(geo.Distance(e.pos, ON_SURFACE, &tri), 0) << "no surface within 0.1 m";
         EXPECT_EQ(Material(geo.Tris()[tri].group), "lens_" + colour) << "nearest is " << Label(geo.Tris()[tri].group);
         int inside = geo.InsideAny(e.pos);
         EXPECT_EQ(inside, -1) << "inside " << Label(geo.Parts()[std::max(inside, 0)].group);
@@ -223,7 +223,7 @@ TEST_P(CraftMesh, OtherPointsLieOnTheSurface) {
     off.push_back(_V(0.005 * v.ports[0].dir.x, 0.005 * v.ports[0].dir.y, 0.005 * v.ports[0].dir.z));
     for (size_t i = 0; i < points.size(); i++) {
         const auto &p = points[i];
-        EXPECT_GE(geo.Distance(p.second, GetParam().on_surface), 0) << p.first << " at " << At(p.second);
+        EXPECT_GE(geo.Distance(p.second, ON_SURFACE), 0) << p.first << " at " << At(p.second);
         int inside = geo.InsideAny(Add(p.second, off[i]));
         EXPECT_EQ(inside, -1) << p.first << " at " << At(p.second) << " is inside "
                               << Label(geo.Parts()[std::max(inside, 0)].group);
