@@ -565,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InspectMeshCase{"Corvane",
                         "current",
-                        "mesh 0 (Corvane): 85 groups, 38948 triangles, from ",
+                        "mesh 0 (Corvane): 85 groups, 39204 triangles, from ",
                         85,
                         {{48, "sequence 1, animation 1"},
                          {54, "sequence 0, animation 0"},
@@ -574,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {R"({"group":55,"label":"dock_door_port","file_group":55,"vertices":74,"triangles":64,)",
                          R"("moved_by":[{"seq":0,"component":0},{"anim":0,"component":0}]})",
                          R"("moved_by":[{"seq":1,"component":1},{"anim":1,"component":1}]})",
-                         R"("triangles":38948,"lo":[-48.671127,-16.842775,-95.5],"hi":[48.671127,17.3716,93],)"}},
+                         R"("triangles":39204,"lo":[-48.671127,-16.842775,-95.5],"hi":[48.671127,17.3716,93],)"}},
         InspectMeshCase{"Corvane",
                         "legacy",
                         "mesh 0 (Corvane): 85 groups, ",

@@ -261,39 +261,32 @@ Surface NozzleBell(Vec exit, const BellSize &b) {
     return Bell(exit, {0, 0, -1}, b.exit, b.throat, b.length, b.wall, 32, 4, PLUG);
 }
 
-// The burner ahead of the rotor: a spinner, its body and the vanes that hold it in the duct.
-Surface Burner(Vec nozzle, Vec rotor) {
-    Axis axis{{nozzle.x, nozzle.y, 0}, {0, 0, 1}, {1, 0, 0}};
-    std::vector<ProfilePoint> p;
-    const double nose = -22.6, shoulder = -25.2, r = 1.55, tail = BodyTail(nozzle, BURNER_BELL);
-    for (int k = 0; k <= 8; k++) {
-        double t = PI / 2 * k / 8;
-        p.push_back({r * std::sin(t), shoulder + (nose - shoulder) * std::cos(t)});
-    }
-    p.push_back({r, -30.6});
-    p.push_back({1.3, tail, true});
-    p.push_back({0, tail});
-    Surface s = Revolve(p, axis, 32);
-    for (int k = 0; k < 5; k++)
-        s.Add(Vane(nozzle, 1.2, rotor, DUCT_INNER + 0.3, PI / 2 + 2 * PI * k / 5, -24.2, -27.4));
-    return s;
-}
+// A body on the nozzles' line inside the duct: a rounded nose, a cylinder that narrows to
+// its tail in the bell's closed end, and the vanes that hold it in the duct.
+struct CoreShape {
+    double nose, shoulder, waist;  // z where it starts, where it is full, where it narrows [m]
+    const BellSize *bell;
+    int vanes;
+    double first_vane, vane_front, vane_back;  // the first vane's angle, the vanes' z
+};
+const CoreShape BURNER = {-22.6, -25.2, -30.6, &BURNER_BELL, 5, PI / 2, -24.2, -27.4};    // ahead of the rotor
+const CoreShape EXHAUST = {-40.85, -42.3, -46.4, &EXHAUST_BELL, 4, PI / 4, -44.4, -47.2};  // behind it
 
-// The exhaust's body behind the rotor, and its vanes.
-Surface ExhaustBody(Vec nozzle, Vec rotor) {
+Surface CoreBody(Vec nozzle, Vec rotor, const CoreShape &c) {
     Axis axis{{nozzle.x, nozzle.y, 0}, {0, 0, 1}, {1, 0, 0}};
     std::vector<ProfilePoint> p;
-    const double nose = -40.85, shoulder = -42.3, r = 1.55, tail = BodyTail(nozzle, EXHAUST_BELL);
-    for (int k = 0; k <= 6; k++) {
-        double t = PI / 2 * k / 6;
-        p.push_back({r * std::sin(t), shoulder + (nose - shoulder) * std::cos(t)});
+    const double r = 1.55, tail = BodyTail(nozzle, *c.bell);
+    const int steps = 8;
+    for (int k = 0; k <= steps; k++) {
+        double t = PI / 2 * k / steps;
+        p.push_back({r * std::sin(t), c.shoulder + (c.nose - c.shoulder) * std::cos(t)});
     }
-    p.push_back({r, -46.4});
+    p.push_back({r, c.waist});
     p.push_back({1.3, tail, true});
     p.push_back({0, tail});
     Surface s = Revolve(p, axis, 32);
-    for (int k = 0; k < 4; k++)
-        s.Add(Vane(nozzle, 1.2, rotor, DUCT_INNER + 0.3, PI / 4 + 2 * PI * k / 4, -44.4, -47.2));
+    for (int k = 0; k < c.vanes; k++)
+        s.Add(Vane(nozzle, 1.2, rotor, DUCT_INNER + 0.3, c.first_vane + 2 * PI * k / c.vanes, c.vane_front, c.vane_back));
     return s;
 }
 
@@ -516,14 +509,14 @@ Mesh CorvaneMesh() {
         {"panel",      {0.42f, 0.44f, 0.48f, 1},    {0.20f, 0.20f, 0.20f, 1}, 10, {0, 0, 0, 1}},
         {"glass",      {1.00f, 1.00f, 1.00f, 1},    {0.90f, 0.90f, 0.90f, 1}, 60, {0, 0, 0, 1}},
         {"engine",     {0.50f, 0.50f, 0.52f, 1},    {0.45f, 0.45f, 0.45f, 1}, 30, {0, 0, 0, 1}},
-        {"nozzle",     {0.22f, 0.20f, 0.19f, 1},    {0.50f, 0.45f, 0.40f, 1}, 40, {0, 0, 0, 1}},
-        {"gear",       {0.55f, 0.56f, 0.58f, 1},    {0.50f, 0.50f, 0.50f, 1}, 40, {0, 0, 0, 1}},
-        {"housing",    {0.30f, 0.31f, 0.33f, 1},    {0.30f, 0.30f, 0.30f, 1}, 20, {0, 0, 0, 1}},
-        {"lens_white", {0.95f, 0.95f, 0.92f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.35f, 0.35f, 0.33f, 1}},
-        {"lens_green", {0.15f, 0.85f, 0.25f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.05f, 0.35f, 0.10f, 1}},
-        {"lens_red",   {0.90f, 0.12f, 0.10f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.35f, 0.04f, 0.03f, 1}},
-        {"lens_blue",  {0.20f, 0.40f, 0.95f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.06f, 0.14f, 0.38f, 1}},
-        {"ring",       {0.80f, 0.62f, 0.18f, 1},    {0.40f, 0.40f, 0.40f, 1}, 30, {0, 0, 0, 1}},
+        NOZZLE_METAL,
+        GEAR_METAL,
+        HOUSING_PAINT,
+        LENS_WHITE_GLASS,
+        LENS_GREEN_GLASS,
+        LENS_RED_GLASS,
+        LENS_BLUE_GLASS,
+        DOCKING_RING_PAINT,
         {"floodlight", {1.00f, 0.97f, 0.85f, 1},    {0.50f, 0.50f, 0.50f, 1}, 40, {0.6f, 0.58f, 0.5f, 1}},
     };
     m.textures = SkinFiles(CorvaneSkins());  // in the order of TextureId
@@ -608,10 +601,10 @@ Mesh CorvaneMesh() {
         /* 40 */ {"fintip_pod_port",       HULL_SKIN, NO_TEXTURE,     fin_pod_port},
         /* 41 */ {"duct_pod_starboard",    ENGINE,    NO_TEXTURE,     duct_pod_stbd},
         /* 42 */ {"duct_pod_port",         ENGINE,    NO_TEXTURE,     duct_pod_port},
-        /* 43 */ {"burner_starboard",      ENGINE,    NO_TEXTURE,     Burner(BURNER_STBD, ROTOR_STBD)},
-        /* 44 */ {"burner_port",           ENGINE,    NO_TEXTURE,     Burner(BURNER_PORT, ROTOR_PORT)},
-        /* 45 */ {"exhaust_body_starboard", ENGINE,   NO_TEXTURE,     ExhaustBody(EXHAUST_STBD, ROTOR_STBD)},
-        /* 46 */ {"exhaust_body_port",     ENGINE,    NO_TEXTURE,     ExhaustBody(EXHAUST_PORT, ROTOR_PORT)},
+        /* 43 */ {"burner_starboard",      ENGINE,    NO_TEXTURE,     CoreBody(BURNER_STBD, ROTOR_STBD, BURNER)},
+        /* 44 */ {"burner_port",           ENGINE,    NO_TEXTURE,     CoreBody(BURNER_PORT, ROTOR_PORT, BURNER)},
+        /* 45 */ {"exhaust_body_starboard", ENGINE,   NO_TEXTURE,     CoreBody(EXHAUST_STBD, ROTOR_STBD, EXHAUST)},
+        /* 46 */ {"exhaust_body_port",     ENGINE,    NO_TEXTURE,     CoreBody(EXHAUST_PORT, ROTOR_PORT, EXHAUST)},
         /* 47 */ {"antenna_mast",          GEAR,      NO_TEXTURE,     AntennaMast()},
         /* 48 */ {"rotor_starboard",       GEAR,      NO_TEXTURE,     Rotor(ROTOR_STBD)},
         /* 49 */ {"antenna_dish",          PANEL,     NO_TEXTURE,     AntennaDish()},

@@ -22,7 +22,6 @@ const Rgba YELLOW = {225, 180, 40, 255};
 const Rgba BLACK = {30, 30, 32, 255};
 const Rgba WINDOW = {25, 35, 55, 255};
 const Rgba WINDOW_FRAME = {118, 123, 132, 255};
-const Rgba CONSOLE = {48, 50, 55, 255};
 
 // --------------------------------------------------------------
 // The hull: x along the ship, y round it (HullUv)
@@ -102,17 +101,8 @@ Image HullSkin() {
     Hatch(img, 42, 1.98, 3.0, 2.4);
     Hatch(img, -58, 1.98, 5.0, 3.6);
     Hatch(img, -66, 1.98, 5.0, 3.6);
-    // the bridge under its canopy: consoles with their lights
-    for (int y = (int)Y(PI - CANOPY.half_angle); y < (int)Y(PI + CANOPY.half_angle); y++)
-        for (int x = (int)X(CANOPY.z0); x < (int)X(CANOPY.z1); x++) {
-            double reach = CanopyReach(CANOPY, STERN + (x + 0.5) / PX_PER_M_ALONG, 2 * PI * (y + 0.5) / HULL_H);
-            if (reach < 0.92) img.Blend(x, y, CONSOLE, std::min(1.0, (0.92 - reach) * 20));
-        }
-    for (int k = 0; k < 40; k++) {
-        double z = CANOPY.z0 + 2 + (k * 37 % 90) / 10.0, a = PI + ((k * 53 % 40) - 20) / 100.0;
-        Rgba light = k % 3 == 0 ? Rgba{220, 60, 40, 255} : k % 3 == 1 ? Rgba{60, 200, 90, 255} : Rgba{230, 200, 80, 255};
-        img.Rect(X(z), Y(a), X(z) + 3, Y(a) + 2, light);
-    }
+    // the bridge under its canopy
+    CockpitFloor(img, CANOPY, STERN, NOSE, 40);
     // the dark panel ahead of the bridge against the glare, and the nose cap
     img.Rect(X(70), Y(PI - 0.22), X(79), Y(PI + 0.22), {72, 74, 79, 255});
     img.Rect(X(NOSE - 2.5), 0, HULL_W, HULL_H, {120, 123, 128, 255});

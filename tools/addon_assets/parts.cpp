@@ -6,6 +6,16 @@
 
 namespace addon_assets {
 
+// name          diffuse                      specular                   power emissive
+const Material NOZZLE_METAL = {"nozzle", {0.22f, 0.20f, 0.19f, 1}, {0.50f, 0.45f, 0.40f, 1}, 40, {0, 0, 0, 1}};
+const Material GEAR_METAL = {"gear", {0.55f, 0.56f, 0.58f, 1}, {0.50f, 0.50f, 0.50f, 1}, 40, {0, 0, 0, 1}};
+const Material HOUSING_PAINT = {"housing", {0.30f, 0.31f, 0.33f, 1}, {0.30f, 0.30f, 0.30f, 1}, 20, {0, 0, 0, 1}};
+const Material LENS_WHITE_GLASS = {"lens_white", {0.95f, 0.95f, 0.92f, 0.9f}, {1, 1, 1, 1}, 80, {0.35f, 0.35f, 0.33f, 1}};
+const Material LENS_GREEN_GLASS = {"lens_green", {0.15f, 0.85f, 0.25f, 0.9f}, {1, 1, 1, 1}, 80, {0.05f, 0.35f, 0.10f, 1}};
+const Material LENS_RED_GLASS = {"lens_red", {0.90f, 0.12f, 0.10f, 0.9f}, {1, 1, 1, 1}, 80, {0.35f, 0.04f, 0.03f, 1}};
+const Material LENS_BLUE_GLASS = {"lens_blue", {0.20f, 0.40f, 0.95f, 0.9f}, {1, 1, 1, 1}, 80, {0.06f, 0.14f, 0.38f, 1}};
+const Material DOCKING_RING_PAINT = {"ring", {0.80f, 0.62f, 0.18f, 1}, {0.40f, 0.40f, 0.40f, 1}, 30, {0, 0, 0, 1}};
+
 Curve::Curve(std::vector<std::pair<double, double>> keys) {
     std::sort(keys.begin(), keys.end());
     for (const auto &k : keys) {

@@ -104,6 +104,12 @@ Surface CanopyGlass(const HullShape &shape, const Canopy &c, int rows, int colum
 // How far inside the canopy's oval a point of the hull lies: 0 at the centre, 1 on the rim.
 double CanopyReach(const Canopy &c, double z, double angle);
 
+// The materials of the parts both craft have: nozzles, landing gear, lamp housings, the
+// lamps' lenses (white, green, red, blue: lit a little, as a lamp's glass is) and the
+// docking ring.
+extern const Material NOZZLE_METAL, GEAR_METAL, HOUSING_PAINT, LENS_WHITE_GLASS, LENS_GREEN_GLASS, LENS_RED_GLASS,
+    LENS_BLUE_GLASS, DOCKING_RING_PAINT;
+
 // A foot pad: a disc whose flat bottom is centred on the touchdown point.
 Surface Pad(Vec touchdown, double radius, double height, int sides);
 

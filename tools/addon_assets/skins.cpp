@@ -30,6 +30,25 @@ void SideText(Image &image, const std::string &text, double x_centre, double v, 
     image.Text(text, {x_centre + half, image.Height() - v}, {-unit_x, 0}, {0, -unit_y}, width, c);
 }
 
+void CockpitFloor(Image &img, const Canopy &c, double z0, double z1, int lights) {
+    const Rgba CONSOLE = {48, 50, 55, 255};
+    const Rgba LIGHTS[3] = {{220, 60, 40, 255}, {60, 200, 90, 255}, {230, 200, 80, 255}};
+    auto x_of = [&](double z) { return (z - z0) / (z1 - z0) * img.Width(); };
+    auto y_of = [&](double angle) { return angle / (2 * PI) * img.Height(); };
+    for (int y = 0; y < img.Height(); y++)
+        for (int x = (int)x_of(c.z0); x < (int)x_of(c.z1); x++) {
+            double z = z0 + (x + 0.5) / img.Width() * (z1 - z0), angle = 2 * PI * (y + 0.5) / img.Height();
+            double reach = CanopyReach(c, z, angle);
+            if (reach < 0.92) img.Blend(x, y, CONSOLE, std::min(1.0, (0.92 - reach) * 20));
+        }
+    // scattered over the inner half of the oval, from a fixed pattern
+    for (int k = 0; k < lights; k++) {
+        double u = ((k * 37) % 101) / 100.0 - 0.5, v = ((k * 53) % 97) / 96.0 - 0.5;
+        double z = (c.z0 + c.z1) / 2 + u * (c.z1 - c.z0) * 0.8, angle = c.centre_angle + v * c.half_angle;
+        img.Rect(x_of(z), y_of(angle), x_of(z) + 3, y_of(angle) + 2, LIGHTS[k % 3]);
+    }
+}
+
 Image WingSkin(int w, int h, const WingScheme &s) {
     Image img(w, h, s.base);
     img.Rect(0, h / 2.0, w, h, s.lower);

@@ -9,6 +9,7 @@
 
 #include "dds_file.h"
 #include "painter.h"
+#include "parts.h"
 
 namespace addon_assets {
 
@@ -39,6 +40,11 @@ void GridLines(Image &image, double first, double step, bool along_x, double wid
 // outside: upside down on the starboard side's rows, mirrored on the port side's.
 void SideText(Image &image, const std::string &text, double x_centre, double v, double unit_x, double unit_y,
               double width, Rgba c);
+
+// The cockpit's floor under its canopy on a hull's skin laid out as LoftHull lays it
+// (x = (z - z0) / (z1 - z0) of the width, y = angle / 2 pi of the height): dark consoles
+// with their lights, seen through the glass.
+void CockpitFloor(Image &image, const Canopy &canopy, double z0, double z1, int lights);
 
 // The skin of a wing, fin or blade as LoftWing lays it out: u along the span (x), the upper
 // side's chord from the leading edge (y = 0) to the trailing edge (half way), the lower

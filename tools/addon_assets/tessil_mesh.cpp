@@ -244,13 +244,13 @@ Mesh TessilMesh() {
         {"panel",      {0.25f, 0.33f, 0.48f, 1},    {0.20f, 0.20f, 0.20f, 1}, 10, {0, 0, 0, 1}},
         {"glass",      {1.00f, 1.00f, 1.00f, 1},    {0.90f, 0.90f, 0.90f, 1}, 60, {0, 0, 0, 1}},
         {"engine",     {1.00f, 1.00f, 1.00f, 1},    {0.45f, 0.45f, 0.45f, 1}, 30, {0, 0, 0, 1}},
-        {"nozzle",     {0.22f, 0.20f, 0.19f, 1},    {0.50f, 0.45f, 0.40f, 1}, 40, {0, 0, 0, 1}},
-        {"gear",       {0.55f, 0.56f, 0.58f, 1},    {0.50f, 0.50f, 0.50f, 1}, 40, {0, 0, 0, 1}},
-        {"housing",    {0.30f, 0.31f, 0.33f, 1},    {0.30f, 0.30f, 0.30f, 1}, 20, {0, 0, 0, 1}},
-        {"lens_white", {0.95f, 0.95f, 0.92f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.35f, 0.35f, 0.33f, 1}},
-        {"lens_green", {0.15f, 0.85f, 0.25f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.05f, 0.35f, 0.10f, 1}},
-        {"lens_red",   {0.90f, 0.12f, 0.10f, 0.9f}, {1.00f, 1.00f, 1.00f, 1}, 80, {0.35f, 0.04f, 0.03f, 1}},
-        {"ring",       {0.80f, 0.62f, 0.18f, 1},    {0.40f, 0.40f, 0.40f, 1}, 30, {0, 0, 0, 1}},
+        NOZZLE_METAL,
+        GEAR_METAL,
+        HOUSING_PAINT,
+        LENS_WHITE_GLASS,
+        LENS_GREEN_GLASS,
+        LENS_RED_GLASS,
+        DOCKING_RING_PAINT,
     };
     m.textures = SkinFiles(TessilSkins());  // in the order of TextureId
 

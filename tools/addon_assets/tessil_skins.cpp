@@ -18,7 +18,6 @@ const Rgba BELLY = {45, 52, 66, 255};
 const Rgba BELLY_LINE = {70, 78, 94, 255};
 const Rgba ORANGE = {230, 120, 30, 255};
 const Rgba NAVY = {30, 48, 96, 255};
-const Rgba CONSOLE = {48, 50, 55, 255};
 
 const int HULL_W = 1024, HULL_H = 512;
 const double PX_PER_M_ALONG = HULL_W / (NOSE - TAIL);
@@ -57,17 +56,7 @@ Image HullSkin() {
         img.Rect(X(1.25), y - 4, X(1.4), y + 4, {90, 94, 100, 255});
     }
     // the cockpit under its bubble, and the panel against the glare ahead of it
-    const Canopy canopy = CockpitCanopy();
-    for (int y = 0; y < HULL_H / 2; y++)
-        for (int x = (int)X(canopy.z0); x < (int)X(canopy.z1); x++) {
-            double reach = CanopyReach(canopy, TAIL + (x + 0.5) / PX_PER_M_ALONG, 2 * PI * (y + 0.5) / HULL_H);
-            if (reach < 0.92) img.Blend(x, y, CONSOLE, std::min(1.0, (0.92 - reach) * 20));
-        }
-    for (int k = 0; k < 16; k++) {
-        double z = canopy.z0 + 0.6 + (k * 37 % 20) / 10.0, a = canopy.centre_angle + ((k * 53 % 30) - 15) / 60.0;
-        Rgba light = k % 3 == 0 ? Rgba{220, 60, 40, 255} : k % 3 == 1 ? Rgba{60, 200, 90, 255} : Rgba{230, 200, 80, 255};
-        img.Rect(X(z), Y(a), X(z) + 3, Y(a) + 2, light);
-    }
+    CockpitFloor(img, CockpitCanopy(), TAIL, NOSE, 16);
     img.Rect(X(7.0), Y(PI - 0.5), X(8.7), Y(PI + 0.5), {52, 58, 70, 255});
     img.Rect(X(8.7), 0, HULL_W, HULL_H, {60, 66, 78, 255});
     return img;
