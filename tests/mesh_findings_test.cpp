@@ -101,6 +101,17 @@ const FindingCase CASES[] = {
      {WHO + "stream:3 at (0.500, 0.000, -3.000) is 2.000 m from every surface (nearest: group 0 (hull))",
       WHO + "stream:4 at (0.000, 0.000, 3.000) is 2.000 m from every surface (nearest: group 0 (hull))",
       WHO + "stream:5 at (0.000, 0.000, -4.000) is 3.000 m from every surface (nearest: group 0 (hull))"}},
+    // a flame may start a little behind its nozzle, on its own axis: the box's floor is its
+    // nozzle; pointing sideways or too far behind, it floats
+    {"AFlameMayStartALittleDownstreamOfItsNozzle",
+     {Box(0, "hull", LO, HI)},
+     {{"flame 0", _V(0, -1.25, 0), {}, _V(0, -1, 0)},    // 0.25 m under the floor, pointing down
+      {"flame 1", _V(0, -1.25, 0), {}, _V(1, 0, 0)},     // the same place, pointing sideways
+      {"flame 2", _V(0, -1.35, 0), {}, _V(0, -1, 0)},    // 0.35 m under it, pointing down
+      {"flame 3", _V(0, -1.25, 0), {}}},                 // not a flame: no axis
+     {WHO + "flame 1 at (0.000, -1.250, 0.000) is 0.250 m from every surface (nearest: group 0 (hull))",
+      WHO + "flame 2 at (0.000, -1.350, 0.000) is 0.350 m from every surface (nearest: group 0 (hull))",
+      WHO + "flame 3 at (0.000, -1.250, 0.000) is 0.250 m from every surface (nearest: group 0 (hull))"}},
     // the hull is the largest set of touching groups: two boxes on one another, a third
     // 1 cm off them, and a fourth half a metre away
     {"AGroupFarFromTheHullIsNotAttached",

@@ -202,6 +202,12 @@ std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::v
             double along = Dot(off, axis);
             downstream = downstream || (along >= 0 && Length(Sub(off, Mul(axis, along))) <= MESH_POINT_REACH);
         }
+        const double dir_len = Length(pt.flame_dir);
+        if (dir_len > 0) {  // a flame: is its nozzle on its axis, a little upstream?
+            const VECTOR3 back = Mul(pt.flame_dir, -1 / dir_len);
+            for (double s = 0; !downstream && s <= MESH_FLAME_SETBACK + 1e-9; s += MESH_POINT_REACH / 4)
+                downstream = tree.Nearest(Add(pt.pos, Mul(back, s)), nullptr) <= MESH_POINT_REACH;
+        }
         if (downstream) continue;
         const SurfaceGroup &near = groups[group_of[nearest]];
         MeshFinding f;
@@ -311,7 +317,7 @@ std::vector<SurfaceGroup> VesselSurfaces(const VesselState &v) {
 
 std::vector<PlacedPoint> VesselPoints(const VesselState &v) {
     std::vector<PlacedPoint> out;
-    for (size_t i = 0; i < v.exhausts.size(); i++) out.push_back({"flame " + std::to_string(i), v.exhausts[i].pos, {}});
+    for (size_t i = 0; i < v.exhausts.size(); i++) out.push_back({"flame " + std::to_string(i), v.exhausts[i].pos, {}, v.exhausts[i].dir});
     for (size_t i = 0; i < v.streams.size(); i++) {
         PlacedPoint p{"stream:" + std::to_string(i + 1), v.streams[i].pos, {}};
         for (const Exhaust &x : v.exhausts)

@@ -16,6 +16,9 @@
 namespace vbench {
 
 const double MESH_POINT_REACH = 0.10;    // [m]: a point farther from every surface is loose
+// [m]: how far behind its nozzle a flame may start, on its own axis (a hover flame placed just
+// below the ground, under a nozzle that opens at the ground)
+const double MESH_FLAME_SETBACK = 0.20;
 const double MESH_ON_SURFACE = 0.001;    // [m]: a point this close to a surface is on it
 const double MESH_TOUCH = 0.02;          // [m]: groups this close to each other touch
 const double MESH_COPLANAR_GAP = 0.001;  // [m]: faces this close to one plane share it
@@ -49,11 +52,13 @@ struct SurfaceGroup {
 };
 
 // A point a module placed on its vessel. A particle stream may start downstream of a
-// flame of its own thruster, on that flame's axis, instead of on a surface.
+// flame of its own thruster, on that flame's axis, instead of on a surface; a flame may start
+// up to MESH_FLAME_SETBACK downstream of a surface on its own axis (its nozzle).
 struct PlacedPoint {
     std::string name;
     VECTOR3 pos{};
     std::vector<std::array<VECTOR3, 2>> own_flames;  // position and direction
+    VECTOR3 flame_dir{};  // a flame's direction, where the flame leaves; 0 for other points
 };
 
 VB_API std::vector<MeshFinding> CheckMeshes(const std::string &class_name, const std::vector<SurfaceGroup> &groups,
