@@ -1,6 +1,7 @@
 // What the bench tells about the files a vessel makes the simulator load from its root
 // folder, and how the mesh reader takes files that are not what the simulator can load.
 #include <cstdint>
+#include <cstddef>
 
 #include "bench_fixture.h"
 #include "vesselbench/error.h"
@@ -19,36 +20,44 @@ struct RootCase {
     const char *name;
     const char *mesh;   // Meshes/Corvane.msh: LINK, text, or null for none
     const char *red;    // Textures/KRV_Strobe_Red.dds likewise
+    const char *hull;   // Textures/Corvane_hull.dds, the mesh's first texture, likewise
     std::vector<std::string> warnings;  // "ROOT" stands for the root folder
-    size_t groups;      // in the loaded mesh; 0 when it did not load
+    size_t groups;      // in the loaded mesh; 0 when it did not load, ALL as many as the build's
 };
+
+const size_t ALL = SIZE_MAX;
 
 const std::string NOT_FOUND = " gives a null handle, and a vessel with this mesh is invisible";
 const std::string UNMOVED = ": nothing moves";
 
+const std::string NO_HULL_SKIN = ": the groups of mesh \"Corvane\" with texture 1 show none";
+
 const RootCase ROOTS[] = {
-    {"Complete", LINK, LINK, {}, 64},
-    {"NoMesh", nullptr, LINK, {"ROOT/Meshes/Corvane.msh: Mesh not found: oapiLoadMeshGlobal(\"Corvane\")" + NOT_FOUND}, 0},
-    {"NotAMesh", "hello\n", LINK,
+    {"Complete", LINK, LINK, LINK, {}, ALL},
+    {"NoMesh", nullptr, LINK, LINK, {"ROOT/Meshes/Corvane.msh: Mesh not found: oapiLoadMeshGlobal(\"Corvane\")" + NOT_FOUND}, 0},
+    {"NotAMesh", "hello\n", LINK, LINK,
      {"ROOT/Meshes/Corvane.msh:1: not a mesh file: the first line is not MSHX1; the simulator cannot load this mesh: "
       "oapiLoadMeshGlobal(\"Corvane\") gives a null handle"}, 0},
-    {"TooFewGroups", ONE_GROUP, LINK,
+    {"TooFewGroups", ONE_GROUP, LINK, LINK,
      {"class Corvane: animation 0 moves group 55 of mesh 0 (Corvane), which has only group 0" + UNMOVED,
       "class Corvane: animation 0 moves group 54 of mesh 0 (Corvane), which has only group 0" + UNMOVED,
       "class Corvane: animation 1 moves group 48 of mesh 0 (Corvane), which has only group 0" + UNMOVED,
       "class Corvane: animation 1 moves group 63 of mesh 0 (Corvane), which has only group 0" + UNMOVED}, 1},
-    {"EmptyGroupIsDropped", EMPTY_FIRST_GROUP, LINK,
+    {"EmptyGroupIsDropped", EMPTY_FIRST_GROUP, LINK, LINK,
      {"ROOT/Meshes/Corvane.msh:4: group 0 (nothing) has no triangles: the simulator drops it, and every later group "
       "moves down one number",
       "class Corvane: animation 0 moves group 55 of mesh 0 (Corvane), which has only group 0" + UNMOVED,
       "class Corvane: animation 0 moves group 54 of mesh 0 (Corvane), which has only group 0" + UNMOVED,
       "class Corvane: animation 1 moves group 48 of mesh 0 (Corvane), which has only group 0" + UNMOVED,
       "class Corvane: animation 1 moves group 63 of mesh 0 (Corvane), which has only group 0" + UNMOVED}, 1},
-    {"NoRedTexture", LINK, nullptr,
-     {"ROOT/Textures/KRV_Strobe_Red.dds: texture not found: flames and lamps with texture \"KRV_Strobe_Red\" have none"}, 64},
-    {"RedTextureIsNoDds", LINK, "\x89PNG\r\n",
+    {"NoRedTexture", LINK, nullptr, LINK,
+     {"ROOT/Textures/KRV_Strobe_Red.dds: texture not found: flames and lamps with texture \"KRV_Strobe_Red\" have none"}, ALL},
+    {"RedTextureIsNoDds", LINK, "\x89PNG\r\n", LINK,
      {"ROOT/Textures/KRV_Strobe_Red.dds: not a DirectDraw Surface (it does not start with \"DDS \"): flames and lamps "
-      "with texture \"KRV_Strobe_Red\" have none"}, 64},
+      "with texture \"KRV_Strobe_Red\" have none"}, ALL},
+    {"NoMeshTexture", LINK, LINK, nullptr, {"ROOT/Textures/Corvane_hull.dds: texture not found" + NO_HULL_SKIN}, ALL},
+    {"MeshTextureIsNoDds", LINK, LINK, "\x89PNG\r\n",
+     {"ROOT/Textures/Corvane_hull.dds: not a DirectDraw Surface (it does not start with \"DDS \")" + NO_HULL_SKIN}, ALL},
 };
 
 class RootFiles : public ::testing::TestWithParam<RootCase> {
@@ -71,6 +80,9 @@ TEST_P(RootFiles, TellWhatTheSimulatorWouldNotShow) {
     Place("Textures/KRV_Strobe_Red.dds", c.red);
     for (const char *colour : {"Green", "White", "Blue"})
         Place(std::string("Textures/KRV_Strobe_") + colour + ".dds", LINK);
+    const vbench::MeshFile built = vbench::ReadMeshFile(std::string(VB_ROOT) + "/Meshes/Corvane.msh");
+    ASSERT_EQ(built.textures.at(0), "Corvane_hull.dds");
+    for (size_t t = 0; t < built.textures.size(); t++) Place("Textures/" + built.textures[t], t == 0 ? c.hull : LINK);
     vbench::MemoryJournal journal;
     vbench::Simulation sim(root.path());
     sim.AddJournal(&journal);
@@ -84,10 +96,10 @@ TEST_P(RootFiles, TellWhatTheSimulatorWouldNotShow) {
         if (at != std::string::npos) w.replace(at, 4, root.path());
         expected.push_back(w);
     }
-    EXPECT_EQ(sim.warnings(), expected);
+    EXPECT_EQ(WithoutMeshFindings(sim.warnings()), expected);
     const vbench::Mesh &mesh = sim.vessel("C2").meshes.at(0);
     EXPECT_EQ(mesh.loaded, c.groups > 0);
-    EXPECT_EQ(mesh.groups.size(), c.groups);
+    EXPECT_EQ(mesh.groups.size(), c.groups == ALL ? built.groups.size() : c.groups);
     std::vector<std::string> calls = CallsIn(journal.records, "ovcSetClassCaps", 0, "C1");
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2], c.groups ? "oapiLoadMeshGlobal [\"Corvane\"] -> \"mesh:Corvane\""
@@ -113,7 +125,7 @@ TEST(RootFilesCurrent, MissingGroupsAreToldForBothKindsOfAnimation) {
         for (const char *moved : {"0 moves group 55", "0 moves group 54", "1 moves group 48", "1 moves group 63"})
             expected.push_back(std::string("class Corvane: ") + kind + " " + moved +
                                " of mesh 0 (Corvane), which has only group 0" + UNMOVED);
-    EXPECT_EQ(sim.warnings(), expected);
+    EXPECT_EQ(WithoutMeshFindings(sim.warnings()), expected);
 }
 
 TEST(RootFilesAfterDrop, LaterGroupsMoveDownOneNumber) {
@@ -190,6 +202,8 @@ TEST(MeshFile, TakesOptionalLinesTextureCoordinatesAndBlankLines) {
     EXPECT_EQ(m.groups[0].label, "hull  part");
     EXPECT_FALSE(m.groups[0].normals);
     EXPECT_EQ(m.groups[0].positions.size(), 3u);
+    const std::vector<std::array<double, 2>> uvs = {{0, 0}, {0, 1}, {1, 0}};
+    EXPECT_EQ(m.groups[0].uvs, uvs);
     EXPECT_EQ(m.textures, std::vector<std::string>{"hull"});
 }
 

@@ -314,7 +314,7 @@ TEST(InputKindTest, AByteOrderMarkIsAccepted) {
     dir.Write("a.events", BOM + "0.1 A key K\n");
     Outcome o = RunVesselbench({"run", "a.scn", "--events", "a.events", "--root", ".", "--frames", "10"}, dir.path());
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     EXPECT_NE(o.out.find("key K: press taken"), std::string::npos) << o.out;
 }
 

@@ -2,11 +2,39 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <stdlib.h>
 
 namespace fs = std::filesystem;
+
+// "class Corvane: mesh 0 (Corvane): ...", as a warning or a line of standard error.
+bool IsMeshFinding(const std::string &warning) {
+    static const std::regex FINDING("^(vesselbench: warning: )?class [^ :]+: mesh [0-9]+ \\([^)]*\\): .*");
+    return std::regex_match(warning, FINDING);
+}
+
+std::vector<std::string> WithoutMeshFindings(const std::vector<std::string> &warnings) {
+    std::vector<std::string> kept;
+    for (const std::string &w : warnings)
+        if (!IsMeshFinding(w)) kept.push_back(w);
+    return kept;
+}
+
+std::string WithoutMeshFindings(const std::string &lines) {
+    std::string kept;
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t nl = lines.find('\n', start);
+        size_t end = nl == std::string::npos ? lines.size() : nl + 1;
+        std::string line = lines.substr(start, end - start);
+        std::string bare = line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
+        if (!IsMeshFinding(bare)) kept += line;
+        start = end;
+    }
+    return kept;
+}
 
 std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

@@ -59,6 +59,13 @@ void LinkModule(const TempDir &dir, const std::string &name);
 // Links the build's mesh NAME, if there is one, and its lamp textures into dir.
 void LinkAddonFiles(const TempDir &dir, const std::string &mesh);
 
+// Whether a warning, or a line of vesselbench's standard error, is a finding of the mesh
+// checks. Tests of other warnings leave those out: mesh_checks_test checks the craft's
+// meshes, and each test of the checks has a mesh of its own.
+bool IsMeshFinding(const std::string &warning);
+std::vector<std::string> WithoutMeshFindings(const std::vector<std::string> &warnings);
+std::string WithoutMeshFindings(const std::string &lines);
+
 class BenchTest : public ::testing::Test {
 protected:
     BenchTest();

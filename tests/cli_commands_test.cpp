@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(, HelpTest,
                                            HelpCase{{"inspect", "--help"}, "usage: vesselbench inspect CLASS"},
                                            HelpCase{{"draw", "--help"}, "usage: vesselbench draw CLASS"},
                                            HelpCase{{"list", "--help"}, "usage: vesselbench list"},
+                                           HelpCase{{"render", "--help"}, "usage: vesselbench render CLASS"},
                                            HelpCase{{"run", "demo", "--frames", "x", "--help"}, "usage: vesselbench run"}));
 
 // ==============================================================
@@ -81,7 +82,7 @@ TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
     TempDir cwd;
     Outcome o = RunVesselbench({"run", "--save", "saved.scn", "--interface", GetParam()}, cwd.path());
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     std::vector<std::string> out = o.OutLines();
     const std::vector<std::string> story = {
         "    0.000  Corvane-1  created: class Corvane, module Corvane",
@@ -139,7 +140,7 @@ TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
     TempDir cwd;
     Outcome o = RunVesselbench({"run", "--interface", "current", "--journal", "j.jsonl", "--quiet"}, cwd.path());
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     std::string journal = cwd.Read("j.jsonl");
     for (const char *fn : {"ovcInit", "VESSEL2", "clbkSetClassCaps", "clbkLoadStateEx", "clbkPostCreation", "clbkPreStep",
                            "clbkPostStep", "clbkConsumeBufferedKey", "clbkSaveState", "CreateAnimation",
@@ -346,7 +347,7 @@ TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
     // K, then alt+K, reversed the mechanism
     EXPECT_GE(Find(out, "    0.520  Corvane-1  animation 0 turns back at 0.08"), 0) << o.out;
-    EXPECT_EQ(o.err, "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
 }
 
 TEST_F(RunTest, JsonGivesTheSameEventsOneObjectALine) {
@@ -400,7 +401,7 @@ TEST_F(RunTest, PipedOutputStaysClean) {
     dir.Write("many.scn", ships + "END_SHIPS\n");
     Outcome o = Run({"many.scn", "--frames", "3000", "--quiet"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
     EXPECT_EQ(o.out, "3000 frames, 60 s simulated, 200 vessels\n");
 }
 
@@ -581,23 +582,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InspectMeshCase{"Corvane",
                         "current",
-                        "mesh 0 (Corvane): 64 groups, 1392 triangles, from ",
-                        64,
+                        "mesh 0 (Corvane): 85 groups, 39204 triangles, from ",
+                        85,
                         {{48, "sequence 1, animation 1"},
                          {54, "sequence 0, animation 0"},
                          {55, "sequence 0, animation 0"},
                          {63, "sequence 1, animation 1"}},
-                        {R"({"group":55,"label":"dock_door_port","file_group":55,"vertices":24,"triangles":12,)",
+                        {R"({"group":55,"label":"dock_door_port","file_group":55,"vertices":74,"triangles":64,)",
                          R"("moved_by":[{"seq":0,"component":0},{"anim":0,"component":0}]})",
                          R"("moved_by":[{"seq":1,"component":1},{"anim":1,"component":1}]})",
-                         R"("triangles":1392,"lo":[-48.72,-16.842775,-96.5],"hi":[48.72,17.2216,92],)"}},
+                         R"("triangles":39204,"lo":[-48.671127,-16.842775,-95.5],"hi":[48.671127,17.3716,93],)"}},
         InspectMeshCase{"Corvane",
                         "legacy",
-                        "mesh 0 (Corvane): 64 groups, ",
-                        64,
+                        "mesh 0 (Corvane): 85 groups, ",
+                        85,
                         {{48, "sequence 1"}, {54, "sequence 0"}, {55, "sequence 0"}, {63, "sequence 1"}},
                         {R"("moved_by":[{"seq":0,"component":1}]})"}},
-        InspectMeshCase{"Tessil", "current", "mesh 0 (Tessil): 24 groups, ", 24, {}, {R"("missing_groups":[])"}}),
+        InspectMeshCase{"Tessil", "current", "mesh 0 (Tessil): 49 groups, ", 49, {}, {R"("missing_groups":[])"}}),
     [](const ::testing::TestParamInfo<InspectMeshCase> &p) {
         return std::string(p.param.vessel_class) + "_" + p.param.interface;
     });

@@ -2,7 +2,6 @@
 // parses as XML, renders to pixels in the lamps' colours, and puts every part where
 // inspect says it is.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "cli_process.h"
+#include "png_picture.h"
 
 namespace {
 
@@ -23,32 +23,12 @@ struct LampPixel {
 const LampPixel LAMP_PIXELS[] = {{"red", 0xe0, 0x00, 0x00}, {"green", 0x00, 0xa0, 0x00},
                                  {"white", 0xff, 0xff, 0xff}, {"blue", 0x00, 0x40, 0xff}};
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    int Count(const LampPixel &c) const {
-        int n = 0;
-        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-            n += std::abs(rgba[i] - c.r) <= 6 && std::abs(rgba[i + 1] - c.g) <= 6 && std::abs(rgba[i + 2] - c.b) <= 6 &&
-                 rgba[i + 3] == 255;
-        return n;
-    }
-};
-
-Picture ReadPng(const std::string &path) {
-    Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-    image.format = PNG_FORMAT_RGBA;
-    p.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {
-        p.rgba.clear();
-        return p;
-    }
-    p.width = (int)image.width;
-    p.height = (int)image.height;
-    return p;
+int Count(const Picture &p, const LampPixel &c) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+        n += std::abs(p.rgba[i] - c.r) <= 6 && std::abs(p.rgba[i + 1] - c.g) <= 6 && std::abs(p.rgba[i + 2] - c.b) <= 6 &&
+             p.rgba[i + 3] == 255;
+    return n;
 }
 
 // What a reader's tools say of an SVG file: xmllint parses it, rsvg-convert renders it.
@@ -204,7 +184,7 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
         bool has = std::find_if(c.colours.begin(), c.colours.end(), [&](const char *k) { return p.colour == std::string(k); }) !=
                    c.colours.end();
         if (has) {
-            EXPECT_GE(picture.Count(p), 20) << p.colour << " lamps show";
+            EXPECT_GE(Count(picture, p), 20) << p.colour << " lamps show";
         }
     }
     ASSERT_EQ(layout.colours.size(), c.colours.size());
@@ -241,8 +221,8 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DrawTest,
-                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}, 64, 4},
-                                           DrawCase{"Tessil", {"red", "green", "white"}, 24, 0}),
+                         ::testing::Values(DrawCase{"Corvane", {"red", "green", "white", "blue"}, 85, 4},
+                                           DrawCase{"Tessil", {"red", "green", "white"}, 49, 0}),
                          [](const ::testing::TestParamInfo<DrawCase> &p) { return std::string(p.param.vessel_class); });
 
 // The heavy ship flashes red and blue at count 1, white and blue at 10, green at 20.

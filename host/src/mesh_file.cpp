@@ -81,6 +81,10 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
                 r.Reals(v, 0, n, v.size(), "vertex");
                 g.positions.push_back(_V(n[0], n[1], n[2]));
                 if (g.normals) g.vertex_normals.push_back(_V(n[3], n[4], n[5]));
+                if (v.size() == plain + 2)
+                    g.uvs.push_back({n[plain], n[plain + 1]});
+                else
+                    g.uvs.push_back({0, 0});
             }
             for (long i = 0; i < nt; i++) {
                 std::vector<std::string> t = r.Need("triangle " + std::to_string(i + 1) + " of " + std::to_string(nt));
@@ -103,6 +107,7 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
         } else if (k == "MATERIAL" || k == "TEXTURE") {
             if (w.size() != 2) r.Fail("expected \"" + k + " n\", found \"" + r.Text() + "\"");
             (k == "MATERIAL" ? g.material : g.texture) = (int)r.Count(w[1], MAX_NAMES, k == "MATERIAL" ? "material" : "texture");
+            (k == "MATERIAL" ? g.material_line : g.texture_line) = true;
         } else if (k == "NONORMAL") {
             g.normals = false;
         } else if (k == "FLAG" || k == "ZBIAS" || k == "TEXWRAP") {
@@ -113,14 +118,17 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
     }
 }
 
-void ReadColour(Reader &r, const std::string &material, const char *which, bool power) {
+void ReadColour(Reader &r, const std::string &material, const char *which, std::array<double, 4> &colour,
+                double *power) {
     std::vector<std::string> w = r.Need(std::string("the ") + which + " colour of material " + material);
     size_t n = power ? 5 : 4;
     if (w.size() != 4 && w.size() != n)
         r.Fail(std::string("material ") + material + ": the " + which + " colour is r g b a" + (power ? " [power]" : "") +
                "; found \"" + r.Text() + "\"");
-    double c[5];
+    double c[5] = {0, 0, 0, 0, 0};
     r.Reals(w, 0, c, w.size(), "colour");
+    for (int k = 0; k < 4; k++) colour[k] = c[k];
+    if (power) *power = c[4];
 }
 
 }  // namespace
@@ -144,10 +152,12 @@ MeshFile ParseMeshFile(const std::string &path, const std::string &text) {
             std::vector<std::string> head = r.Need("the line MATERIAL " + name);
             if (head.size() != 2 || head[0] != "MATERIAL" || head[1] != name)
                 r.Fail("expected \"MATERIAL " + name + "\", found \"" + r.Text() + "\"");
-            ReadColour(r, name, "diffuse", false);
-            ReadColour(r, name, "ambient", false);
-            ReadColour(r, name, "specular", true);
-            ReadColour(r, name, "emissive", false);
+            MeshMaterial c;
+            ReadColour(r, name, "diffuse", c.diffuse, nullptr);
+            ReadColour(r, name, "ambient", c.ambient, nullptr);
+            ReadColour(r, name, "specular", c.specular, &c.power);
+            ReadColour(r, name, "emissive", c.emissive, nullptr);
+            m.colours.push_back(c);
         }
         long ntex = r.Counted("TEXTURES", MAX_NAMES);
         for (long i = 0; i < ntex; i++) m.textures.push_back(r.Need("a texture name")[0]);

@@ -1,5 +1,6 @@
-// The files a vessel's set-up makes the simulator load from its root folder (meshes and
-// exhaust textures), and whether the animations find the mesh groups they move. What
+// The files a vessel's set-up makes the simulator load from its root folder (meshes, the
+// textures they name, and exhaust textures), and whether the animations find the mesh groups
+// they move. What
 // the simulator would only show as an invisible vessel or a part that never moves, the
 // bench tells as a warning.
 #include <filesystem>
@@ -40,6 +41,25 @@ std::string Groups(size_t n) {
     return n == 1 ? "only group 0" : std::to_string(n) + " groups (0 to " + std::to_string(n - 1) + ")";
 }
 
+// A texture file below Textures/: there, and a DirectDraw Surface. `ext` is added to the
+// name (exhaust textures are named without it, a mesh's with it); `without` says what is
+// drawn without the texture.
+void CheckTexture(const std::string &root, const std::string &name, const char *ext, const std::string &without,
+                  std::vector<std::string> &warnings) {
+    if (!IsNameBelowRoot(name)) {
+        warnings.push_back("texture name \"" + name + "\" is not a file name below Textures/: the simulator finds no texture");
+        return;
+    }
+    std::string path = BelowRoot(root, "Textures", name, ext);
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    if (!in) {
+        warnings.push_back(path + ": texture not found: " + without);
+    } else if (!in.read(magic, 4) || std::string(magic, 4) != "DDS ") {
+        warnings.push_back(path + ": not a DirectDraw Surface (it does not start with \"DDS \"): " + without);
+    }
+}
+
 }  // namespace
 
 Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings) {
@@ -58,6 +78,10 @@ Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vec
     try {
         MeshFile file = ReadMeshFile(path);
         m.groups = LoadedGroups(file, warnings);
+        for (size_t t = 0; t < file.textures.size(); t++)
+            CheckTexture(root, file.textures[t], "",
+                         "the groups of mesh \"" + name + "\" with texture " + std::to_string(t + 1) + " show none",
+                         warnings);
     } catch (const BenchError &e) {
         warnings.push_back(std::string(e.what()) + "; the simulator cannot load this mesh: oapiLoadMeshGlobal(\"" + name +
                            "\") gives a null handle");
@@ -77,19 +101,7 @@ Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vec
 }
 
 void CheckTextureInRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings) {
-    if (!IsNameBelowRoot(name)) {
-        warnings.push_back("texture name \"" + name + "\" is not a file name below Textures/: the simulator finds no texture");
-        return;
-    }
-    std::string path = BelowRoot(root, "Textures", name, ".dds");
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    if (!in) {
-        warnings.push_back(path + ": texture not found: flames and lamps with texture \"" + name + "\" have none");
-    } else if (!in.read(magic, 4) || std::string(magic, 4) != "DDS ") {
-        warnings.push_back(path + ": not a DirectDraw Surface (it does not start with \"DDS \"): flames and lamps with texture \"" +
-                           name + "\" have none");
-    }
+    CheckTexture(root, name, ".dds", "flames and lamps with texture \"" + name + "\" have none", warnings);
 }
 
 namespace {

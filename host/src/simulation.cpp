@@ -322,6 +322,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     std::vector<std::string> unmoved;
     CheckAnimatedGroups(v.state, unmoved);
     for (const std::string &w : unmoved) impl_->Warn(w);
+    check_meshes(v.state);
     for (const std::string &w : impl_->warnings) AddWarning(w);
     impl_->warnings.clear();
     for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
@@ -341,6 +342,24 @@ bool Simulation::legacy_first() const {
 // Whether events go through the legacy exports (legacy true) or the VESSEL2 members.
 bool Simulation::uses(bool legacy) const {
     return legacy ? interface_ != Interface::Current : interface_ != Interface::Legacy;
+}
+
+// Every vessel of a class has the same meshes and parts: the first one is checked.
+void Simulation::check_meshes(const VesselState &s) {
+    if (mesh_findings_.count(s.class_name)) return;
+    std::vector<MeshFinding> &found = mesh_findings_[s.class_name];
+    try {
+        found = CheckVesselMeshes(s);
+    } catch (const BenchError &e) {
+        impl_->Warn(std::string(e.what()) + "; the mesh was read again for its checks, and now it does not read");
+    }
+    for (const MeshFinding &f : found) impl_->Warn(f.message);
+}
+
+const std::vector<MeshFinding> &Simulation::mesh_findings(const std::string &class_name) const {
+    static const std::vector<MeshFinding> none;
+    auto found = mesh_findings_.find(class_name);
+    return found == mesh_findings_.end() ? none : found->second;
 }
 
 void Simulation::warn_version0(const Vessel &v) {

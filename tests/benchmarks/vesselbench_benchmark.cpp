@@ -8,6 +8,8 @@
 // and for a fleet of both, half and half:
 //   Setup/N              N vessels created and loaded from a scenario (1000, 10000, 100000)
 //   Run/1000/1000        1000 vessels created, loaded and run for 1000 frames
+// and the mesh checks of one class (run once per class, at its first vessel):
+//   MeshChecks/N         a hull of about N triangles with 24 parts on it and 60 points
 // After the table it prints the ratios. Timings on a busy machine are noisy: run it with
 // --benchmark_repetitions=N and the ratios take each benchmark's fastest repetition.
 // Run it from the build tree: build/bin/vesselbench_benchmark
@@ -15,6 +17,7 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +27,7 @@
 #include "allocation_counter.h"
 #include "timeline.h"
 #include "vesselbench/journal.h"
+#include "vesselbench/mesh_checks.h"
 #include "vesselbench/scenario.h"
 #include "vesselbench/simulation.h"
 
@@ -185,6 +189,44 @@ void Run(benchmark::State &state) {
         benchmark::Counter((double)vessels * frames, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(Run)->Args({1000, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A hull of bands round the z axis, closed at both ends, with boxes on its skin and
+// points on and off it, as big craft have.
+void MeshChecks(benchmark::State &state) {
+    const int bands = (int)std::lround(std::sqrt(state.range(0) / 2.0)), segments = bands;
+    const double PI = 3.14159265358979, LENGTH = 100, RADIUS = 8;
+    auto at = [&](int b, int s) {
+        double th = PI * b / bands, ph = 2 * PI * s / segments;
+        return _V(RADIUS * std::sin(th) * std::cos(ph), RADIUS * std::sin(th) * std::sin(ph), LENGTH / 2 * std::cos(th));
+    };
+    vbench::SurfaceGroup hull;
+    hull.mesh_name = "Bench";
+    for (int b = 0; b < bands; b++)
+        for (int s = 0; s < segments; s++) {
+            VECTOR3 p = at(b, s), q = at(b + 1, s), r = at(b + 1, s + 1), w = at(b, s + 1);
+            if (b > 0) hull.triangles.push_back({p, w, q});
+            if (b < bands - 1) hull.triangles.push_back({q, w, r});
+        }
+    std::vector<vbench::SurfaceGroup> groups{hull};
+    for (int i = 0; i < 24; i++) {
+        vbench::SurfaceGroup box;
+        box.group = i + 1;
+        box.mesh_name = "Bench";
+        VECTOR3 c = at(bands / 2, i * segments / 24);
+        for (int k = 0; k < 12; k++) {
+            double a = k * PI / 6;
+            box.triangles.push_back({c, _V(c.x + std::cos(a), c.y + std::sin(a), c.z + 1), _V(c.x, c.y, c.z + 2)});
+        }
+        groups.push_back(box);
+    }
+    std::vector<vbench::PlacedPoint> points;
+    for (int i = 0; i < 60; i++) points.push_back({"flame " + std::to_string(i), at(1 + i % (bands - 1), i), {}});
+    size_t found = 0;
+    for (auto _ : state) found = vbench::CheckMeshes("Bench", groups, points).size();
+    state.counters["triangles"] = (double)hull.triangles.size() + 24 * 12;
+    state.counters["findings"] = (double)found;
+}
+BENCHMARK(MeshChecks)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // Remembers each benchmark's fastest repetition, in nanoseconds per iteration, and its
 // counters, for the ratios.

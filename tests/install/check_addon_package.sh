@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The add-on as a player gets it: cpack's zip of a build tree, unpacked into an empty
 # folder, holds exactly the add-on's files in the simulator's layout (and so does
-# `cmake --install`), and every scenario of the zip runs there without a warning, as the
-# older releases drive the modules (--interface legacy) and as the current ones do
-# (--interface current).
+# `cmake --install`): every texture its meshes name, the manual as HTML with its pictures;
+# and every scenario of the zip runs there without a warning (the mesh checks' findings
+# aside, which mesh_checks_test judges), as the older releases drive the modules
+# (--interface legacy) and as the current ones do (--interface current).
 #
 #   check_addon_package.sh BUILD [--copy FILE]... BENCH [ARGS]...
 #
@@ -36,9 +37,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 edition=$(sed -n 's/^VB_ADDON_EDITION:STRING=//p' "$build/CMakeCache.txt")
 if [ -e "$build/Modules/Corvane.dll" ]; then ext=dll; else ext=so; fi
-expected="Config/Corvane.cfg
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+fixed="Config/Corvane.cfg
 Config/Tessil.cfg
 Doc/Corvane-Tessil-LICENSE.txt
+Doc/Corvane-Tessil.html
 Doc/Corvane-Tessil.md
 Meshes/Corvane.msh
 Meshes/Tessil.msh
@@ -51,6 +54,26 @@ Textures/KRV_Strobe_Blue.dds
 Textures/KRV_Strobe_Green.dds
 Textures/KRV_Strobe_Red.dds
 Textures/KRV_Strobe_White.dds"
+# The textures a mesh names: the lines after "TEXTURES n" at its end, paths below Textures/
+# with '\' between folders ("0" is none).
+mesh_textures() {
+  tr -d '\r' <"$1" | awk '/^TEXTURES[ \t]/ { n = $2; next } n > 0 { n--; if ($1 != "0") print $1 }' | tr '\\' '/'
+}
+# The file below ROOT/Textures/ that the simulator finds for a name, letter case aside.
+find_texture() {
+  find "$1/Textures" -type f -ipath "$1/Textures/$2" -print -quit 2>/dev/null | sed "s|^$1/||"
+}
+texture_names=$(for m in "$build"/Meshes/*.msh; do mesh_textures "$m"; done | LC_ALL=C sort -u)
+named_textures=
+while IFS= read -r name; do
+  [ -n "$name" ] || continue
+  found=$(find_texture "$build" "$name")
+  [ -n "$found" ] || fail "a mesh names the texture $name, which is not in $build/Textures"
+  named_textures+="$found"$'\n'
+done <<<"$texture_names"
+pictures=$(cd "$source_dir/docs" && find Corvane-Tessil -name '*.png' | sed 's|^|Doc/|')
+[ -n "$pictures" ] || fail "no pictures for the manual in $source_dir/docs/Corvane-Tessil"
+expected=$(printf '%s\n%s\n%s\n' "$fixed" "$pictures" "$named_textures" | sed '/^$/d' | LC_ALL=C sort -u)
 files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 
 # cmake --install lays out the same files as the zip.
@@ -78,6 +101,24 @@ while IFS= read -r f; do
 done <<<"$expected"
 echo "$zip_name: the add-on's $(echo "$expected" | wc -l) files, laid out as the simulator's folder"
 
+# Every texture the zip's meshes name is in its Textures/, and the manual's pages show
+# pictures that are in its Doc/.
+n=0
+while IFS= read -r name; do
+  [ -n "$name" ] || continue
+  [ -n "$(find_texture "$tmp/root" "$name")" ] || fail "$zip_name: a mesh names the texture $name, which is not in Textures/"
+  n=$((n + 1))
+done < <(for m in "$tmp"/root/Meshes/*.msh; do mesh_textures "$m"; done | LC_ALL=C sort -u)
+echo "$zip_name: the meshes name $n textures, every one in Textures/"
+html="$tmp/root/Doc/Corvane-Tessil.html"
+grep -q '<title>Corvane and Tessil</title>' "$html" || fail "$zip_name: Doc/Corvane-Tessil.html is not the manual"
+images=$(grep -o '<img src="[^"]*"' "$html" | sed 's/^<img src="//; s/"$//')
+[ -n "$images" ] || fail "$zip_name: the manual shows no picture"
+while IFS= read -r img; do
+  [ -f "$tmp/root/Doc/$img" ] || fail "$zip_name: the manual shows $img, which is not in Doc/"
+done <<<"$images"
+echo "$zip_name: the manual as HTML, with its $(echo "$images" | wc -l) pictures"
+
 for f in "${copies[@]}"; do cp "$f" "$tmp/root/"; done
 bench=()
 for a in "$@"; do
@@ -96,6 +137,7 @@ if [[ $(basename "${bench[0]}") == wine* ]]; then
   "${bench[0]}" wineboot --init </dev/null >/dev/null 2>&1 || true
 fi
 
+mesh_finding='^vesselbench: warning: class [^ :]+: mesh [0-9]+ \([^)]*\): '
 while IFS= read -r -d '' scn; do
   for interface in legacy current; do
     name="$(basename "$scn") (--interface $interface)"
@@ -105,8 +147,15 @@ while IFS= read -r -d '' scn; do
     status=$?
     set -e
     [ $status -eq 0 ] || fail "$name: exit status $status: $(cat "$tmp/err")"
-    [ ! -s "$tmp/err" ] || fail "$name: $(cat "$tmp/err")"
-    echo "$name: runs without a warning"
+    # the mesh checks' findings are mesh_checks_test's to judge; any other warning fails
+    findings=$(grep -c -E "$mesh_finding" "$tmp/err" || true)
+    grep -v -E "$mesh_finding" "$tmp/err" >"$tmp/other" || true
+    [ ! -s "$tmp/other" ] || fail "$name: $(cat "$tmp/other")"
+    if [ "$findings" -gt 0 ]; then
+      echo "$name: runs without a warning besides $findings findings of the mesh checks"
+    else
+      echo "$name: runs without a warning"
+    fi
   done
 done < <(find "$tmp/root/Scenarios" -name '*.scn' -print0 | sort -z)
 

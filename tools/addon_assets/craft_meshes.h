@@ -1,5 +1,6 @@
-// The two craft as low-poly meshes, drawn to the figures their modules give the
-// simulator: lamps, nozzles, docking ports and touchdown points sit on the hull.
+// The two craft's meshes, drawn to the figures their modules give the simulator: lamps sit
+// on their lenses, flames at their nozzles' exits, docking ports and touchdown points on
+// the hull.
 #ifndef ADDON_ASSETS_CRAFT_MESHES_H
 #define ADDON_ASSETS_CRAFT_MESHES_H
 
@@ -9,9 +10,6 @@ namespace addon_assets {
 
 Mesh CorvaneMesh();  // Meshes/Corvane.msh
 Mesh TessilMesh();   // Meshes/Tessil.msh
-
-// A group of several solids.
-Solid Join(std::initializer_list<Solid> parts);
 
 }  // namespace addon_assets
 

@@ -1,5 +1,6 @@
-// addon_assets ROOT: writes the craft's meshes and lamp textures into a simulator root
-// folder, as Meshes/Corvane.msh, Meshes/Tessil.msh and Textures/KRV_Strobe_*.dds.
+// addon_assets ROOT: writes the craft's meshes, their skins and the lamp textures into a
+// simulator root folder: Meshes/Corvane.msh, Meshes/Tessil.msh, the skins the meshes name
+// and Textures/KRV_Strobe_*.dds.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -7,13 +8,14 @@
 #include <sstream>
 
 #include "craft_meshes.h"
+#include "skins.h"
 #include "strobe_texture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const int TEXTURE_SIZE = 64;  // [pixels], square
+const int STROBE_SIZE = 64;  // [pixels], square
 
 // Written beside the target and renamed over it, so that a failed run leaves no half file.
 void WriteFile(const fs::path &path, const std::string &bytes) {
@@ -34,6 +36,8 @@ std::string MeshText(const addon_assets::Mesh &mesh) {
     return out.str();
 }
 
+std::string Bytes(const std::vector<std::uint8_t> &b) { return std::string(b.begin(), b.end()); }
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -42,13 +46,14 @@ int main(int argc, char **argv) {
         return 2;
     }
     try {
+        using namespace addon_assets;
         fs::path root = argv[1];
-        WriteFile(root / "Meshes" / "Corvane.msh", MeshText(addon_assets::CorvaneMesh()));
-        WriteFile(root / "Meshes" / "Tessil.msh", MeshText(addon_assets::TessilMesh()));
-        for (const addon_assets::StrobeColour &c : addon_assets::STROBE_COLOURS) {
-            std::vector<std::uint8_t> dds = addon_assets::StrobeTexture(c, TEXTURE_SIZE);
-            WriteFile(root / "Textures" / (std::string(c.name) + ".dds"), std::string(dds.begin(), dds.end()));
-        }
+        WriteFile(root / "Meshes" / "Corvane.msh", MeshText(CorvaneMesh()));
+        WriteFile(root / "Meshes" / "Tessil.msh", MeshText(TessilMesh()));
+        for (const auto &skins : {CorvaneSkins(), TessilSkins()})
+            for (const Skin &s : skins) WriteFile(root / "Textures" / s.file, Bytes(CompressedDds(s.paint(), s.format)));
+        for (const StrobeColour &c : STROBE_COLOURS)
+            WriteFile(root / "Textures" / (std::string(c.name) + ".dds"), Bytes(UncompressedDds(StrobeImage(c, STROBE_SIZE))));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "addon_assets: %s\n", e.what());
         return 1;

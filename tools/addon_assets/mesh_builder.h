@@ -1,13 +1,15 @@
-// Low-poly meshes in the simulator's text format (.msh), built from a few solid shapes.
-// Every solid is closed, and each of its faces is wound so that it faces outwards:
-// (v1 - v0) x (v2 - v0) points out of the solid, which is how the simulator expects a
-// triangle that is seen from outside in its left-handed vessel frame.
+// Meshes in the simulator's text format (.msh), built from closed solids. A solid is a grid
+// of rings swept along a path or turned about an axis: hulls, wings, nozzles, struts. Its
+// triangles face outwards: (v1 - v0) x (v2 - v0) points out of the solid, which is how the
+// simulator expects a triangle that is seen from outside in its left-handed vessel frame.
+// Vertex normals are shared across the grid's smooth seams and split along its hard edges.
 #ifndef ADDON_ASSETS_MESH_BUILDER_H
 #define ADDON_ASSETS_MESH_BUILDER_H
 
+#include <array>
+#include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace addon_assets {
@@ -21,50 +23,81 @@ Vec operator-(Vec a, Vec b);
 Vec operator*(double s, Vec a);
 double Dot(Vec a, Vec b);
 Vec Cross(Vec a, Vec b);  // the usual component formula
+double Length(Vec a);
+Vec Unit(Vec a);
+Vec Lerp(Vec a, Vec b, double t);
 
-// A flat polygon of a solid and a direction that points out of the solid there.
-struct Face {
-    std::vector<Vec> points;
-    Vec outward;
+struct Uv {
+    double u = 0, v = 0;
 };
 
-// A closed solid: the faces of one mesh group.
-using Solid = std::vector<Face>;
-
-// A box between two corners.
-Solid Box(Vec lo, Vec hi);
-// A cube of half-width half about c.
-Solid Around(Vec c, double half);
-// The solid mirrored to the other side of the centre line (x to -x), still facing outwards.
-Solid Mirror(const Solid &s);
-// Any six-sided block from its eight corners: the four of one end (in order around it),
-// then the four of the other end in the same order.
-Solid Block(const Vec (&corners)[8]);
-// A flat plate of the given thickness (along y) under a four-cornered outline given as
-// its top corners in order around it: wings, fins laid flat, panels.
-Solid Plate(const Vec (&outline)[4], double thickness);
-// The same plate standing on edge, its thickness along x: fins, masts.
-Solid Fin(const Vec (&outline)[4], double thickness);
-// A prism of n sides about an axis parallel to z through (cx, cy), from z0 to z1.
-Solid Cylinder(double cx, double cy, double radius, double z0, double z1, int sides);
-// A prism of n sides about an axis parallel to y through (cx, cz), from y0 to y1.
-Solid Post(double cx, double cz, double radius, double y0, double y1, int sides);
-// A prism from a convex outline in the x-y plane, from z0 to z1.
-Solid Extrude(const std::vector<std::pair<double, double>> &outline, double z0, double z1);
-// A tube about an axis parallel to z: outer and inner wall and the two rims.
-Solid Duct(double cx, double cy, double r_out, double r_in, double z0, double z1, int sides);
-
-// A hull: octagonal cross sections along z, joined into one closed solid.
-struct Section {
-    double z;
-    double half_width;  // at the widest [m]
-    double top, bottom; // y of the flat top and bottom [m]
-    double bottom_flat = 0.55;  // half width of the flat bottom, as a share of half_width
+struct Vertex {
+    Vec p, n;
+    Uv uv;
 };
-Solid Loft(const std::vector<Section> &sections);
 
-// Turns a solid's faces about an axis parallel to z through (cx, cy): rotor blades.
-Solid RotatedZ(const Solid &s, double cx, double cy, double angle);
+// One or more closed solids as indexed triangles.
+struct Surface {
+    std::vector<Vertex> vertices;
+    std::vector<std::array<int, 3>> triangles;
+    void Add(const Surface &other);
+};
+
+Surface Join(std::initializer_list<Surface> parts);
+
+// How a grid of rings becomes a solid. Rows are the rings (along the sweep), columns the
+// points of each ring (around it); the columns always close into a loop.
+struct SweepStyle {
+    bool wrap_rows = false;           // the last ring joins the first: a turned closed profile
+    std::vector<bool> row_crease;     // a hard edge runs round ring i (empty: none)
+    std::vector<bool> column_crease;  // a hard edge runs along column j (empty: none)
+    bool cap_first = false, cap_last = false;  // close an open end by a flat fan
+    // Texture coordinates of ring i, column j (j = columns at the seam, where the loop
+    // closes with its own coordinates); none without.
+    std::function<Uv(size_t i, size_t j)> uv;
+    std::function<Uv(Vec p)> cap_uv;  // of a cap's points; the ring's column 0 without
+};
+
+// A closed solid from rings of equal size. A ring whose points all coincide is a pole (a
+// pointed end). Throws std::logic_error for a solid that is not closed or whose normals
+// disagree with its triangles.
+Surface Sweep(const std::vector<std::vector<Vec>> &rings, const SweepStyle &style = {});
+
+// An axis in space: where it starts, which way it runs, and the direction (perpendicular to
+// it) in which a turned profile's angle 0 lies.
+struct Axis {
+    Vec origin, dir, ref;
+    Vec Side() const;  // dir x ref: angle 90 degrees
+    Vec At(double along, double radius, double angle) const;
+};
+Axis AxisAlong(Vec origin, Vec dir);  // some reference direction
+
+struct ProfilePoint {
+    double r, a;         // distance from the axis and along it [m]
+    bool crease = false; // a hard edge runs round the solid here
+};
+
+// A profile turned about an axis in `sides` steps. The profile runs from a point on the axis
+// to another (a closed solid of revolution), or, with wrap_rows, round a closed loop (a tube,
+// a ring, a duct). Texture coordinates, if asked for, come from `uv` for profile point i and
+// side j (j = sides at the seam).
+Surface Revolve(const std::vector<ProfilePoint> &profile, const Axis &axis, int sides, bool wrap_rows = false,
+                double phase = 0, std::function<Uv(size_t i, size_t j)> uv = nullptr);
+
+// Shapes of several parts.
+Surface Cylinder(Vec a, Vec b, double radius, int sides);             // flat ends
+Surface Capsule(Vec a, Vec b, double radius, int sides);              // rounded ends
+// A prism from a convex or star-shaped outline in a plane, from along0 to along1 on the
+// axis's direction; the outline's points are given as (ref, side) coordinates.
+Surface Prism(const std::vector<std::array<double, 2>> &outline, const Axis &axis, double along0, double along1,
+              const std::vector<bool> &smooth = {});
+
+// The surface mirrored x -> -x, still facing outwards.
+Surface Mirror(const Surface &s);
+
+// Where a ray from o along the unit direction d first meets the surface's triangles; a
+// negative number if it does not within max.
+double RayHit(const Surface &s, Vec o, Vec d, double max);
 
 struct Material {
     std::string name;
@@ -76,18 +109,20 @@ struct Material {
 
 struct Group {
     std::string label;
-    int material;  // 1-based index into the mesh's materials
-    Solid solid;
+    int material;     // 1-based index into the mesh's materials
+    int texture = 0;  // 1-based index into the mesh's textures, 0 none
+    Surface surface;
 };
 
 struct Mesh {
     std::vector<Material> materials;
+    std::vector<std::string> textures;  // file names below Textures/
     std::vector<Group> groups;
 };
 
-// Writes the mesh: one vertex per face corner with the face's normal, triangles fanned
-// from each face's first corner. Throws std::runtime_error for a group the simulator
-// could not take (no triangles, more than 65535 vertices, a material that is not there).
+// Writes the mesh. A textured group's vertices carry their texture coordinates. Throws
+// std::runtime_error for a group the simulator could not take (no triangles, more than
+// 65535 vertices, a material or texture that is not there, coordinates outside 0 to 1).
 void WriteMesh(std::ostream &out, const Mesh &mesh);
 
 }  // namespace addon_assets

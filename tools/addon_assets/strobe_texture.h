@@ -1,11 +1,11 @@
-// The lamp textures: a soft round spot of the lamp's colour on black, as an uncompressed
-// 32-bit DirectDraw Surface, so that it looks right blended additively or by alpha.
+// The lamp textures: a soft round spot of the lamp's colour on black, so that it looks
+// right blended additively or by alpha; written as uncompressed 32-bit DirectDraw Surfaces.
 #ifndef ADDON_ASSETS_STROBE_TEXTURE_H
 #define ADDON_ASSETS_STROBE_TEXTURE_H
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "painter.h"
 
 namespace addon_assets {
 
@@ -16,8 +16,7 @@ struct StrobeColour {
 
 extern const StrobeColour STROBE_COLOURS[4];
 
-// The file's bytes: "DDS ", the 124-byte header, then width x height pixels as B G R A.
-std::vector<std::uint8_t> StrobeTexture(const StrobeColour &colour, int size);
+Image StrobeImage(const StrobeColour &colour, int size);
 
 }  // namespace addon_assets
 

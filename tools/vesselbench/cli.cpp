@@ -33,6 +33,7 @@ const char *USAGE =
     "  inspect CLASS    set up one vessel of a class and show what it is made of\n"
     "  draw CLASS       draw it as SVG: views with its thrusters, lamps, port and\n"
     "                   touchdown points, its lift curve and its strobe schedule\n"
+    "  render CLASS     picture its meshes as the simulator shows them, as PNG\n"
     "  list             list the vessel classes and the scenarios of the root folder\n"
     "\n"
     "Options take their value as '--opt value' or '--opt=value'. 'vesselbench --version'\n"
@@ -51,6 +52,7 @@ const Command COMMANDS[] = {
     {"run", vbcli::RunCommand},
     {"inspect", vbcli::InspectCommand},
     {"draw", vbcli::DrawCommand},
+    {"render", vbcli::RenderCommand},
     {"list", vbcli::ListCommand},
 };
 

@@ -23,6 +23,7 @@ int RunCommand(const std::vector<std::string> &args);
 int InspectCommand(const std::vector<std::string> &args);
 int DrawCommand(const std::vector<std::string> &args);
 int ListCommand(const std::vector<std::string> &args);
+int RenderCommand(const std::vector<std::string> &args);
 
 // Fails before the work, not after it, when an output file cannot be written there.
 void CheckOutputPath(const std::string &path);

@@ -286,6 +286,11 @@ InspectModel BuildInspectModel(const VesselState &s, const std::string &module_p
     return m;
 }
 
+void AddMeshFindings(InspectModel &m, const std::vector<vbench::MeshFinding> &found) {
+    for (const vbench::MeshFinding &f : found)
+        if (f.mesh >= 0 && f.mesh < (int)m.meshes.size()) m.meshes[f.mesh].findings.push_back(f);
+}
+
 void AddStrobeCycle(InspectModel &m, vbench::Simulation &sim, const std::string &vessel) {
     StrobeCycle &c = m.strobes;
     for (const FlameRow &l : m.lamps)

@@ -102,6 +102,7 @@ struct MeshRow {
     std::vector<MeshGroupRow> groups;
     // animation components that name a group the mesh does not have
     std::vector<std::pair<AnimationUse, UINT>> missing;
+    std::vector<vbench::MeshFinding> findings;  // of the mesh checks, that name this mesh
 };
 
 struct Derived {
@@ -154,6 +155,9 @@ InspectModel BuildInspectModel(const vbench::VesselState &s, const std::string &
 // colours are lit on each frame of a cycle. Changes the vessel's state: call it after
 // the model has been built.
 void AddStrobeCycle(InspectModel &m, vbench::Simulation &sim, const std::string &vessel);
+
+// Hands each finding of the mesh checks to the mesh it names.
+void AddMeshFindings(InspectModel &m, const std::vector<vbench::MeshFinding> &found);
 
 std::string RecordName(int record);  // "A", "B", ... "Z", "AA"; "none" for -1
 

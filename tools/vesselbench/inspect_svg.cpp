@@ -4,6 +4,7 @@
 // <title> that names it, which viewers show on hover.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "inspect_model.h"
 #include "svg_writer.h"
@@ -246,17 +247,61 @@ private:
                 if (!g.moved_by.empty()) MeshGroup(r, g);
     }
 
-    void MeshGroup(const MeshRow &r, const MeshGroupRow &g) {
+    // The group's triangles that face the viewer, filled as one shape: the outline of their
+    // union. Each triangle's edges run the same way round on the page, so an edge two of them
+    // share runs once each way and cancels; what is left closes into the loops that bound
+    // them, and the nonzero fill rule fills what any triangle covers. A loop has a corner
+    // where the triangles' edges meet, at the page's precision.
+    std::string Outline(const MeshGroupRow &g) const {
         const ViewSpec &v = *view_;
-        std::string d;
+        using Point = std::pair<long, long>;  // [0.1 px]
+        auto at = [&](const VECTOR3 &p) { return Point{std::lround(U(p) * 10), std::lround(V(p) * 10)}; };
+        std::map<std::pair<Point, Point>, int> edges;  // directed, with their count
+        bool facing = false;
         for (const Triangle &t : g.triangles) {
             VECTOR3 a = t[0], b = t[1], c = t[2];
             // the outward normal's component toward the viewer, from the file's winding
             double n = (b.data[v.up] - a.data[v.up]) * (c.data[v.across] - a.data[v.across]) -
                        (b.data[v.across] - a.data[v.across]) * (c.data[v.up] - a.data[v.up]);
             if (v.sign * n <= MESH_FACING) continue;
-            d += "M" + Px(U(a)) + " " + Px(V(a)) + "L" + Px(U(b)) + " " + Px(V(b)) + "L" + Px(U(c)) + " " + Px(V(c)) + "Z";
+            facing = true;
+            const Point corner[3] = {at(a), at(b), at(c)};
+            for (int k = 0; k < 3; k++) {
+                Point from = corner[k], to = corner[(k + 1) % 3];
+                if (from == to) continue;
+                auto back = edges.find({to, from});
+                if (back != edges.end()) {
+                    if (--back->second == 0) edges.erase(back);
+                } else {
+                    edges[{from, to}]++;
+                }
+            }
         }
+        if (!facing) return "";
+        std::multimap<Point, Point> next;
+        for (const auto &e : edges)
+            for (int k = 0; k < e.second; k++) next.insert({e.first.first, e.first.second});
+        auto px = [](const Point &p) { return Px(p.first / 10.0) + " " + Px(p.second / 10.0); };
+        std::string d;
+        while (!next.empty()) {
+            auto it = next.begin();
+            Point start = it->first, to = it->second;
+            next.erase(it);
+            d += "M" + px(start);
+            while (to != start) {
+                d += "L" + px(to);
+                auto n2 = next.find(to);
+                if (n2 == next.end()) break;  // cannot happen: every corner has as many edges out as in
+                to = n2->second;
+                next.erase(n2);
+            }
+            d += "Z";
+        }
+        return d.empty() ? "M0 0Z" : d;
+    }
+
+    void MeshGroup(const MeshRow &r, const MeshGroupRow &g) {
+        std::string d = Outline(g);
         if (d.empty()) return;
         std::string name = "mesh group " + std::to_string(g.index) + (g.group.label.empty() ? "" : " (" + g.group.label + ")");
         bool animated = !g.moved_by.empty();

@@ -374,6 +374,30 @@ InspectDetail MeshGroups(const MeshRow &r) {
     return d;
 }
 
+// What the mesh checks found in a loaded mesh, each in a sentence.
+InspectDetail MeshFindings(const MeshRow &r) {
+    InspectDetail d;
+    d.heading = "mesh " + std::to_string(r.index) + " (" + r.mesh.name + "): " +
+                (r.findings.empty() ? std::string("the mesh checks find nothing")
+                                    : "what the mesh checks find (" + std::to_string(r.findings.size()) + ")");
+    InspectTable findings = Table("", "findings",
+                                  {{"", "kind", IN_JSON}, {"", "subject", IN_JSON}, {"", "position", IN_JSON},
+                                   {"", "group", IN_JSON}, {"", "other_group", IN_JSON}, {"", "distance", IN_JSON},
+                                   {"", "area", IN_JSON}, {"", "message", IN_JSON}});
+    findings.lines = true;
+    for (const vbench::MeshFinding &f : r.findings) {
+        bool point = f.kind == vbench::MeshFindingKind::Inside || f.kind == vbench::MeshFindingKind::Loose;
+        bool pair = f.kind == vbench::MeshFindingKind::Coplanar;
+        InspectRow row = Row({String(vbench::MeshFindingKindName(f.kind)), String(f.subject),
+                              point ? Vector(f.pos) : Absent(), Integer(f.group), pair ? Integer(f.other_group) : Absent(),
+                              Number(f.distance), pair ? Number(f.area) : Absent(), String(f.message)});
+        row.line = f.detail;
+        findings.rows.push_back(row);
+    }
+    d.tables = {findings};
+    return d;
+}
+
 InspectTable Meshes(const InspectModel &m) {
     InspectTable t = Table(Count("meshes", m.meshes.size()), "meshes",
                            {{"mesh", "", IN_TEXT}, {"name", "name"}, {"offset", "offset"}, {"", "loaded", IN_JSON}});
@@ -382,6 +406,7 @@ InspectTable Meshes(const InspectModel &m) {
         InspectRow row = Row({Integer(r.index), String(me.name), me.has_offset ? Vector(me.offset) : None("none"),
                               Bool(me.loaded, "loaded", "not loaded")});
         row.details.push_back(MeshGroups(r));
+        if (me.loaded) row.details.push_back(MeshFindings(r));
         t.rows.push_back(row);
     }
     return t;

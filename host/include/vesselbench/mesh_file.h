@@ -17,16 +17,27 @@ struct MeshFileGroup {
     std::string label;
     int material = 0;  // 1-based, 0 none
     int texture = 0;   // 1-based, 0 none
+    // Whether the group has a MATERIAL or TEXTURE line: without one, the simulator draws it
+    // with the previous group's.
+    bool material_line = false, texture_line = false;
     bool normals = true;
     std::vector<VECTOR3> positions;
     std::vector<VECTOR3> vertex_normals;  // empty with NONORMAL
+    std::vector<std::array<double, 2>> uvs;  // per vertex: u v, 0 0 where its line gives none
     std::vector<std::array<int, 3>> triangles;
+};
+
+// A material's colours, r g b a each.
+struct MeshMaterial {
+    std::array<double, 4> diffuse{}, ambient{}, specular{}, emissive{};
+    double power = 0;  // of the specular highlight
 };
 
 struct MeshFile {
     std::string path;
     std::vector<MeshFileGroup> groups;  // as in the file, empty ones too
     std::vector<std::string> materials;
+    std::vector<MeshMaterial> colours;  // by material, as materials
     std::vector<std::string> textures;
 };
 

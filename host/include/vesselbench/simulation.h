@@ -13,6 +13,7 @@
 #include "events.h"
 #include "export.h"
 #include "journal.h"
+#include "mesh_checks.h"
 #include "scenario.h"
 #include "state.h"
 
@@ -122,6 +123,9 @@ public:
     // Things the simulator ignored, each with the file and line it came from.
     const std::vector<std::string> &warnings() const { return warnings_; }
     void AddWarning(const std::string &w) { warnings_.push_back(w); }
+    // What the mesh checks found for a class, once its first vessel was set up (each
+    // finding is a warning too); empty for a class not yet created.
+    const std::vector<MeshFinding> &mesh_findings(const std::string &class_name) const;
 
     // For tests: the simulator refuses every attitude mode change (SetAttitudeMode false).
     void RefuseAttitudeModeChanges(bool refuse);
@@ -150,6 +154,7 @@ private:
     bool legacy_first() const;
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);
+    void check_meshes(const VesselState &s);
 
     std::string root_;
     std::unique_ptr<Impl> impl_;
@@ -176,6 +181,7 @@ private:
     Interface interface_ = Interface::Legacy;
     double mjd_ = DEFAULT_MJD;
     std::vector<std::string> version0_classes_;  // warned about once each
+    std::map<std::string, std::vector<MeshFinding>> mesh_findings_;  // by class, checked once each
     char keyboard_[256] = {};  // keys held down between events
     bool timestep_override_ = false;
     double override_simt_ = 0, override_simdt_ = 0;
