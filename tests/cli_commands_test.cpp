@@ -86,10 +86,13 @@ TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
         "    0.000  Corvane-1  created: class Corvane, module Corvane",
         "    0.000  Tessil-1   created: class Tessil, module Tessil",
         "    0.020  Corvane-1  lamps lit: red blue",  // the strobes, on the first frame
-        "    0.020  Corvane-1  animation 1 (mesh groups 48 and 63) starts rising from 0",  // the rotors
+        // the rotors
+        "    0.020  Corvane-1  animation 1 (rotor_starboard and rotor_port, mesh groups 48 and 63) starts rising from 0",
         "    0.020  Tessil-1   lamps lit: white",
         "    0.500  Corvane-1  key K: press taken, release passed on",
-        "    0.520  Corvane-1  animation 0 (mesh groups 55 and 54) starts rising from 0",  // the dock mechanism
+        // the dock mechanism
+        "    0.520  Corvane-1  animation 0 (dock_door_port and dock_door_starboard, mesh groups 55 and 54) starts rising "
+        "from 0",
         "    2.020  Corvane-1  contrails start (4 streams)",
         "    3.000  Corvane-1  key shift+K: press passed on, release passed on",
         "    5.520  Corvane-1  animation 0 stops at 1",  // open: 5 s of travel, and one frame to settle
@@ -104,7 +107,8 @@ TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
         "   11.020  Tessil-1   contrails start (4 streams)",
         "   11.020  Tessil-1   tanks 1, 2 and 3 filled to capacity (100, 100, 10 kg)",
         "   11.500  Tessil-1   main exhaust streams start (16 streams)",
-        "   12.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts falling from 1",
+        "   12.020  Corvane-1  animation 0 (dock_door_port and dock_door_starboard, mesh groups 55 and 54) starts falling "
+        "from 1",
         "   15.020  Corvane-1  contrails stop",
         "   17.020  Corvane-1  animation 0 stops at 0",
         "900 frames, 18 s simulated, 2 vessels",
@@ -398,7 +402,8 @@ TEST_F(RunTest, SavedScenarioRunsAgain) {
 
     Outcome second = Run({"half.scn", "--frames", "250"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_TRUE(HasLine(second.OutLines(), "    0.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts rising from 0.2"))
+    EXPECT_TRUE(HasLine(second.OutLines(), "    0.020  Corvane-1  animation 0 (dock_door_port and dock_door_starboard, "
+                                           "mesh groups 55 and 54) starts rising from 0.2"))
         << second.out;
     EXPECT_TRUE(HasLine(second.OutLines(), "    4.020  Corvane-1  animation 0 stops at 1")) << second.out;
 }

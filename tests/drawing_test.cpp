@@ -329,8 +329,9 @@ TEST(PlotTest, TheDemoRunTellsItsStoryPerVessel) {
     EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-tanks\">"), 2);
     EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-airspeed\">"), 2);
     // each vessel sees the dock and the undock of its own port
-    EXPECT_EQ(Occurrences(svg, "<title>6.02 s: port 0 docked to Tessil-1</title>"), 1);
-    EXPECT_EQ(Occurrences(svg, "<title>6.02 s: port 0 docked to Corvane-1</title>"), 1);
+    // at the time of the event, as the timeline tells it
+    EXPECT_EQ(Occurrences(svg, "<title>6 s: port 0 docked to Tessil-1</title>"), 1);
+    EXPECT_EQ(Occurrences(svg, "<title>6 s: port 0 docked to Corvane-1</title>"), 1);
     EXPECT_EQ(Occurrences(svg, "<g class=\"event event-undock\">"), 2);
     // 900 frames with one vessel of each class: a flash of each colour every 61 frames
     for (const char *colour : {"red", "green", "white", "blue"})
