@@ -391,6 +391,54 @@ TEST_F(RunTest, PipedOutputStaysClean) {
     EXPECT_EQ(o.out, "3000 frames, 60 s simulated, 200 vessels\n");
 }
 
+// A fleet is told for people by what its vessels do alike: past 8 vessels of a class that
+// say the same at the same time, one line with a count, at the place of the first; the
+// saved scenario's check counts each class. Up to 8 the lines are the vessels' own. The
+// JSON Lines keep a record per vessel.
+TEST_F(RunTest, AFleetIsToldByWhatItsVesselsDoAlike) {
+    struct Case {
+        int probes;
+        std::vector<std::string> lines;  // in this order
+        std::vector<std::string> absent;
+    } cases[] = {
+        {8,
+         {"    0.000  P-1  created: class Probe, module Probe", "    0.000  P-8  created: class Probe, module Probe",
+          "    0.120  P-3  tank 1 draining from 50 kg",
+          "loaded it back into a fresh simulation: P-1 (Probe), P-2 (Probe), P-3 (Probe), P-4 (Probe), P-5 (Probe), "
+          "P-6 (Probe), P-7 (Probe), P-8 (Probe); saving it again gives the same text"},
+         {"more of class"}},
+        {9,
+         {"    0.000  P-1  created: class Probe, module Probe (and 8 more of class Probe)",
+          "    0.000  P-1  state loaded from the scenario (and 8 more of class Probe)",
+          "    0.120  P-3  tank 1 draining from 50 kg",
+          "    1.000  P-1  state saved (and 8 more of class Probe)",
+          "loaded it back into a fresh simulation: 9 Probe; saving it again gives the same text"},
+         {"    0.000  P-2  created: class Probe, module Probe"}},
+    };
+    dir.Write("p.events", "0.1 P-3 thrust main 1\n");
+    for (const Case &c : cases) {
+        std::string ships = "BEGIN_SHIPS\n";
+        for (int i = 1; i <= c.probes; i++) ships += "P-" + std::to_string(i) + ":Probe\n  PRPLEVEL 0:0.5\nEND\n";
+        dir.Write("fleet.scn", ships + "END_SHIPS\n");
+        Outcome o = Run({"fleet.scn", "--events", "p.events", "--frames", "50", "--save", "again.scn"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::vector<std::string> out = o.OutLines();
+        int last = -1;
+        for (const std::string &line : c.lines) {
+            int at = Find(out, line);
+            EXPECT_TRUE(at >= 0 && out[at] == line) << c.probes << " probes, missing: " << line << "\n" << o.out;
+            EXPECT_GT(at, last) << "out of order: " << line;
+            last = std::max(last, at);
+        }
+        for (const std::string &text : c.absent) EXPECT_EQ(o.out.find(text), std::string::npos) << text << "\n" << o.out;
+
+        Outcome json = Run({"fleet.scn", "--events", "p.events", "--frames", "50", "--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(Occurrences(json.out, "\"kind\":\"created\""), c.probes) << json.out;
+        EXPECT_EQ(json.out.find("more of class"), std::string::npos);
+    }
+}
+
 // A scenario saved with --save loads again and saves to the same text; a mechanism
 // caught half open resumes from there.
 TEST_F(RunTest, SavedScenarioRunsAgain) {
