@@ -147,8 +147,55 @@ struct ViewAxes {
     int across;
     double sign;
     int up;
+    int toward;  // the viewer is on its positive side
 };
-const ViewAxes VIEW_AXES[] = {{"plan", 0, 1, 2}, {"side", 2, 1, 1}, {"front", 0, -1, 1}};
+const ViewAxes VIEW_AXES[] = {{"plan", 0, 1, 2, 1}, {"side", 2, 1, 1, 0}, {"front", 0, -1, 1, 2}};
+
+// Of two parts drawn at one point, the one nearer the viewer is drawn over the other: the
+// starboard lamp over the port lamp behind it, seen from starboard. The thrust arrows go
+// over the other parts, and of two that leave one point the same way the shorter one goes
+// over the longer, so that this shows past its end.
+void ExpectNearerDrawnLater(const Layout &layout, const std::string &view, const ViewAxes &axes) {
+    struct Drawn {
+        std::string name;
+        double u, v, rating;
+        std::string toward;
+    };
+    std::vector<Drawn> parts, arrows;
+    const std::regex part(
+        "<title>(thruster:\\d+|lamp \\(flame \\d+\\)|docking port \\d+)([^<]*)</title>"
+        "(?:<line x1=\"([-\\d.]+)\" y1=\"([-\\d.]+)\"|<circle cx=\"([-\\d.]+)\" cy=\"([-\\d.]+)\")");
+    for (std::sregex_iterator m(view.begin(), view.end(), part), end; m != end; ++m) {
+        std::string name = (*m)[1], rest = (*m)[2];
+        bool line = (*m)[3].matched;
+        Drawn d{name, std::stod((*m)[line ? 3 : 5]), std::stod((*m)[line ? 4 : 6]), 0, ""};
+        if (name.rfind("lamp", 0) == 0) d.name = "lamp " + std::regex_replace(name, std::regex("\\D"), "");
+        if (name.rfind("docking port ", 0) == 0) d.name = "port " + name.substr(13);
+        std::smatch rating;
+        if (name.rfind("thruster", 0) == 0 && std::regex_search(rest, rating, std::regex(", ([-\\d.e+]+) N, at .* toward (.*)"))) {
+            d.rating = std::stod(rating[1]);
+            d.toward = rating[2];
+            arrows.push_back(d);
+        } else {
+            ASSERT_TRUE(arrows.empty()) << axes.view << ": " << d.name << " over a thrust arrow";
+            parts.push_back(d);
+        }
+    }
+    int pairs = 0;
+    for (const std::vector<Drawn> *list : {&parts, &arrows})
+        for (size_t i = 0; i < list->size(); i++)
+            for (size_t j = i + 1; j < list->size(); j++) {
+                const Drawn &below = (*list)[i], &over = (*list)[j];
+                if (std::fabs(below.u - over.u) > 0.5 || std::fabs(below.v - over.v) > 0.5) continue;
+                double d_below = layout.where.at(below.name)[axes.toward], d_over = layout.where.at(over.name)[axes.toward];
+                EXPECT_LE(d_below, d_over) << axes.view << ": " << over.name << " is drawn over " << below.name;
+                if (list == &arrows && d_below == d_over && below.toward == over.toward) {
+                    EXPECT_GE(below.rating, over.rating) << axes.view << ": " << over.name << " over " << below.name;
+                }
+                pairs++;
+            }
+    EXPECT_GT(pairs, 0) << axes.view << ": parts at one point";
+}
 
 // Each drawn part lies at origin + scale * (its coordinates in the view), to the tenth of
 // a pixel the file keeps: one origin and one scale for the parts of a view.
@@ -226,6 +273,7 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
         // the mesh lies under the parts
         EXPECT_LT(view.rfind("<g class=\"mesh-group"), view.find("<g class=\"thruster ")) << axes.view;
         ExpectWhereInspectSays(layout, view, axes, scale);
+        ExpectNearerDrawnLater(layout, view, axes);
     }
     // the lift curve's nine corners and one cycle of the strobes
     EXPECT_EQ(Occurrences(svg, "<g class=\"lift-corner\">"), 9);
