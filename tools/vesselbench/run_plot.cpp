@@ -79,16 +79,17 @@ double Top(const std::vector<Series> &series) {
     return top;
 }
 
-// A value axis from 0: a whole number of nice steps up to at least `top`.
+// A value axis from 0 to `top`, or on to the next whole number of nice steps; ticked at
+// every step.
 struct ValueAxis {
     double hi, step;
-    explicit ValueAxis(double top) {
+    explicit ValueAxis(double top, bool to_a_step = true) {
         if (!(top > 0) || !std::isfinite(top)) top = 1;
         step = NiceStep(top / 2);
         int n = std::max(1, (int)std::ceil(top / step - 1e-6));  // not a step more for a rounding error
-        hi = n * step;
+        hi = to_a_step ? n * step : top;
     }
-    int ticks() const { return std::min(MAX_TICKS, (int)std::lround(hi / step)); }
+    int ticks() const { return std::min(MAX_TICKS, (int)std::floor(hi / step * (1 + 1e-9))); }
 };
 
 class PlotDrawing {
@@ -170,9 +171,10 @@ private:
         for (size_t k = 0; k < t.capacities.size(); k++)
             tanks.push_back(SeriesOf(t.tanks, k, "tank " + std::to_string(k + 1) + " (" + Num(t.capacities[k]) + " kg)"));
 
-        if (!anims.empty()) y = Lane("animation states", "anim", Merge(anims), "", y);
+        // states and levels from 0 to 1 (a rotor may pass its end state before it restarts)
+        if (!anims.empty()) y = Lane("animation states", "anim", Merge(anims), "", y, 1, false);
         if (!ratings.empty()) y = Lane("thrust ratings", "rating", Merge(ratings), " N", y);
-        if (!levels.empty()) y = Lane("thrust levels", "levels", Merge(levels), "", y, 1);
+        if (!levels.empty()) y = Lane("thrust levels", "levels", Merge(levels), "", y, 1, false);
         if (!tanks.empty()) y = Tanks(t, tanks, y);
         y = Lane("airspeed", "airspeed", {SeriesOf(t.airspeed, 0, "airspeed")}, " m/s", y);
         y = Flashes(t, y);
@@ -204,7 +206,7 @@ private:
     void ValueTicks(const ValueAxis &axis, const std::string &unit, double y0, double y1, const char *size) {
         for (int k = 0; k <= axis.ticks(); k++) {
             double v = k * axis.step, y = y1 - v / axis.hi * (y1 - y0 - 4) - 2;
-            if (k > 0 && k < axis.ticks())
+            if (k > 0 && v < axis.hi * (1 - 1e-9))  // the lane's edges are the lines of 0 and the top
                 svg_.Line(CHART_LEFT, y, CHART_RIGHT, y, std::string("stroke=\"") + TICK_GRID + "\"");
             svg_.Text(CHART_LEFT - 5, y + 3.5, (k == 0 ? "0" : Approx(v, 4)) + unit, "end",
                       std::string("font-size=\"") + size + "\" fill=\"#555555\"");
@@ -232,12 +234,12 @@ private:
     }
 
     double Lane(const std::string &title, const std::string &cls, const std::vector<Series> &series,
-                const std::string &unit, double top, double least_top = 0) {
+                const std::string &unit, double top, double least_top = 0, bool to_a_step = true) {
         svg_.Open("g " + Class("lane lane-" + cls));
         double y0 = Legend(series, top), y1 = y0 + LANE_HEIGHT;
         svg_.Text(MARGIN, y0 + 12, title, "start", "font-weight=\"bold\"");
         svg_.Rect(CHART_LEFT, y0, CHART_RIGHT - CHART_LEFT, LANE_HEIGHT, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
-        ValueAxis axis(std::max(least_top, Top(series)));
+        ValueAxis axis(std::max(least_top, Top(series)), to_a_step);
         ValueTicks(axis, unit, y0, y1, "10");
         for (size_t i = 0; i < series.size(); i++) StepLine(series[i], SeriesColour(i), y0, y1, axis);
         svg_.Close("g");
