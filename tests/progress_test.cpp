@@ -24,7 +24,8 @@ std::string Contents(std::FILE *f) {
 TEST(ProgressTest, ShowsEachPhaseAndTakesItsLineAway) {
     std::FILE *out = std::tmpfile();
     ASSERT_TRUE(out);
-    const std::string ships = "BEGIN_SHIPS\nA:Corvane\nEND\nB:Tessil\nEND\nC:Corvane\nEND\nEND_SHIPS\n";
+    const std::string ships =
+        "BEGIN_SHIPS\nA:Corvane\nEND\nB:Tessil\nEND\nC:Corvane\nEND\nEND_SHIPS\n";
     {
         vbcli::Progress progress(out, std::chrono::milliseconds(0));
         vbench::Simulation sim(VB_ROOT), fresh(VB_ROOT);
@@ -61,7 +62,9 @@ TEST(ProgressTest, ShowsEachPhaseAndTakesItsLineAway) {
     ASSERT_NE(blank, std::string::npos);
     EXPECT_EQ(text.back(), '\r');
     EXPECT_EQ(text.find_first_not_of(' ', blank + 1), text.size() - 1);
-    EXPECT_GE(text.size() - blank - 2, std::string("vesselbench: loading the saved scenario back, vessel 1 of 3 (33%)").size());
+    EXPECT_GE(
+        text.size() - blank - 2,
+        std::string("vesselbench: loading the saved scenario back, vessel 1 of 3 (33%)").size());
 }
 
 }  // namespace

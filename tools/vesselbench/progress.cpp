@@ -82,22 +82,25 @@ void Progress::Show(const vbench::Simulation &sim) {
     int percent = (int)(100.0 * (double)done_ / (double)total_);
     switch (phase_) {
     case FRAMES:
-        std::snprintf(line, sizeof line, "vesselbench: frame %lld of %lld (%d%%), %.3f s simulated", done_, total_,
-                      percent, sim.sim_time());
+        std::snprintf(line, sizeof line, "vesselbench: frame %lld of %lld (%d%%), %.3f s simulated",
+                      done_, total_, percent, sim.sim_time());
         break;
     case SETTING_UP:
-        std::snprintf(line, sizeof line, "vesselbench: setting up vessel %lld of %lld (%d%%)", done_, total_, percent);
+        std::snprintf(line, sizeof line, "vesselbench: setting up vessel %lld of %lld (%d%%)",
+                      done_, total_, percent);
         break;
     case SAVING:
-        std::snprintf(line, sizeof line, "vesselbench: saving vessel %lld of %lld (%d%%)", done_, total_, percent);
+        std::snprintf(line, sizeof line, "vesselbench: saving vessel %lld of %lld (%d%%)", done_,
+                      total_, percent);
         break;
     case LOADING_BACK:
-        std::snprintf(line, sizeof line, "vesselbench: loading the saved scenario back, vessel %lld of %lld (%d%%)",
+        std::snprintf(line, sizeof line,
+                      "vesselbench: loading the saved scenario back, vessel %lld of %lld (%d%%)",
                       done_, total_, percent);
         break;
     case SAVING_AGAIN:
-        std::snprintf(line, sizeof line, "vesselbench: saving it again, vessel %lld of %lld (%d%%)", done_, total_,
-                      percent);
+        std::snprintf(line, sizeof line, "vesselbench: saving it again, vessel %lld of %lld (%d%%)",
+                      done_, total_, percent);
         break;
     }
     // padded to cover what an earlier, longer line left

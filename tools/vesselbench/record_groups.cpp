@@ -48,9 +48,11 @@ void RecordGroups::Flush() {
         if (e.dropped) continue;
         const size_t count = groups_[e.group].count;
         if (count > TOLD_APART) {
-            e.record.text += " (and " + std::to_string(count - 1) + " more" +
-                             (e.record.vessel_class.empty() ? std::string() : " of class " + e.record.vessel_class) +
-                             ")";
+            e.record.text +=
+                " (and " + std::to_string(count - 1) + " more" +
+                (e.record.vessel_class.empty() ? std::string()
+                                               : " of class " + e.record.vessel_class) +
+                ")";
         }
         out_.Take(e.record);
     }

@@ -32,11 +32,14 @@ bool SameName(const char *a, const char *b) { return a == b || std::strcmp(a, b)
 
 // The same record, but for the vessel it is of.
 bool SameRecord(const RunRecord &a, const RunRecord &b) {
-    if (a.told != b.told || !SameName(a.kind, b.kind) || !SameNumber(a.time, b.time) || a.frame != b.frame ||
-        a.fields.size() != b.fields.size() || a.vessel_class != b.vessel_class)
+    if (a.told != b.told || !SameName(a.kind, b.kind) || !SameNumber(a.time, b.time) ||
+        a.frame != b.frame || a.fields.size() != b.fields.size() ||
+        a.vessel_class != b.vessel_class)
         return false;
     for (size_t i = 0; i < a.fields.size(); i++)
-        if (!SameName(a.fields[i].key, b.fields[i].key) || !SameValue(a.fields[i].value, b.fields[i].value)) return false;
+        if (!SameName(a.fields[i].key, b.fields[i].key) ||
+            !SameValue(a.fields[i].value, b.fields[i].value))
+            return false;
     return true;
 }
 
@@ -162,7 +165,8 @@ void SharedStories::Take(const RunRecord &r) {
     m.own.push_back(r);
 }
 
-void SharedStories::Split(const Story &base, const std::vector<size_t> &vessels, const RunRecord *records, size_t n) {
+void SharedStories::Split(const Story &base, const std::vector<size_t> &vessels,
+                          const RunRecord *records, size_t n) {
     Story fresh;
     fresh.told = base.told;
     for (size_t k = 0; k < n; k++) ReadRecord(fresh.told, records[k]);
@@ -189,10 +193,10 @@ void SharedStories::Settle() {
             alike.touched = false;
             continue;
         }
-        // its vessels by what they gave: all of the story's records, the first few of them, or others
+        // its vessels by what they gave: all of the story's records, the first few, or others
         std::vector<size_t> all;
         std::vector<std::vector<size_t>> first_few(stories_[id].pending);  // by how many
-        std::vector<std::vector<size_t>> parted;                                  // alike
+        std::vector<std::vector<size_t>> parted;                           // alike
         std::vector<std::uint64_t> parted_hash;
         for (size_t v : stories_[id].members) {
             Member &m = members_[v];
@@ -201,7 +205,9 @@ void SharedStories::Settle() {
                 Hash h;
                 for (const RunRecord &r : m.own) h.Record(r);
                 size_t g = 0;
-                while (g < parted.size() && !(parted_hash[g] == h.h && SameRecords(members_[parted[g][0]].own, m.own))) g++;
+                while (g < parted.size() &&
+                       !(parted_hash[g] == h.h && SameRecords(members_[parted[g][0]].own, m.own)))
+                    g++;
                 if (g == parted.size()) {
                     parted.emplace_back();
                     parted_hash.push_back(h.h);
@@ -214,7 +220,8 @@ void SharedStories::Settle() {
         }
         // each part a copy of the story as the frame began (Split copies before the list grows)
         for (size_t k = 0; k < first_few.size(); k++)
-            if (!first_few[k].empty()) Split(stories_[id], first_few[k], stories_[id].records.data(), k);
+            if (!first_few[k].empty())
+                Split(stories_[id], first_few[k], stories_[id].records.data(), k);
         for (const std::vector<size_t> &group : parted) {
             Member &m = members_[group[0]];
             Split(stories_[id], group, m.own.data(), m.own.size());

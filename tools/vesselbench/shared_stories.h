@@ -33,10 +33,10 @@ public:
 
 private:
     struct Member {
-        long story = -1;        // none before its parts are known
-        unsigned frame = 0;     // the last frame it gave a record in
-        size_t followed = 0;    // that frame's records of its story it gave, in order, so far
-        bool parted = false;    // it gave another record than its story's that frame
+        long story = -1;             // none before its parts are known
+        unsigned frame = 0;          // the last frame it gave a record in
+        size_t followed = 0;         // that frame's records of its story it gave, in order, so far
+        bool parted = false;         // it gave another record than its story's that frame
         std::vector<RunRecord> own;  // when parted, all it gave that frame
         std::string name;
     };
@@ -47,8 +47,8 @@ private:
         // `pending` of these, the others kept from earlier frames for their room.
         std::vector<RunRecord> records;
         size_t pending = 0;
-        long leader = -1;       // that vessel
-        bool touched = false;   // some vessel of it gave a record this frame
+        long leader = -1;      // that vessel
+        bool touched = false;  // some vessel of it gave a record this frame
         void Add(const RunRecord &r);
     };
 
@@ -58,13 +58,15 @@ private:
     // while they run alike.
     bool AllFollowed(const Story &s) const;
     // A new story for `vessels`: a copy of `base` as the frame began, with `records` read.
-    void Split(const Story &base, const std::vector<size_t> &vessels, const RunRecord *records, size_t n);
+    void Split(const Story &base, const std::vector<size_t> &vessels, const RunRecord *records,
+               size_t n);
 
     std::vector<Member> members_;  // by the vessels' places in the simulation
     std::vector<Story> stories_;
     unsigned frame_ = 1;
     std::vector<size_t> touched_;  // the stories touched this frame
-    std::unordered_map<std::uint64_t, std::vector<size_t>> begun_;  // the stories begun this frame, by their first record
+    // the stories begun this frame, by their first record
+    std::unordered_map<std::uint64_t, std::vector<size_t>> begun_;
 };
 
 }  // namespace vbcli

@@ -31,7 +31,9 @@ bool Is(const RunRecord &r, const char *kind) { return std::strcmp(r.kind, kind)
 void SetRatings(VesselStory &t, double time) {
     std::vector<double> ratings;
     for (long long first : t.group_first)
-        ratings.push_back(first >= 0 && first < (long long)t.thruster_ratings.size() ? t.thruster_ratings[first] : 0);
+        ratings.push_back(first >= 0 && first < (long long)t.thruster_ratings.size()
+                              ? t.thruster_ratings[first]
+                              : 0);
     t.ratings.Set(time, ratings);
 }
 
@@ -73,13 +75,16 @@ double Steps::value(size_t k, size_t i) const {
 size_t Steps::width() const {
     size_t most = 0;
     for (size_t k = 0; k < size(); k++)
-        most = std::max(most, (size_t)((k + 1 < size() ? starts_[k + 1] : values_.size()) - starts_[k]));
+        most = std::max(most,
+                        (size_t)((k + 1 < size() ? starts_[k + 1] : values_.size()) - starts_[k]));
     return most;
 }
 
 bool BeginsStory(const RunRecord &r) { return !r.told && Is(r, values::PARTS); }
 
-bool TellsStory(const RunRecord &r) { return !r.told || Is(r, "dock") || Is(r, "undock") || Is(r, "rating"); }
+bool TellsStory(const RunRecord &r) {
+    return !r.told || Is(r, "dock") || Is(r, "undock") || Is(r, "rating");
+}
 
 void ReadRecord(VesselStory &t, const RunRecord &r) {
     if (BeginsStory(r)) {
@@ -91,7 +96,8 @@ void ReadRecord(VesselStory &t, const RunRecord &r) {
         t.anim_labels = Strings(r, "anim_labels");
         t.capacities = Numbers(r, "capacities");
         for (const std::string &colour : Strings(r, "colours"))
-            if (std::find(t.colours.begin(), t.colours.end(), colour) == t.colours.end()) t.colours.push_back(colour);
+            if (std::find(t.colours.begin(), t.colours.end(), colour) == t.colours.end())
+                t.colours.push_back(colour);
         t.group_first = first ? first->integers : std::vector<long long>();
         t.thruster_ratings = Numbers(r, "ratings");
         SetRatings(t, r.time);
@@ -118,12 +124,14 @@ void ReadRecord(VesselStory &t, const RunRecord &r) {
     }
     if (Is(r, "dock") || Is(r, "undock")) {
         const RunValue *port = FieldOf(r, "port"), *other = FieldOf(r, "other");
-        t.docks.push_back(DockChange{r.time, port ? port->integer : 0, other ? other->string : "", Is(r, "dock")});
+        t.docks.push_back(DockChange{r.time, port ? port->integer : 0, other ? other->string : "",
+                                     Is(r, "dock")});
     } else if (Is(r, "rating")) {
         const RunValue *thrusters = FieldOf(r, "thrusters"), *max0 = FieldOf(r, "max0");
         if (!thrusters || !max0) return;
         for (long long n : thrusters->integers)
-            if (n >= 1 && n <= (long long)t.thruster_ratings.size()) t.thruster_ratings[n - 1] = max0->number;
+            if (n >= 1 && n <= (long long)t.thruster_ratings.size())
+                t.thruster_ratings[n - 1] = max0->number;
         SetRatings(t, r.time);
     }
 }

@@ -18,7 +18,9 @@ class Steps {
 public:
     // The values from `time` on; a point at the time of the last one takes its place.
     void Set(double time, const double *values, size_t n);
-    void Set(double time, const std::vector<double> &values) { Set(time, values.data(), values.size()); }
+    void Set(double time, const std::vector<double> &values) {
+        Set(time, values.data(), values.size());
+    }
     void Set(double time, double value) { Set(time, &value, 1); }
     size_t size() const { return times_.size(); }
     double time(size_t k) const { return times_[k]; }
@@ -47,7 +49,7 @@ struct VesselStory {
     std::vector<double> capacities;        // [kg], per tank
     std::vector<std::string> colours;      // lamp colours, in the order of their first lamp
     Steps anims, ratings, levels, tanks, airspeed;  // ratings per group: its first thruster's [N]
-    Steps lit;                                       // a mask of the colours lit
+    Steps lit;                                      // a mask of the colours lit
     std::vector<DockChange> docks;
     // the ratings as the records give them, per thruster, and per group its first thruster
     std::vector<double> thruster_ratings;
