@@ -60,6 +60,9 @@ struct Hash {
     void Of(const T &v) {
         Bytes(&v, sizeof v);
     }
+    // Of a value, only what its kind holds (a record's room may hold more from before).
+    // The names of the parts are the same for a class, as a rule: its numbers tell records
+    // apart, and SameRecord the rest.
     void Record(const RunRecord &r) {
         Of(r.told);
         Text(r.kind);
@@ -67,15 +70,21 @@ struct Hash {
         Of(r.frame);
         Text(r.vessel_class);
         for (const RunField &f : r.fields) {
-            Text(f.key);
             const RunValue &v = f.value;
             Of(v.kind);
-            Of(v.number);
-            Of(v.integer);
-            Text(v.string);
-            for (double d : v.numbers) Of(d);
-            for (long long i : v.integers) Of(i);
-            for (const std::string &s : v.strings) Text(s);
+            switch (v.kind) {
+            case RunValue::NUMBER: Of(v.number); break;
+            case RunValue::INTEGER:
+            case RunValue::BOOL: Of(v.integer); break;
+            case RunValue::STRING: Text(v.string); break;
+            case RunValue::NUMBERS:
+                if (!v.numbers.empty()) Bytes(v.numbers.data(), v.numbers.size() * sizeof(double));
+                break;
+            case RunValue::INTEGERS:
+                if (!v.integers.empty()) Bytes(v.integers.data(), v.integers.size() * sizeof(long long));
+                break;
+            default: break;
+            }
         }
     }
 };

@@ -53,8 +53,9 @@ void Timeline::Begin(const Simulation &sim) {
     for (size_t i = 0; i < sim.vessel_count(); i++) {
         say.At(i, sim.vessel_at(i));
         tracked_[i].LookAt(sim.vessel_at(i), false, sim.draws_current_animations(), *shared_names_, say);
-        EmitTold();  // a vessel's parts at a time, not the whole fleet's
+        EmitTold(false);  // a vessel's parts at a time, not the whole fleet's, in one record's room
     }
+    told_.Trim();
     FrameEnd(sim.sim_time());
 }
 
@@ -74,14 +75,10 @@ void Timeline::Emit(const RunRecord &r) {
         held_.push_back(r);
 }
 
-void Timeline::EmitTold() {
-    for (size_t i = 0; i < told_.count; i++) {
-        RunRecord &r = told_.records[i];
-        Emit(r);
-        // a record of many fields (a vessel's parts, a told change) is not kept for the next
-        if (r.fields.size() > 1) RunFields().swap(r.fields);
-    }
+void Timeline::EmitTold(bool trim) {
+    for (size_t i = 0; i < told_.count; i++) Emit(told_.records[i]);
     told_.count = 0;
+    if (trim) told_.Trim();
 }
 
 void Timeline::Record(const Simulation &sim, const std::string &vessel, const std::string &vessel_class,

@@ -55,7 +55,9 @@ private:
     void Emit(const RunRecord &record);
     void Check(const vbench::Simulation &sim, bool frame_end);
     void FlushKeys(const vbench::Simulation &sim, const vbench::Event *e);
-    void EmitTold();
+    // The records of the looks in progress handed on; their room kept, but that of the large
+    // ones unless `trim` is false (more of them follow).
+    void EmitTold(bool trim = true);
     void Record(const vbench::Simulation &sim, const std::string &vessel, const std::string &vessel_class,
                 const char *kind, std::string text, RunFields fields = {});
     void FrameEnd(double time);

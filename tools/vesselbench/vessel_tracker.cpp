@@ -38,6 +38,13 @@ std::string Words(const std::vector<std::string> &words) {
     return out;
 }
 
+// The record's field i, with this key and kind, its value as an earlier record left it.
+RunValue &Field(RunRecord &r, size_t i, const char *key, RunValue::Kind kind) {
+    r.fields[i].key = key;
+    r.fields[i].value.kind = kind;
+    return r.fields[i].value;
+}
+
 int LabelIndex(std::vector<std::string> &labels, const std::string &label) {
     for (size_t i = 0; i < labels.size(); i++)
         if (labels[i] == label) return (int)i;
@@ -352,28 +359,30 @@ void VesselTracker::Baseline(const VesselState &s, SharedNames &shared, const Te
         if ((size_t)t < names->thruster_groups.size() && !names->thruster_groups[t].empty())
             grouped_firing.push_back({t, s.thrusters[t].level});
     }
-    std::vector<std::string> groups;
-    std::vector<int> first;
-    for (const vbench::ThrusterGroup &g : s.groups) {
-        groups.push_back(vbench::GroupTypeName(g.type));
-        first.push_back(g.thrusters.empty() ? -1 : g.thrusters.front());
+    // Filled in place: the record of a fleet's looks before keeps its room for the next.
+    RunRecord &r = say.Slot(values::PARTS, false);
+    r.text.clear();
+    r.fields.resize(13);
+    RunValue &groups = Field(r, 1, "groups", RunValue::STRINGS), &first = Field(r, 2, "group_first", RunValue::INTEGERS);
+    groups.strings.resize(s.groups.size());
+    first.integers.clear();
+    for (size_t g = 0; g < s.groups.size(); g++) {
+        groups.strings[g].assign(vbench::GroupTypeName(s.groups[g].type));
+        first.integers.push_back(s.groups[g].thrusters.empty() ? -1 : s.groups[g].thrusters.front());
     }
-    std::vector<double> capacities, anims(reals.data(), reals.data() + nanims), masses(reals.data() + nanims,
-                                                                                    reals.data() + nanims + ntanks);
+    Field(r, 0, "class", RunValue::STRING).string.assign(s.class_name);
+    Field(r, 3, "ratings", RunValue::NUMBERS).numbers.assign(max0.begin(), max0.end());
+    std::vector<double> &capacities = Field(r, 4, "capacities", RunValue::NUMBERS).numbers;
+    capacities.clear();
     for (const vbench::Tank &k : s.tanks) capacities.push_back(k.max_mass);
-    say.Values(values::PARTS, {{"class", V::String(s.class_name)},
-                               {"groups", V::Strings(groups)},
-                               {"group_first", V::Integers(first)},
-                               {"ratings", V::Numbers(max0)},
-                               {"capacities", V::Numbers(capacities)},
-                               {"colours", V::Strings(names->colours)},
-                               {"anim_labels", V::Strings(names->anim_labels)},
-                               {"anims", V::Numbers(anims)},
-                               {"levels", V::Numbers(group_levels)},
-                               {"tanks", V::Numbers(masses)},
-                               {"airspeed", V::Number(s.airspeed)},
-                               {"lit", V::Strings(names->Colours(lamps))},
-                               {"docked", V::Strings(port_other)}});
+    Field(r, 5, "colours", RunValue::STRINGS).strings.assign(names->colours.begin(), names->colours.end());
+    Field(r, 6, "anim_labels", RunValue::STRINGS).strings.assign(names->anim_labels.begin(), names->anim_labels.end());
+    Field(r, 7, "anims", RunValue::NUMBERS).numbers.assign(reals.data(), reals.data() + nanims);
+    Field(r, 8, "levels", RunValue::NUMBERS).numbers.assign(group_levels.begin(), group_levels.end());
+    Field(r, 9, "tanks", RunValue::NUMBERS).numbers.assign(reals.data() + nanims, reals.data() + nanims + ntanks);
+    Field(r, 10, "airspeed", RunValue::NUMBER).number = s.airspeed;
+    names->Colours(lamps, Field(r, 11, "lit", RunValue::STRINGS).strings);
+    Field(r, 12, "docked", RunValue::STRINGS).strings.assign(port_other.begin(), port_other.end());
 }
 
 // ---------------------------------------------------------------- firing thrusters

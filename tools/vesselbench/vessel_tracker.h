@@ -91,6 +91,12 @@ struct RecordPool {
         if (count == records.size()) records.emplace_back();
         return records[count++];
     }
+    // The room of a record of many fields (a vessel's parts, a told change) is given back:
+    // the records of every frame have one.
+    void Trim() {
+        for (RunRecord &r : records)
+            if (r.fields.size() > 1) RunFields().swap(r.fields);
+    }
 };
 
 // Collects the records of the looks at the vessels, one vessel after the other.
