@@ -88,10 +88,13 @@ TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
         "    0.000  Corvane-1  created: class Corvane, module Corvane",
         "    0.000  Tessil-1   created: class Tessil, module Tessil",
         "    0.020  Corvane-1  lamps lit: red blue",  // the strobes, on the first frame
-        "    0.020  Corvane-1  animation 1 (mesh groups 48 and 63) starts rising from 0",  // the rotors
+        // the rotors
+        "    0.020  Corvane-1  animation 1 (rotor_starboard and rotor_port, mesh groups 48 and 63) starts rising from 0",
         "    0.020  Tessil-1   lamps lit: white",
         "    0.500  Corvane-1  key K: press taken, release passed on",
-        "    0.520  Corvane-1  animation 0 (mesh groups 55 and 54) starts rising from 0",  // the dock mechanism
+        // the dock mechanism
+        "    0.520  Corvane-1  animation 0 (dock_door_port and dock_door_starboard, mesh groups 55 and 54) starts rising "
+        "from 0",
         "    2.020  Corvane-1  contrails start (4 streams)",
         "    3.000  Corvane-1  key shift+K: press passed on, release passed on",
         "    5.520  Corvane-1  animation 0 stops at 1",  // open: 5 s of travel, and one frame to settle
@@ -106,7 +109,8 @@ TEST_P(DemoStoryTest, RunsFromAnyFolderAndTellsItsStory) {
         "   11.020  Tessil-1   contrails start (4 streams)",
         "   11.020  Tessil-1   tanks 1, 2 and 3 filled to capacity (100, 100, 10 kg)",
         "   11.500  Tessil-1   main exhaust streams start (16 streams)",
-        "   12.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts falling from 1",
+        "   12.020  Corvane-1  animation 0 (dock_door_port and dock_door_starboard, mesh groups 55 and 54) starts falling "
+        "from 1",
         "   15.020  Corvane-1  contrails stop",
         "   17.020  Corvane-1  animation 0 stops at 0",
         "900 frames, 18 s simulated, 2 vessels",
@@ -405,6 +409,54 @@ TEST_F(RunTest, PipedOutputStaysClean) {
     EXPECT_EQ(o.out, "3000 frames, 60 s simulated, 200 vessels\n");
 }
 
+// A fleet is told for people by what its vessels do alike: past 8 vessels of a class that
+// say the same at the same time, one line with a count, at the place of the first; the
+// saved scenario's check counts each class. Up to 8 the lines are the vessels' own. The
+// JSON Lines keep a record per vessel.
+TEST_F(RunTest, AFleetIsToldByWhatItsVesselsDoAlike) {
+    struct Case {
+        int probes;
+        std::vector<std::string> lines;  // in this order
+        std::vector<std::string> absent;
+    } cases[] = {
+        {8,
+         {"    0.000  P-1  created: class Probe, module Probe", "    0.000  P-8  created: class Probe, module Probe",
+          "    0.120  P-3  tank 1 draining from 50 kg",
+          "loaded it back into a fresh simulation: P-1 (Probe), P-2 (Probe), P-3 (Probe), P-4 (Probe), P-5 (Probe), "
+          "P-6 (Probe), P-7 (Probe), P-8 (Probe); saving it again gives the same text"},
+         {"more of class"}},
+        {9,
+         {"    0.000  P-1  created: class Probe, module Probe (and 8 more of class Probe)",
+          "    0.000  P-1  state loaded from the scenario (and 8 more of class Probe)",
+          "    0.120  P-3  tank 1 draining from 50 kg",
+          "    1.000  P-1  state saved (and 8 more of class Probe)",
+          "loaded it back into a fresh simulation: 9 Probe; saving it again gives the same text"},
+         {"    0.000  P-2  created: class Probe, module Probe"}},
+    };
+    dir.Write("p.events", "0.1 P-3 thrust main 1\n");
+    for (const Case &c : cases) {
+        std::string ships = "BEGIN_SHIPS\n";
+        for (int i = 1; i <= c.probes; i++) ships += "P-" + std::to_string(i) + ":Probe\n  PRPLEVEL 0:0.5\nEND\n";
+        dir.Write("fleet.scn", ships + "END_SHIPS\n");
+        Outcome o = Run({"fleet.scn", "--events", "p.events", "--frames", "50", "--save", "again.scn"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::vector<std::string> out = o.OutLines();
+        int last = -1;
+        for (const std::string &line : c.lines) {
+            int at = Find(out, line);
+            EXPECT_TRUE(at >= 0 && out[at] == line) << c.probes << " probes, missing: " << line << "\n" << o.out;
+            EXPECT_GT(at, last) << "out of order: " << line;
+            last = std::max(last, at);
+        }
+        for (const std::string &text : c.absent) EXPECT_EQ(o.out.find(text), std::string::npos) << text << "\n" << o.out;
+
+        Outcome json = Run({"fleet.scn", "--events", "p.events", "--frames", "50", "--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(Occurrences(json.out, "\"kind\":\"created\""), c.probes) << json.out;
+        EXPECT_EQ(json.out.find("more of class"), std::string::npos);
+    }
+}
+
 // A scenario saved with --save loads again and saves to the same text; a mechanism
 // caught half open resumes from there.
 TEST_F(RunTest, SavedScenarioRunsAgain) {
@@ -416,7 +468,8 @@ TEST_F(RunTest, SavedScenarioRunsAgain) {
 
     Outcome second = Run({"half.scn", "--frames", "250"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_TRUE(HasLine(second.OutLines(), "    0.020  Corvane-1  animation 0 (mesh groups 55 and 54) starts rising from 0.2"))
+    EXPECT_TRUE(HasLine(second.OutLines(), "    0.020  Corvane-1  animation 0 (dock_door_port and dock_door_starboard, "
+                                           "mesh groups 55 and 54) starts rising from 0.2"))
         << second.out;
     EXPECT_TRUE(HasLine(second.OutLines(), "    4.020  Corvane-1  animation 0 stops at 1")) << second.out;
 }

@@ -127,8 +127,55 @@ struct ViewAxes {
     int across;
     double sign;
     int up;
+    int toward;  // the viewer is on its positive side
 };
-const ViewAxes VIEW_AXES[] = {{"plan", 0, 1, 2}, {"side", 2, 1, 1}, {"front", 0, -1, 1}};
+const ViewAxes VIEW_AXES[] = {{"plan", 0, 1, 2, 1}, {"side", 2, 1, 1, 0}, {"front", 0, -1, 1, 2}};
+
+// Of two parts drawn at one point, the one nearer the viewer is drawn over the other: the
+// starboard lamp over the port lamp behind it, seen from starboard. The thrust arrows go
+// over the other parts, and of two that leave one point the same way the shorter one goes
+// over the longer, so that this shows past its end.
+void ExpectNearerDrawnLater(const Layout &layout, const std::string &view, const ViewAxes &axes) {
+    struct Drawn {
+        std::string name;
+        double u, v, rating;
+        std::string toward;
+    };
+    std::vector<Drawn> parts, arrows;
+    const std::regex part(
+        "<title>(thruster:\\d+|lamp \\(flame \\d+\\)|docking port \\d+)([^<]*)</title>"
+        "(?:<line x1=\"([-\\d.]+)\" y1=\"([-\\d.]+)\"|<circle cx=\"([-\\d.]+)\" cy=\"([-\\d.]+)\")");
+    for (std::sregex_iterator m(view.begin(), view.end(), part), end; m != end; ++m) {
+        std::string name = (*m)[1], rest = (*m)[2];
+        bool line = (*m)[3].matched;
+        Drawn d{name, std::stod((*m)[line ? 3 : 5]), std::stod((*m)[line ? 4 : 6]), 0, ""};
+        if (name.rfind("lamp", 0) == 0) d.name = "lamp " + std::regex_replace(name, std::regex("\\D"), "");
+        if (name.rfind("docking port ", 0) == 0) d.name = "port " + name.substr(13);
+        std::smatch rating;
+        if (name.rfind("thruster", 0) == 0 && std::regex_search(rest, rating, std::regex(", ([-\\d.e+]+) N, at .* toward (.*)"))) {
+            d.rating = std::stod(rating[1]);
+            d.toward = rating[2];
+            arrows.push_back(d);
+        } else {
+            ASSERT_TRUE(arrows.empty()) << axes.view << ": " << d.name << " over a thrust arrow";
+            parts.push_back(d);
+        }
+    }
+    int pairs = 0;
+    for (const std::vector<Drawn> *list : {&parts, &arrows})
+        for (size_t i = 0; i < list->size(); i++)
+            for (size_t j = i + 1; j < list->size(); j++) {
+                const Drawn &below = (*list)[i], &over = (*list)[j];
+                if (std::fabs(below.u - over.u) > 0.5 || std::fabs(below.v - over.v) > 0.5) continue;
+                double d_below = layout.where.at(below.name)[axes.toward], d_over = layout.where.at(over.name)[axes.toward];
+                EXPECT_LE(d_below, d_over) << axes.view << ": " << over.name << " is drawn over " << below.name;
+                if (list == &arrows && d_below == d_over && below.toward == over.toward) {
+                    EXPECT_GE(below.rating, over.rating) << axes.view << ": " << over.name << " over " << below.name;
+                }
+                pairs++;
+            }
+    EXPECT_GT(pairs, 0) << axes.view << ": parts at one point";
+}
 
 // Each drawn part lies at origin + scale * (its coordinates in the view), to the tenth of
 // a pixel the file keeps: one origin and one scale for the parts of a view.
@@ -206,6 +253,7 @@ TEST_P(DrawTest, EveryPartIsDrawnWhereInspectSaysInItsColour) {
         // the mesh lies under the parts
         EXPECT_LT(view.rfind("<g class=\"mesh-group"), view.find("<g class=\"thruster ")) << axes.view;
         ExpectWhereInspectSays(layout, view, axes, scale);
+        ExpectNearerDrawnLater(layout, view, axes);
     }
     // the lift curve's nine corners and one cycle of the strobes
     EXPECT_EQ(Occurrences(svg, "<g class=\"lift-corner\">"), 9);
@@ -309,12 +357,89 @@ TEST(PlotTest, TheDemoRunTellsItsStoryPerVessel) {
     EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-tanks\">"), 2);
     EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-airspeed\">"), 2);
     // each vessel sees the dock and the undock of its own port
-    EXPECT_EQ(Occurrences(svg, "<title>6.02 s: port 0 docked to Tessil-1</title>"), 1);
-    EXPECT_EQ(Occurrences(svg, "<title>6.02 s: port 0 docked to Corvane-1</title>"), 1);
+    // at the time of the event, as the timeline tells it
+    EXPECT_EQ(Occurrences(svg, "<title>6 s: port 0 docked to Tessil-1</title>"), 1);
+    EXPECT_EQ(Occurrences(svg, "<title>6 s: port 0 docked to Corvane-1</title>"), 1);
     EXPECT_EQ(Occurrences(svg, "<g class=\"event event-undock\">"), 2);
     // 900 frames with one vessel of each class: a flash of each colour every 61 frames
     for (const char *colour : {"red", "green", "white", "blue"})
         EXPECT_GE(Occurrences(svg, std::string("class=\"flash flash-") + colour + "\""), 14) << colour;
+    // each fires its main engine once: the heavy ship at half thrust
+    EXPECT_EQ(Occurrences(svg, "<g class=\"lane lane-levels\">"), 2);
+    // the ratings' axis in steps: 70000 N and 700000 N both read against it
+    for (const char *tick : {">0 N<", ">200000 N<", ">400000 N<", ">600000 N<", ">800000 N<"})
+        EXPECT_EQ(Occurrences(svg, tick), 1) << tick;
+    // each tank to its own capacity: the scout's two tanks that ran alike share a row
+    for (const char *tank : {">10000 kg<", ">700 kg<", ">100 kg<", ">10 kg<"}) EXPECT_GE(Occurrences(svg, tank), 1) << tank;
+}
+
+// The vessels of a class that ran alike are drawn once, with a count; a vessel that did
+// otherwise from some frame on has a story of its own from there, shared with those that
+// did the same.
+TEST(PlotTest, VesselsThatRanAlikeAreDrawnOnce) {
+    struct Case {
+        const char *events;
+        std::vector<std::string> titles;  // in this order
+    } cases[] = {
+        {"", {"P-1 (Probe) and 9 more of class Probe alike"}},
+        {"0.1 P-3 thrust main 1\n", {"P-1 (Probe) and 8 more of class Probe alike", "P-3 (Probe)"}},
+        {"0.1 P-3 thrust main 1\n0.1 P-7 thrust main 1\n0.3 P-5 airspeed 50\n",
+         {"P-1 (Probe) and 6 more of class Probe alike", "P-3 (Probe) and 1 more of class Probe alike", "P-5 (Probe)"}},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        MakeRoot(dir);
+        std::string ships = "BEGIN_SHIPS\n";
+        for (int i = 1; i <= 10; i++) ships += "P-" + std::to_string(i) + ":Probe\n  PRPLEVEL 0:0.5\nEND\n";
+        dir.Write("fleet.scn", ships + "END_SHIPS\n");
+        dir.Write("fleet.events", c.events);
+        Outcome o = RunVesselbench(
+            {"run", "fleet.scn", "--events", "fleet.events", "--frames", "40", "--plot", "f.svg", "--quiet", "--root", "."},
+            dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        ExpectReadable(dir, "f.svg");
+        std::string svg = dir.Read("f.svg");
+        EXPECT_EQ(Occurrences(svg, "<g class=\"plot-vessel\">"), (int)c.titles.size()) << c.events;
+        size_t at = 0;
+        for (const std::string &title : c.titles) {
+            at = svg.find(">" + title + "<", at);
+            EXPECT_NE(at, std::string::npos) << "missing, or out of order: " << title;
+            if (at == std::string::npos) break;
+        }
+    }
+}
+
+// The plot ends with any step length, however short or long: its time axis has a
+// handful of ticks, and a run whose time stands still (a step too short to add to it)
+// or runs out of numbers still gets a page.
+TEST(PlotTest, EndsWhateverTheStepLength) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *events;
+    } cases[] = {
+        {{"--dt", "1e-20"}, ""},
+        {{"--dt", "1e-320"}, ""},
+        {{}, "0.1 P-1 dt 1e-300\n0.1 P-1 thrust main 1\n"},
+        {{"--dt", "1e300"}, ""},
+        {{"--dt", "1e307"}, "0 P-1 thrust main 1\n"},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        MakeRoot(dir);
+        dir.Write("p.scn", "BEGIN_SHIPS\nP-1:Probe\n  PRPLEVEL 0:0.5\nEND\nEND_SHIPS\n");
+        dir.Write("p.events", c.events);
+        std::vector<std::string> args = {"run", "p.scn", "--events", "p.events", "--frames", "100",
+                                         "--plot", "p.svg", "--quiet", "--root", "."};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome o = RunVesselbench(args, dir.path());
+        std::string which = c.args.empty() ? std::string(c.events) : c.args[1];
+        ASSERT_EQ(o.status, 0) << which << ": " << o.err;
+        ExpectReadable(dir, "p.svg");
+        std::string svg = dir.Read("p.svg");
+        EXPECT_LT(svg.size(), 100000u) << which;
+        EXPECT_LE(Occurrences(svg, "font-size=\"11\">"), 40) << which << ": the time axis' ticks, and a few more";
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << which;
+    }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 //   Frame/CRAFT          one frame through the bench, no journal, no timeline
 //   FrameJournal/CRAFT   the same with a journal written as JSON Lines (to a counting sink)
 //   FrameTimeline/CRAFT  the same with the timeline watching every vessel
+//   FramePlot/CRAFT      the same with the run's plot reading the timeline's records too
 // and for a fleet of both, half and half:
 //   Setup/N              N vessels created and loaded from a scenario (1000, 10000, 100000)
 //   Run/1000/1000        1000 vessels created, loaded and run for 1000 frames
+//   RunCommand/100000/10[/plot]   `vesselbench run FLEET --frames 10 --quiet` as a whole,
+//                        set-up and saving the plot included, without and with --plot
 // and the mesh checks of one class (run once per class, at its first vessel):
 //   MeshChecks/N         a hull of about N triangles with 24 parts on it and 60 points
 // After the table it prints the ratios. Timings on a busy machine are noisy: run it with
@@ -17,6 +20,9 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +31,8 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "commands.h"
+#include "run_plot.h"
 #include "timeline.h"
 #include "vesselbench/journal.h"
 #include "vesselbench/mesh_checks.h"
@@ -51,14 +59,18 @@ const double STEP = 0.02;      // [s]
 const int WARM_UP_FRAMES = 200;
 const char *const CRAFT[] = {"Corvane", "Tessil"};
 
-// A scenario of `vessels` vessels: of one class, or alternating heavy ships and scouts.
-vbench::Scenario Fleet(int vessels, const char *only_class) {
+// The text of a scenario of `vessels` vessels: of one class, or alternating heavy ships and scouts.
+std::string FleetText(int vessels, const char *only_class) {
     std::string text = "BEGIN_SHIPS\n";
     for (int i = 0; i < vessels; i++) {
         std::string cls = only_class ? only_class : CRAFT[i % 2];
         text += cls + "-" + std::to_string(i) + ":" + cls + "\n  STATUS Orbiting Earth\n  RCSMODE 1\nEND\n";
     }
-    return vbench::ParseScenario("fleet.scn", text + "END_SHIPS\n");
+    return text + "END_SHIPS\n";
+}
+
+vbench::Scenario Fleet(int vessels, const char *only_class) {
+    return vbench::ParseScenario("fleet.scn", FleetText(vessels, only_class));
 }
 
 // A stream that drops what it is given and counts the bytes.
@@ -112,7 +124,7 @@ void FloorFrame(benchmark::State &state, const char *craft) {
     state.counters["vessel_frames_per_s"] = benchmark::Counter(FLEET, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-enum Watch { NOTHING, JOURNAL, TIMELINE };
+enum Watch { NOTHING, JOURNAL, TIMELINE, PLOT };
 
 void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
     Counter journal_bytes;
@@ -123,9 +135,11 @@ void BenchFrame(benchmark::State &state, const char *craft, Watch watch) {
         vbench::FileJournal journal(journal_out);
         vbcli::TimelineText printer(null_out);
         vbcli::Timeline timeline(&printer, false);
+        vbcli::RunPlot plot;
+        if (watch == PLOT) timeline.AddReader(&plot);
         vbench::Simulation sim(VB_ROOT);
         if (watch == JOURNAL) sim.AddJournal(&journal);
-        if (watch == TIMELINE) sim.AddObserver(&timeline);
+        if (watch == TIMELINE || watch == PLOT) sim.AddObserver(&timeline);
         sim.LoadScenario(Fleet(FLEET, craft));
         timeline.Begin(sim);
         // Past the first frames' changes: the timeline tells each lamp set's first two
@@ -227,6 +241,39 @@ void MeshChecks(benchmark::State &state) {
     state.counters["findings"] = (double)found;
 }
 BENCHMARK(MeshChecks)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+// The run command as a user calls it, in this process, its summary sent to /dev/null.
+void RunCommand(benchmark::State &state, bool with_plot) {
+    const int vessels = (int)state.range(0), frames = (int)state.range(1);
+    char folder[] = "/tmp/vesselbench_benchmark_XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string scenario = std::string(folder) + "/fleet.scn", svg = std::string(folder) + "/fleet.svg";
+    std::FILE *f = std::fopen(scenario.c_str(), "wb");
+    std::string text = FleetText(vessels, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::vector<std::string> args = {scenario, "--frames", std::to_string(frames), "--quiet", "--root", VB_ROOT};
+    if (with_plot) args.insert(args.end(), {"--plot", svg});
+    std::fflush(stdout);
+    int out = dup(1), null = open("/dev/null", O_WRONLY);
+    for (auto _ : state) {
+        dup2(null, 1);
+        vbcli::RunCommand(args);
+        std::fflush(stdout);
+        dup2(out, 1);
+    }
+    close(null);
+    close(out);
+    std::remove(scenario.c_str());
+    std::remove(svg.c_str());
+    rmdir(folder);
+    state.counters["vessel_frames_per_s"] =
+        benchmark::Counter((double)vessels * frames, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(RunCommand, quiet, false)->Args({100000, 10})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RunCommand, plot, true)->Args({100000, 10})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Remembers each benchmark's fastest repetition, in nanoseconds per iteration, and its
 // counters, for the ratios.
@@ -264,6 +311,7 @@ public:
             const Best *floor = Find(std::string("Floor/") + craft), *frame = Find(std::string("Frame/") + craft);
             const Best *journal = Find(std::string("FrameJournal/") + craft);
             const Best *timeline = Find(std::string("FrameTimeline/") + craft);
+            const Best *plot = Find(std::string("FramePlot/") + craft);
             if (floor && frame)
                 std::printf("  %-8s bench frame / floor frame     %6.2f   (%.0f ns and %.0f ns per vessel-frame)\n",
                             craft, frame->ns / floor->ns, frame->ns / FLEET, floor->ns / FLEET);
@@ -276,6 +324,9 @@ public:
             }
             if (frame && timeline)
                 std::printf("  %-8s with timeline / without       %6.2f\n", craft, timeline->ns / frame->ns);
+            if (timeline && plot)
+                std::printf("  %-8s with timeline and plot / timeline  %6.2f   (%.0f ns more per vessel-frame)\n", craft,
+                            plot->ns / timeline->ns, (plot->ns - timeline->ns) / FLEET);
             if (frame && frame->counters.count("allocs_per_vessel_frame"))
                 std::printf("  %-8s allocations per vessel-frame  %6.2f   (no journal, no timeline)\n", craft,
                             frame->counters.at("allocs_per_vessel_frame"));
@@ -291,6 +342,10 @@ public:
                         per_vessel(s100, 1e5) / per_vessel(s1, 1e3), s100->ns / 1e9);
         if (s100 && s100->counters.count("bytes_per_vessel"))
             std::printf("  memory a vessel (100000 vessels)          %.0f bytes\n", s100->counters.at("bytes_per_vessel"));
+        const Best *quiet = Find("RunCommand/quiet"), *plotted = Find("RunCommand/plot");
+        if (quiet && plotted)
+            std::printf("  run of 100000 vessels, 10 frames: %.2f s, with --plot %.2f s   (%.2f)\n", quiet->ns / 1e9,
+                        plotted->ns / 1e9, plotted->ns / quiet->ns);
     }
 };
 
@@ -305,6 +360,7 @@ int main(int argc, char **argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("FrameTimeline/" + c).c_str(), BenchFrame, craft, TIMELINE)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FramePlot/" + c).c_str(), BenchFrame, craft, PLOT)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -42,12 +42,12 @@ const double STROBE_LABEL_WIDTH = 52;
 
 // mesh
 const double MESH_FACING = 1e-9;  // [m2] of projected area: less is a triangle seen edge-on
-const char *MESH_FILL = "#98a2b0";
+const char *MESH_FILL = "#6f7b8c";
 const char *MESH_ANIMATED_FILL = "#f0b35a";
 const char *MESH_ANIMATED_EDGE = "#a8610a";
 
 const char *INK = "#222222";
-const char *PANEL_FILL = "#e6e9ee";
+const char *PANEL_FILL = "#f7f8fa";
 const char *GRID = "#c4c8cf";
 
 struct KindStyle {
@@ -188,11 +188,11 @@ private:
         svg_.Line(ox_, y, ox_, y + h, "stroke=\"#9aa0a8\" stroke-dasharray=\"4 3\" stroke-width=\"0.8\"");
         AxisKey(x + 8, y + h - 8);
         Outline();
-        Touchdown();
-        Ports();
+        TouchdownArea();
+        // the parts, what is nearer the viewer drawn over what is behind it; the thrust
+        // arrows, which stand for forces rather than things, over all of them
+        Markers();
         Thrusters();
-        Streams();
-        Lamps();
         for (const PendingLabel &l : pending_) Label(l.u, l.v, l.text);
         pending_.clear();
         svg_.Close("g");
@@ -354,24 +354,51 @@ private:
         return points;
     }
 
-    void Touchdown() {
+    // How near the viewer of the view being drawn a point is.
+    double Depth(const VECTOR3 &p) const { return p.data[view_->toward]; }
+
+    void TouchdownArea() {
         const auto &td = m_.vessel.touchdown;
-        if (td.size() >= 3) {
-            std::string points;
-            for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i])) + "," + Px(V(td[i]));
-            svg_.Raw("<polygon " + Class("touchdown") + " points=\"" + points +
-                     "\" fill=\"#d9c25a\" fill-opacity=\"0.3\" stroke=\"#8a7a20\" stroke-width=\"1.2\"/>\n");
-        }
-        for (size_t i = 0; i < td.size(); i++) {
-            double u = U(td[i]), v = V(td[i]);
-            svg_.Open("g " + Class("touchdown-point"));
-            svg_.Title("touchdown point " + std::to_string(i + 1) + " at " + Vec(td[i]));
-            svg_.Line(u - 4, v - 4, u + 4, v + 4, "stroke=\"#6b5d10\" stroke-width=\"1.6\"");
-            svg_.Line(u - 4, v + 4, u + 4, v - 4, "stroke=\"#6b5d10\" stroke-width=\"1.6\"");
-            svg_.Close("g");
-            Occupy(u, v, 4);
-            LabelLater(u, v, std::to_string(i + 1));
-        }
+        if (td.size() < 3) return;
+        std::string points;
+        for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i])) + "," + Px(V(td[i]));
+        svg_.Raw("<polygon " + Class("touchdown") + " points=\"" + points +
+                 "\" fill=\"#d9c25a\" fill-opacity=\"0.3\" stroke=\"#8a7a20\" stroke-width=\"1.2\"/>\n");
+    }
+
+    // Touchdown points, ports, stream origins and lamps, the farthest first.
+    void Markers() {
+        enum Kind { TOUCHDOWN, PORT, STREAM, LAMP };
+        struct Part {
+            double depth;
+            Kind kind;
+            size_t index;
+        };
+        std::vector<Part> parts;
+        const vbench::VesselState &s = m_.vessel;
+        for (size_t i = 0; i < s.touchdown.size(); i++) parts.push_back({Depth(s.touchdown[i]), TOUCHDOWN, i});
+        for (size_t i = 0; i < s.ports.size(); i++) parts.push_back({Depth(s.ports[i].pos), PORT, i});
+        for (size_t i = 0; i < m_.streams.size(); i++) parts.push_back({Depth(m_.streams[i].stream.pos), STREAM, i});
+        for (size_t i = 0; i < m_.lamps.size(); i++) parts.push_back({Depth(m_.lamps[i].exhaust.pos), LAMP, i});
+        std::stable_sort(parts.begin(), parts.end(), [](const Part &a, const Part &b) { return a.depth < b.depth; });
+        for (const Part &p : parts) switch (p.kind) {
+            case TOUCHDOWN: TouchdownPoint(p.index); break;
+            case PORT: Port(p.index); break;
+            case STREAM: Stream(m_.streams[p.index]); break;
+            case LAMP: Lamp(m_.lamps[p.index]); break;
+            }
+    }
+
+    void TouchdownPoint(size_t i) {
+        const VECTOR3 &p = m_.vessel.touchdown[i];
+        double u = U(p), v = V(p);
+        svg_.Open("g " + Class("touchdown-point"));
+        svg_.Title("touchdown point " + std::to_string(i + 1) + " at " + Vec(p));
+        svg_.Line(u - 4, v - 4, u + 4, v + 4, "stroke=\"#6b5d10\" stroke-width=\"1.6\"");
+        svg_.Line(u - 4, v + 4, u + 4, v - 4, "stroke=\"#6b5d10\" stroke-width=\"1.6\"");
+        svg_.Close("g");
+        Occupy(u, v, 4);
+        LabelLater(u, v, std::to_string(i + 1));
     }
 
     // An arrow of `len` px from (u, v) along the view's projection of dir, or the symbol of
@@ -403,59 +430,61 @@ private:
                  Px(bu + ev * hw) + "," + Px(bv - eu * hw) + "\" fill=\"" + colour + "\"/>\n");
     }
 
-    void Ports() {
-        const vbench::FrameList<vbench::DockPort> &ports = m_.vessel.ports;
-        for (size_t p = 0; p < ports.size(); p++) {
-            const vbench::DockPort &d = ports[p];
-            double u = U(d.pos), v = V(d.pos);
-            svg_.Open("g " + Class("port"));
-            svg_.Title("docking port " + std::to_string(p) + " at " + Vec(d.pos) + ", approach " + Vec(d.dir) +
-                       ", alignment " + Vec(d.rot));
-            svg_.Circle(u, v, PORT_RADIUS, "fill=\"none\" stroke=\"" + std::string(INK) + "\" stroke-width=\"1.8\"");
-            Arrow(u, v, d.dir, PORT_ARROW, INK, 1.4);
-            svg_.Close("g");
-            Occupy(u, v, PORT_RADIUS);
-            LabelLater(u, v, "port " + std::to_string(p), true);
-        }
+    void Port(size_t p) {
+        const vbench::DockPort &d = m_.vessel.ports[p];
+        double u = U(d.pos), v = V(d.pos);
+        svg_.Open("g " + Class("port"));
+        svg_.Title("docking port " + std::to_string(p) + " at " + Vec(d.pos) + ", approach " + Vec(d.dir) +
+                   ", alignment " + Vec(d.rot));
+        svg_.Circle(u, v, PORT_RADIUS, "fill=\"none\" stroke=\"" + std::string(INK) + "\" stroke-width=\"1.8\"");
+        Arrow(u, v, d.dir, PORT_ARROW, INK, 1.4);
+        svg_.Close("g");
+        Occupy(u, v, PORT_RADIUS);
+        LabelLater(u, v, "port " + std::to_string(p), true);
     }
 
+    // The thrust arrows, the farthest first; of those from one point the longest first, so
+    // that one under a shorter one (a retro engine under a translation thruster at the
+    // centre) shows past its end.
     void Thrusters() {
-        for (const ThrusterRow &t : m_.thrusters) {
-            if (t.kind == ThrusterKind::None) continue;  // lamp and contrail slots show as their lamps and streams
-            const char *kind = ThrusterKindName(t.kind);
+        std::vector<const ThrusterRow *> arrows;
+        for (const ThrusterRow &t : m_.thrusters)
+            if (t.kind != ThrusterKind::None) arrows.push_back(&t);  // lamp and contrail slots show as their lamps and streams
+        std::stable_sort(arrows.begin(), arrows.end(), [&](const ThrusterRow *a, const ThrusterRow *b) {
+            double da = Depth(a->place.pos), db = Depth(b->place.pos);
+            return da != db ? da < db : a->thruster.max0 > b->thruster.max0;
+        });
+        for (const ThrusterRow *t : arrows) {
+            const char *kind = ThrusterKindName(t->kind);
             svg_.Open("g " + Class(std::string("thruster thruster-") + kind));
-            svg_.Title(Ref("thruster", t.index) + " (" + t.groups + "), " + Num(t.thruster.max0) + " N, at " +
-                       Vec(t.place.pos) + " toward " + Vec(t.place.dir));
-            Arrow(U(t.place.pos), V(t.place.pos), t.place.dir, ArrowLength(t.thruster.max0), KindColour(t.kind), 2);
+            svg_.Title(Ref("thruster", t->index) + " (" + t->groups + "), " + Num(t->thruster.max0) + " N, at " +
+                       Vec(t->place.pos) + " toward " + Vec(t->place.dir));
+            Arrow(U(t->place.pos), V(t->place.pos), t->place.dir, ArrowLength(t->thruster.max0), KindColour(t->kind), 2);
             svg_.Close("g");
         }
     }
 
-    void Streams() {
-        for (const StreamRow &st : m_.streams) {
-            bool contrail = st.label == "contrails";
-            double u = U(st.stream.pos), v = V(st.stream.pos);
-            svg_.Open("g " + Class(contrail ? "stream stream-contrails" : "stream stream-exhaust"));
-            svg_.Title(Ref("stream", st.index) + " (" + st.label + ") from " + Vec(st.stream.pos));
-            if (contrail)
-                svg_.Raw("<polygon points=\"" + Px(u) + "," + Px(v - 5) + " " + Px(u + 5) + "," + Px(v) + " " + Px(u) + "," +
-                         Px(v + 5) + " " + Px(u - 5) + "," + Px(v) + "\" fill=\"none\" stroke=\"#3d5a80\" stroke-width=\"1.3\"/>\n");
-            else
-                svg_.Rect(u - 3, v - 3, 6, 6, "fill=\"none\" stroke=\"#5c5c5c\" stroke-width=\"1\"");
-            svg_.Close("g");
-            Occupy(u, v, 5);
-        }
+    void Stream(const StreamRow &st) {
+        bool contrail = st.label == "contrails";
+        double u = U(st.stream.pos), v = V(st.stream.pos);
+        svg_.Open("g " + Class(contrail ? "stream stream-contrails" : "stream stream-exhaust"));
+        svg_.Title(Ref("stream", st.index) + " (" + st.label + ") from " + Vec(st.stream.pos));
+        if (contrail)
+            svg_.Raw("<polygon points=\"" + Px(u) + "," + Px(v - 5) + " " + Px(u + 5) + "," + Px(v) + " " + Px(u) + "," +
+                     Px(v + 5) + " " + Px(u - 5) + "," + Px(v) + "\" fill=\"none\" stroke=\"#3d5a80\" stroke-width=\"1.3\"/>\n");
+        else
+            svg_.Rect(u - 3, v - 3, 6, 6, "fill=\"none\" stroke=\"#5c5c5c\" stroke-width=\"1\"");
+        svg_.Close("g");
+        Occupy(u, v, 5);
     }
 
-    void Lamps() {
-        for (const FlameRow &l : m_.lamps) {
-            svg_.Open("g " + Class("lamp lamp-" + l.label));
-            svg_.Title("lamp (flame " + std::to_string(l.index) + "), " + l.label + ", at " + Vec(l.exhaust.pos));
-            svg_.Circle(U(l.exhaust.pos), V(l.exhaust.pos), LAMP_RADIUS,
-                        std::string("fill=\"") + LampFill(l.label) + "\" stroke=\"" + INK + "\" stroke-width=\"1\"");
-            svg_.Close("g");
-            Occupy(U(l.exhaust.pos), V(l.exhaust.pos), LAMP_RADIUS + 1);
-        }
+    void Lamp(const FlameRow &l) {
+        svg_.Open("g " + Class("lamp lamp-" + l.label));
+        svg_.Title("lamp (flame " + std::to_string(l.index) + "), " + l.label + ", at " + Vec(l.exhaust.pos));
+        svg_.Circle(U(l.exhaust.pos), V(l.exhaust.pos), LAMP_RADIUS,
+                    std::string("fill=\"") + LampFill(l.label) + "\" stroke=\"" + INK + "\" stroke-width=\"1\"");
+        svg_.Close("g");
+        Occupy(U(l.exhaust.pos), V(l.exhaust.pos), LAMP_RADIUS + 1);
     }
 
     // ---------------------------------------------------------- legend and scale

@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include <algorithm>
 #include <string>
 
 #if defined(_WIN32)
@@ -12,11 +13,16 @@ namespace vbcli {
 
 namespace {
 
-// A run shorter than this shows no progress at all; after it, the line is redrawn at
+using Clock = std::chrono::steady_clock;
+
+// A phase shorter than this shows no progress at all; after it, the line is redrawn at
 // most this often.
 const std::chrono::milliseconds QUIET_START(500);
 const std::chrono::milliseconds REDRAW(200);
-const int WIDTH = 60;  // characters the line may take
+// The clock is read about this often, whatever a count costs.
+const std::chrono::milliseconds LOOK_LO(5), LOOK_HI(40);
+const long long MAX_STRIDE = 1 << 16;
+const int WIDTH = 60;  // characters a line takes at least
 
 }  // namespace
 
@@ -28,27 +34,83 @@ bool IsTerminal(std::FILE *f) {
 #endif
 }
 
-Progress::Progress(int total_frames)
-    : enabled_(total_frames > 0 && IsTerminal(stderr)),
-      stdout_is_terminal_(IsTerminal(stdout)),
-      total_(total_frames),
-      start_(std::chrono::steady_clock::now()),
-      last_(start_) {}
+Progress::Progress() : Progress(IsTerminal(stderr) ? stderr : nullptr, QUIET_START) {}
+
+Progress::Progress(std::FILE *out, std::chrono::milliseconds quiet_start)
+    : out_(out), stdout_is_terminal_(IsTerminal(stdout)), quiet_start_(quiet_start) {
+    Begin(SETTING_UP, 0);
+}
+
+void Progress::Begin(Phase phase, long long total) {
+    phase_ = phase;
+    total_ = total;
+    done_ = 0;
+    stride_ = next_look_ = 1;
+    shown_in_phase_ = false;
+    start_ = last_ = looked_ = Clock::now();
+}
+
+void Progress::VesselCreated(const vbench::Simulation &sim, const vbench::VesselState &) {
+    if (phase_ == SETTING_UP || phase_ == LOADING_BACK) Count(sim);
+}
+
+void Progress::StateSaved(const vbench::Simulation &sim, const vbench::VesselState &) {
+    if (phase_ == SAVING || phase_ == SAVING_AGAIN) Count(sim);
+}
 
 void Progress::FrameDone(const vbench::Simulation &sim) {
-    if (!enabled_ || (sim.frame() & 15) != 0) return;
-    auto now = std::chrono::steady_clock::now();
-    if (now - start_ < QUIET_START || now - last_ < REDRAW) return;
+    if (phase_ == FRAMES) Count(sim);
+}
+
+void Progress::Count(const vbench::Simulation &sim) {
+    done_++;
+    if (!out_ || total_ <= 0 || done_ < next_look_) return;
+    auto now = Clock::now();
+    // as many counts until the next look as keep the looks between LOOK_LO and LOOK_HI apart
+    if (now - looked_ < LOOK_LO && stride_ < MAX_STRIDE) stride_ *= 2;
+    if (now - looked_ > LOOK_HI && stride_ > 1) stride_ /= 2;
+    looked_ = now;
+    next_look_ = done_ + stride_;
+    if (now - start_ < quiet_start_ || (shown_in_phase_ && now - last_ < REDRAW)) return;
     last_ = now;
-    char line[128];
-    std::snprintf(line, sizeof line, "vesselbench: frame %d of %d (%d%%), %.3f s simulated", sim.frame(), total_,
-                  (int)(100.0 * sim.frame() / total_), sim.sim_time());
+    shown_in_phase_ = true;
+    Show(sim);
+}
+
+void Progress::Show(const vbench::Simulation &sim) {
+    char line[160];
+    int percent = (int)(100.0 * (double)done_ / (double)total_);
+    switch (phase_) {
+    case FRAMES:
+        std::snprintf(line, sizeof line, "vesselbench: frame %lld of %lld (%d%%), %.3f s simulated",
+                      done_, total_, percent, sim.sim_time());
+        break;
+    case SETTING_UP:
+        std::snprintf(line, sizeof line, "vesselbench: setting up vessel %lld of %lld (%d%%)",
+                      done_, total_, percent);
+        break;
+    case SAVING:
+        std::snprintf(line, sizeof line, "vesselbench: saving vessel %lld of %lld (%d%%)", done_,
+                      total_, percent);
+        break;
+    case LOADING_BACK:
+        std::snprintf(line, sizeof line,
+                      "vesselbench: loading the saved scenario back, vessel %lld of %lld (%d%%)",
+                      done_, total_, percent);
+        break;
+    case SAVING_AGAIN:
+        std::snprintf(line, sizeof line, "vesselbench: saving it again, vessel %lld of %lld (%d%%)",
+                      done_, total_, percent);
+        break;
+    }
+    // padded to cover what an earlier, longer line left
     std::string text = "\r" + std::string(line);
-    if ((int)text.size() < WIDTH) text.append(WIDTH - text.size(), ' ');
-    if ((int)text.size() - 1 > width_shown_) width_shown_ = (int)text.size() - 1;
+    int width = std::max(WIDTH, width_shown_);
+    if ((int)text.size() - 1 < width) text.append(width - (text.size() - 1), ' ');
+    width_shown_ = std::max(width_shown_, (int)text.size() - 1);
     if (stdout_is_terminal_) std::fflush(stdout);
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    std::fputs(text.c_str(), out_);
+    std::fflush(out_);
     shown_ = true;
 }
 
@@ -56,9 +118,9 @@ void Progress::Clear() {
     if (!shown_) return;
     shown_ = false;
     // the whole of the longest line shown, which may be wider than WIDTH
-    std::fputs(("\r" + std::string(width_shown_, ' ') + "\r").c_str(), stderr);
+    std::fputs(("\r" + std::string(width_shown_, ' ') + "\r").c_str(), out_);
     width_shown_ = 0;
-    std::fflush(stderr);
+    std::fflush(out_);
 }
 
 }  // namespace vbcli

@@ -2,6 +2,7 @@
 // timed events while printing the timeline, and writes the call journal and the saved
 // scenario where asked. A saved scenario is loaded back into a fresh simulation before
 // it is written, so that a file that would not load is never left behind.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "demo.h"
 #include "options.h"
 #include "progress.h"
+#include "record_groups.h"
 #include "run_plot.h"
 #include "timeline.h"
 #include "vesselbench/error.h"
@@ -185,27 +187,35 @@ int RunCommand(const std::vector<std::string> &args) {
                             (plot_file && plot_file->is_stdout());
     std::FILE *timeline_stream = output_on_stdout ? stderr : stdout;
 
-    Progress progress(o.frames);
-    std::unique_ptr<RecordPrinter> printer;
+    Progress progress;
+    std::unique_ptr<LinePrinter> printer;
     if (o.json)
         printer.reset(new TimelineJson(timeline_stream));
     else
         printer.reset(new TimelineText(timeline_stream));
-    Timeline timeline(printer.get(), o.quiet);
-    timeline.SetProgress(&progress);
-    RunPlot plot;
-    if (!o.plot.empty()) timeline.AddReader(&plot);
+    printer->SetProgress(&progress);
+    // The text tells what many vessels do alike once; the JSON Lines keep a record per vessel.
+    std::unique_ptr<RecordGroups> alike;
+    if (!o.json) alike.reset(new RecordGroups(*printer));
+    Timeline timeline(alike ? static_cast<RecordPrinter *>(alike.get()) : printer.get(), o.quiet);
+    // the plot draws what the timeline tells, and what it follows of every vessel
+    std::unique_ptr<RunPlot> plot;
+    if (!o.plot.empty()) {
+        plot.reset(new RunPlot);
+        timeline.AddReader(plot.get());
+    }
 
     vbench::Simulation sim(root);
     sim.SetInterface(o.interface);
     if (journal) sim.AddJournal(journal.get());
-    // the plot draws what the timeline tells, and what it follows of every vessel
-    if (!o.quiet || !o.plot.empty()) sim.AddObserver(&timeline);
+    if (timeline.WatchesVessels()) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);
     sim.SetStep(o.dt);
+    progress.Begin(Progress::SETTING_UP, (long long)scenario.ships.size());
     sim.LoadScenario(scenario);
     sim.SetEvents(events);
     timeline.Begin(sim);
+    progress.Begin(Progress::FRAMES, o.frames);
     sim.Run(o.frames);
     std::vector<const vbench::Event *> late = sim.PendingEvents();
     if (!late.empty()) {
@@ -220,7 +230,10 @@ int RunCommand(const std::vector<std::string> &args) {
         sim.AddWarning(late[0]->where() + when);
     }
     std::string saved;
-    if (!o.save.empty()) saved = sim.SaveScenarioText();
+    if (!o.save.empty()) {
+        progress.Begin(Progress::SAVING, (long long)sim.vessel_count());
+        saved = sim.SaveScenarioText();
+    }
     sim.ExitAll();
     progress.Clear();
 
@@ -233,13 +246,17 @@ int RunCommand(const std::vector<std::string> &args) {
     if (!o.save.empty()) {
         vbench::Simulation fresh(root);
         fresh.SetInterface(o.interface);
+        fresh.AddObserver(&progress);
         try {
+            progress.Begin(Progress::LOADING_BACK, (long long)sim.vessel_count());
             fresh.LoadScenario(vbench::ParseScenario(o.save, saved));
+            progress.Begin(Progress::SAVING_AGAIN, (long long)fresh.vessel_count());
             again = fresh.SaveScenarioText();
             fresh.ExitAll();
         } catch (const vbench::BenchError &e) {
             throw vbench::BenchError(std::string("the saved scenario does not load back, so it was not written: ") + e.what());
         }
+        progress.Clear();
         for (const vbench::VesselState *v : fresh.vessels()) loaded_back.push_back(LoadedVessel{v->name, v->class_name});
     }
 
@@ -254,7 +271,7 @@ int RunCommand(const std::vector<std::string> &args) {
             throw vbench::BenchError(out.path(), "cannot be written");
     };
     if (save_file) write(*save_file, saved);
-    if (plot_file) write(*plot_file, plot.Svg());
+    if (plot_file) write(*plot_file, plot->Svg());
     vbench::OutputFile *const files[] = {journal_file.get(), save_file.get(), plot_file.get()};
     for (vbench::OutputFile *f : files)
         if (f) f->Finish();
@@ -273,13 +290,22 @@ int RunCommand(const std::vector<std::string> &args) {
     if (!o.save.empty()) {
         timeline.Summary(sim, "scenario", "scenario saved to " + vbench::OutputName(o.save),
                          {{"file", RunValue::String(o.save)}});
+        // each vessel by name, or past a few the count of each class
         std::string who;
         RunValue names;
         names.kind = RunValue::OBJECTS;
+        std::vector<std::pair<std::string, size_t>> classes;  // in the order of their first vessel
         for (const LoadedVessel &v : loaded_back) {
-            who += (who.empty() ? "" : ", ") + v.name + " (" + v.class_name + ")";
+            if (loaded_back.size() <= TOLD_APART) who += (who.empty() ? "" : ", ") + v.name + " (" + v.class_name + ")";
             names.objects.push_back({{"name", v.name}, {"class", v.class_name}});
+            auto c = std::find_if(classes.begin(), classes.end(), [&](const auto &k) { return k.first == v.class_name; });
+            if (c == classes.end())
+                classes.push_back({v.class_name, 1});
+            else
+                c->second++;
         }
+        if (loaded_back.size() > TOLD_APART)
+            for (const auto &c : classes) who += (who.empty() ? "" : ", ") + std::to_string(c.second) + " " + c.first;
         std::string line_saved, line_again;
         int differs = FirstDifference(saved, again, line_saved, line_again);
         std::string verdict = differs == 0 ? "saving it again gives the same text"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "svg_writer.h"
 #include "text_table.h"
@@ -12,33 +13,51 @@ namespace vbcli {
 
 namespace {
 
-using vbench::VesselState;
-
 // page, [px]
 const double PAGE_WIDTH = 900;
 const double MARGIN = 30;
 const double CHART_LEFT = 190;
 const double CHART_RIGHT = PAGE_WIDTH - MARGIN;
-const double LANE_HEAD = 18;   // the series names above a lane
-const double LANE_HEIGHT = 46;
+const double LANE_HEAD = 18;  // the series names above a lane
+const double LEGEND_ROW = 14;  // a further row of them
+const double LANE_HEIGHT = 52;
+const double TANK_ROW = 30;  // a tank's own lane
 const double LANE_GAP = 10;
 const double FLASH_ROW = 11;
 const double VESSEL_GAP = 36;
 
+const size_t MAX_STORIES = 40;  // vessels drawn, counting those that ran alike once
+const int MAX_TICKS = 12;       // on an axis
+
 const char *SERIES_COLOURS[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b"};
 const char *GRID = "#c4c8cf";
+const char *TICK_GRID = "#e8eaee";
 
-// One line of a lane: a name and its value at every sample.
+const char *SeriesColour(size_t i) { return SERIES_COLOURS[i % (sizeof SERIES_COLOURS / sizeof *SERIES_COLOURS)]; }
+
+// One line of a lane: a name and its value from each time on, every value another than the one before.
 struct Series {
     std::string name;
-    std::vector<double> values;
+    std::vector<double> times, values;
 };
 
-// Series with the same values every sample drawn once, under all their names.
+Series SeriesOf(const Steps &steps, size_t i, const std::string &name) {
+    Series s{name, {}, {}};
+    for (size_t k = 0; k < steps.size(); k++) {
+        double v = steps.value(k, i);
+        if (!s.values.empty() && (v == s.values.back() || (std::isnan(v) && std::isnan(s.values.back())))) continue;
+        s.times.push_back(steps.time(k));
+        s.values.push_back(v);
+    }
+    return s;
+}
+
+// Series with the same values all the time drawn once, under all their names.
 std::vector<Series> Merge(const std::vector<Series> &in) {
     std::vector<Series> out;
     for (const Series &s : in) {
-        auto same = std::find_if(out.begin(), out.end(), [&](const Series &o) { return o.values == s.values; });
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const Series &o) { return o.values == s.values && o.times == s.times; });
         if (same == out.end())
             out.push_back(s);
         else
@@ -47,145 +66,249 @@ std::vector<Series> Merge(const std::vector<Series> &in) {
     return out;
 }
 
-bool Varies(const std::vector<double> &v) {
-    return !v.empty() && std::any_of(v.begin(), v.end(), [&](double x) { return x != v.front(); });
+bool Varies(const Series &s) { return s.values.size() > 1; }
+bool EverAbove0(const Series &s) {
+    return std::any_of(s.values.begin(), s.values.end(), [](double v) { return v > 0; });
 }
+
+double Top(const std::vector<Series> &series) {
+    double top = 0;
+    for (const Series &s : series)
+        for (double v : s.values)
+            if (std::isfinite(v)) top = std::max(top, v);
+    return top;
+}
+
+// A value axis from 0 to `top`, or on to the next whole number of nice steps; ticked at
+// every step.
+struct ValueAxis {
+    double hi, step;
+    explicit ValueAxis(double top, bool to_a_step = true) {
+        if (!(top > 0) || !std::isfinite(top)) top = 1;
+        step = NiceStep(top / 2);
+        int n = std::max(1, (int)std::ceil(top / step - 1e-6));  // not a step more for a rounding error
+        hi = to_a_step ? n * step : top;
+    }
+    int ticks() const { return std::min(MAX_TICKS, (int)std::floor(hi / step * (1 + 1e-9))); }
+};
 
 class PlotDrawing {
 public:
-    PlotDrawing(const std::vector<RunPlot::Track> &tracks) : tracks_(tracks), svg_(PAGE_WIDTH, 100, "the run, per vessel over time") {
-        for (const RunPlot::Track &t : tracks)
-            if (!t.samples.empty()) end_ = std::max(end_, t.samples.back().time);
-        if (!(end_ > 0)) end_ = 1;
+    PlotDrawing(const std::vector<SharedStories::Shared> &stories, double end)
+        : svg_(PAGE_WIDTH, 100, "the run, per vessel over time"), end_(end > 0 ? end : 1) {
+        // Past MAX_STORIES, each class's story of the most vessels, then the others of the
+        // most vessels; drawn in the order of their first vessels.
+        std::vector<size_t> order(stories.size());
+        for (size_t i = 0; i < order.size(); i++) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return stories[a].vessels > stories[b].vessels; });
+        std::vector<bool> drawn(stories.size(), stories.size() <= MAX_STORIES);
+        std::vector<std::string> classes;
+        size_t count = 0;
+        for (int pass = 0; pass < 2 && stories.size() > MAX_STORIES; pass++)
+            for (size_t i : order) {
+                const std::string &c = stories[i].story->class_name;
+                bool first_of_class = std::find(classes.begin(), classes.end(), c) == classes.end();
+                if (drawn[i] || count == MAX_STORIES || (pass == 0 && !first_of_class)) continue;
+                if (first_of_class) classes.push_back(c);
+                drawn[i] = true;
+                count++;
+            }
+        for (size_t i = 0; i < stories.size(); i++) {
+            vessels_ += stories[i].vessels;
+            if (drawn[i])
+                stories_.push_back(stories[i]);
+            else
+                untold_ += stories[i].vessels;
+        }
     }
 
     std::string Draw() {
         double y = MARGIN + 6;
         svg_.Text(MARGIN, y, "the run, per vessel over time", "start", "font-size=\"20\" font-weight=\"bold\"");
         y += 20;
-        svg_.Text(MARGIN, y, std::to_string(tracks_.size()) + " vessel" + (tracks_.size() == 1 ? "" : "s") + ", " +
-                                 Approx(end_, 6) + " s simulated; dashed lines: docking and undocking",
-                  "start", "fill=\"#444444\"");
+        std::string about = std::to_string(vessels_) + " vessel" + (vessels_ == 1 ? "" : "s") + ", " + Approx(end_, 6) +
+                            " s simulated; ";
+        if (stories_.size() + untold_ < vessels_) about += "the vessels of a class that ran alike drawn once; ";
+        svg_.Text(MARGIN, y, about + "dashed lines: docking and undocking", "start", "fill=\"#444444\"");
+        if (untold_ > 0) {
+            y += 18;
+            svg_.Text(MARGIN, y,
+                      std::to_string(stories_.size()) + " of the ways they ran drawn, those of the most vessels and " +
+                          "each class's commonest; " + std::to_string(untold_) + " vessels ran in ways not drawn",
+                      "start", "fill=\"#444444\"");
+        }
         y += 24;
-        for (const RunPlot::Track &t : tracks_) y = Vessel(t, y) + VESSEL_GAP;
+        for (const SharedStories::Shared &s : stories_) y = Vessel(s, y) + VESSEL_GAP;
         svg_.SetHeight(std::ceil(y - VESSEL_GAP + MARGIN));
         return svg_.str();
     }
 
 private:
-    double X(double t) const { return CHART_LEFT + t / end_ * (CHART_RIGHT - CHART_LEFT); }
+    double X(double t) const { return CHART_LEFT + std::min(std::max(t, 0.0), end_) / end_ * (CHART_RIGHT - CHART_LEFT); }
 
-    double Vessel(const RunPlot::Track &t, double top) {
+    double Vessel(const SharedStories::Shared &story, double top) {
+        const VesselStory &t = *story.story;
         svg_.Open("g " + Class("plot-vessel"));
-        svg_.Text(MARGIN, top + 14, t.name + " (" + t.class_name + ")", "start", "font-size=\"15\" font-weight=\"bold\"");
+        std::string title = *story.first + " (" + t.class_name + ")";
+        if (story.vessels > 1)
+            title += " and " + std::to_string(story.vessels - 1) + " more of class " + t.class_name + " alike";
+        svg_.Text(MARGIN, top + 14, title, "start", "font-size=\"15\" font-weight=\"bold\"");
         double y = top + 24;
         double lanes_top = y;
-        size_t n = t.samples.size();
 
-        std::vector<Series> anims, ratings, tanks, airspeed(1);
-        airspeed[0].name = "airspeed";
-        for (size_t a = 0; n && a < t.samples[0].anims.size(); a++) {
-            Series s{"animation " + std::to_string(a), {}};
-            for (const RunPlot::Sample &p : t.samples) s.values.push_back(a < p.anims.size() ? p.anims[a] : 0);
-            anims.push_back(s);
+        std::vector<Series> anims, ratings, levels, tanks;
+        for (size_t a = 0; a < t.anims.width(); a++) {
+            std::string label = a < t.anim_labels.size() ? t.anim_labels[a] : "";
+            anims.push_back(SeriesOf(t.anims, a, "animation " + std::to_string(a) + (label.empty() ? "" : " (" + label + ")")));
         }
         for (size_t g = 0; g < t.groups.size(); g++) {
-            Series s{t.groups[g], {}};
-            for (const RunPlot::Sample &p : t.samples) s.values.push_back(g < p.ratings.size() ? p.ratings[g] : 0);
-            if (Varies(s.values)) ratings.push_back(s);
+            Series r = SeriesOf(t.ratings, g, t.groups[g]);
+            if (Varies(r)) ratings.push_back(r);
+            Series l = SeriesOf(t.levels, g, t.groups[g]);
+            if (EverAbove0(l)) levels.push_back(l);
         }
-        for (size_t k = 0; k < t.capacities.size(); k++) {
-            Series s{"tank " + std::to_string(k + 1) + " (" + Num(t.capacities[k]) + " kg)", {}};
-            for (const RunPlot::Sample &p : t.samples) s.values.push_back(k < p.tanks.size() ? p.tanks[k] : 0);
-            tanks.push_back(s);
-        }
-        for (const RunPlot::Sample &p : t.samples) airspeed[0].values.push_back(p.airspeed);
+        for (size_t k = 0; k < t.capacities.size(); k++)
+            tanks.push_back(SeriesOf(t.tanks, k, "tank " + std::to_string(k + 1) + " (" + Num(t.capacities[k]) + " kg)"));
 
-        if (!anims.empty()) y = Lane("animation states", "anim", Merge(anims), 0, 1, "", t, y);
-        if (!ratings.empty()) y = Lane("thrust ratings", "rating", Merge(ratings), 0, Top(ratings), " N", t, y);
-        if (!tanks.empty()) y = Lane("tank masses", "tanks", Merge(tanks), 0, Top(tanks), " kg", t, y);
-        y = Lane("airspeed", "airspeed", airspeed, 0, std::max(1.0, Top(airspeed)), " m/s", t, y);
+        // states and levels from 0 to 1 (a rotor may pass its end state before it restarts)
+        if (!anims.empty()) y = Lane("animation states", "anim", Merge(anims), "", y, 1, false);
+        if (!ratings.empty()) y = Lane("thrust ratings", "rating", Merge(ratings), " N", y);
+        if (!levels.empty()) y = Lane("thrust levels", "levels", Merge(levels), "", y, 1, false);
+        if (!tanks.empty()) y = Tanks(t, tanks, y);
+        y = Lane("airspeed", "airspeed", {SeriesOf(t.airspeed, 0, "airspeed")}, " m/s", y);
         y = Flashes(t, y);
-        Axis(y);
+        TimeAxis(y);
         Docking(t, lanes_top, y);
         svg_.Close("g");
         return y + 30;
     }
 
-    static double Top(const std::vector<Series> &series) {
-        double top = 0;
-        for (const Series &s : series)
-            for (double v : s.values) top = std::max(top, v);
-        return top > 0 ? top : 1;
-    }
-
-    double Lane(const std::string &title, const std::string &cls, const std::vector<Series> &series, double lo, double hi,
-                const std::string &unit, const RunPlot::Track &t, double top) {
-        svg_.Open("g " + Class("lane lane-" + cls));
-        svg_.Text(MARGIN, top + LANE_HEAD + 12, title, "start", "font-weight=\"bold\"");
-        // the series' names in a row above the lane, as far as they fit
-        double x = CHART_LEFT;
+    // The series' names in rows above a lane, each with its colour; the lane's top.
+    double Legend(const std::vector<Series> &series, double top) {
+        double x = CHART_LEFT, row = 0;
         for (size_t i = 0; i < series.size(); i++) {
-            const char *colour = SERIES_COLOURS[i % (sizeof SERIES_COLOURS / sizeof *SERIES_COLOURS)];
-            std::string name = series[i].name;
+            const std::string &name = series[i].name;
             double w = 18 + name.size() * SVG_CHAR_WIDTH * 0.92;
-            if (x + w > CHART_RIGHT) break;
-            svg_.Line(x, top + LANE_HEAD - 6, x + 12, top + LANE_HEAD - 6, std::string("stroke=\"") + colour + "\" stroke-width=\"2.5\"");
-            svg_.Text(x + 16, top + LANE_HEAD - 2, name, "start", "font-size=\"11\"");
+            if (x + w > CHART_RIGHT && x > CHART_LEFT) {
+                x = CHART_LEFT;
+                row++;
+            }
+            double y = top + LANE_HEAD + row * LEGEND_ROW;
+            svg_.Line(x, y - 6, x + 12, y - 6, std::string("stroke=\"") + SeriesColour(i) + "\" stroke-width=\"2.5\"");
+            svg_.Text(x + 16, y - 2, name, "start", "font-size=\"11\"");
             x += w + 12;
         }
-        double y0 = top + LANE_HEAD, y1 = y0 + LANE_HEIGHT;
-        svg_.Rect(CHART_LEFT, y0, CHART_RIGHT - CHART_LEFT, LANE_HEIGHT, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
-        svg_.Text(CHART_LEFT - 5, y0 + 9, Approx(hi, 4) + unit, "end", "font-size=\"10\" fill=\"#555555\"");
-        svg_.Text(CHART_LEFT - 5, y1, Approx(lo, 4) + unit, "end", "font-size=\"10\" fill=\"#555555\"");
-        auto Y = [&](double v) { return y1 - (v - lo) / (hi - lo) * (LANE_HEIGHT - 4) - 2; };
-        for (size_t i = 0; i < series.size(); i++) {
-            const char *colour = SERIES_COLOURS[i % (sizeof SERIES_COLOURS / sizeof *SERIES_COLOURS)];
-            // a step line: each value holds until the next sample
-            std::string points;
-            const std::vector<double> &v = series[i].values;
-            for (size_t k = 0; k < v.size(); k++) {
-                double tx = X(t.samples[k].time);
-                if (k > 0 && v[k] != v[k - 1]) points += " " + Px(tx) + "," + Px(Y(v[k - 1]));
-                if (k == 0 || v[k] != v[k - 1] || k + 1 == v.size()) points += (points.empty() ? "" : " ") + Px(tx) + "," + Px(Y(v[k]));
-            }
-            svg_.Open("g " + Class("series"));
-            svg_.Title(series[i].name);
-            svg_.Raw("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour +
-                     "\" stroke-width=\"1.8\" stroke-linejoin=\"round\"/>\n");
-            svg_.Close("g");
+        return top + LANE_HEAD + row * LEGEND_ROW;
+    }
+
+    // Labels and light lines at the axis' steps, from y0 (its top) to y1 (0).
+    void ValueTicks(const ValueAxis &axis, const std::string &unit, double y0, double y1, const char *size) {
+        for (int k = 0; k <= axis.ticks(); k++) {
+            double v = k * axis.step, y = y1 - v / axis.hi * (y1 - y0 - 4) - 2;
+            if (k > 0 && v < axis.hi * (1 - 1e-9))  // the lane's edges are the lines of 0 and the top
+                svg_.Line(CHART_LEFT, y, CHART_RIGHT, y, std::string("stroke=\"") + TICK_GRID + "\"");
+            svg_.Text(CHART_LEFT - 5, y + 3.5, (k == 0 ? "0" : Approx(v, 4)) + unit, "end",
+                      std::string("font-size=\"") + size + "\" fill=\"#555555\"");
         }
+    }
+
+    // A step line: each value holds until the next.
+    void StepLine(const Series &s, const char *colour, double y0, double y1, const ValueAxis &axis) {
+        auto Y = [&](double v) {
+            double f = std::isfinite(v) ? std::min(std::max(v / axis.hi, 0.0), 1.0) : 0;
+            return y1 - f * (y1 - y0 - 4) - 2;
+        };
+        std::string points;
+        for (size_t k = 0; k < s.values.size(); k++) {
+            double tx = X(s.times[k]);
+            if (k > 0) points += " " + Px(tx) + "," + Px(Y(s.values[k - 1]));
+            points += (points.empty() ? "" : " ") + Px(tx) + "," + Px(Y(s.values[k]));
+        }
+        if (!s.values.empty()) points += " " + Px(X(end_)) + "," + Px(Y(s.values.back()));
+        svg_.Open("g " + Class("series"));
+        svg_.Title(s.name);
+        svg_.Raw("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour +
+                 "\" stroke-width=\"1.8\" stroke-linejoin=\"round\"/>\n");
+        svg_.Close("g");
+    }
+
+    double Lane(const std::string &title, const std::string &cls, const std::vector<Series> &series,
+                const std::string &unit, double top, double least_top = 0, bool to_a_step = true) {
+        svg_.Open("g " + Class("lane lane-" + cls));
+        double y0 = Legend(series, top), y1 = y0 + LANE_HEIGHT;
+        svg_.Text(MARGIN, y0 + 12, title, "start", "font-weight=\"bold\"");
+        svg_.Rect(CHART_LEFT, y0, CHART_RIGHT - CHART_LEFT, LANE_HEIGHT, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
+        ValueAxis axis(std::max(least_top, Top(series)), to_a_step);
+        ValueTicks(axis, unit, y0, y1, "10");
+        for (size_t i = 0; i < series.size(); i++) StepLine(series[i], SeriesColour(i), y0, y1, axis);
         svg_.Close("g");
         return y1 + LANE_GAP;
     }
 
-    double Flashes(const RunPlot::Track &t, double top) {
+    // A lane of one row per tank, each to its own capacity; tanks that ran alike share a row.
+    double Tanks(const VesselStory &t, const std::vector<Series> &tanks, double top) {
+        std::vector<Series> rows;
+        std::vector<double> capacity;
+        for (size_t k = 0; k < tanks.size(); k++) {
+            auto same = std::find_if(rows.begin(), rows.end(), [&](const Series &o) {
+                return o.values == tanks[k].values && o.times == tanks[k].times && capacity[&o - rows.data()] == t.capacities[k];
+            });
+            if (same != rows.end()) {
+                same->name += ", " + tanks[k].name;
+            } else {
+                rows.push_back(tanks[k]);
+                capacity.push_back(t.capacities[k]);
+            }
+        }
+        svg_.Open("g " + Class("lane lane-tanks"));
+        double y = Legend(rows, top);
+        svg_.Text(MARGIN, y + 12, "tank masses", "start", "font-weight=\"bold\"");
+        svg_.Text(MARGIN, y + 26, "each to its capacity", "start", "font-size=\"10\" fill=\"#555555\"");
+        for (size_t r = 0; r < rows.size(); r++) {
+            double y0 = y + r * TANK_ROW, y1 = y0 + TANK_ROW;
+            svg_.Rect(CHART_LEFT, y0, CHART_RIGHT - CHART_LEFT, TANK_ROW, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
+            ValueAxis axis(capacity[r]);
+            axis.hi = capacity[r] > 0 ? capacity[r] : 1;
+            svg_.Text(CHART_LEFT - 5, y0 + 9, Approx(axis.hi, 4) + " kg", "end", "font-size=\"9\" fill=\"#555555\"");
+            svg_.Text(CHART_LEFT - 5, y1 - 1, "0", "end", "font-size=\"9\" fill=\"#555555\"");
+            StepLine(rows[r], SeriesColour(r), y0, y1, axis);
+        }
+        svg_.Close("g");
+        return y + rows.size() * TANK_ROW + LANE_GAP;
+    }
+
+    double Flashes(const VesselStory &t, double top) {
         if (t.colours.empty()) return top;
         svg_.Open("g " + Class("lane lane-lamps"));
         svg_.Text(MARGIN, top + 12, "lamp flashes", "start", "font-weight=\"bold\"");
         double y0 = top + 4;
-        for (size_t r = 0; r < t.colours.size(); r++) {
+        for (size_t r = 0; r < t.colours.size() && r < (size_t)MAX_LAMP_COLOURS; r++) {
             const std::string &c = t.colours[r];
+            const std::uint32_t bit = 1u << r;
             double y = y0 + r * FLASH_ROW;
             svg_.Text(CHART_LEFT - 5, y + FLASH_ROW - 2, c, "end", "font-size=\"10\" fill=\"#555555\"");
             svg_.Rect(CHART_LEFT, y, CHART_RIGHT - CHART_LEFT, FLASH_ROW, "fill=\"#3a3f47\"");
-            for (size_t k = 0; k < t.samples.size(); k++) {
-                const std::vector<std::string> &lit = t.samples[k].lit;
-                if (std::find(lit.begin(), lit.end(), c) == lit.end()) continue;
-                bool was = k > 0 && std::find(t.samples[k - 1].lit.begin(), t.samples[k - 1].lit.end(), c) != t.samples[k - 1].lit.end();
-                if (was) continue;
-                svg_.Rect(X(t.samples[k].time) - 1, y + 1, 2, FLASH_ROW - 2,
-                          Class("flash flash-" + c) + " fill=\"" + LampFill(c) + "\"");
+            bool was = false;
+            for (size_t k = 0; k < t.lit.size(); k++) {
+                bool now = ((std::uint32_t)t.lit.value(k, 0) & bit) != 0;
+                if (now && !was)
+                    svg_.Rect(X(t.lit.time(k)) - 1, y + 1, 2, FLASH_ROW - 2,
+                              Class("flash flash-" + c) + " fill=\"" + LampFill(c) + "\"");
+                was = now;
             }
         }
         svg_.Close("g");
-        return y0 + t.colours.size() * FLASH_ROW + LANE_GAP;
+        return y0 + std::min(t.colours.size(), (size_t)MAX_LAMP_COLOURS) * FLASH_ROW + LANE_GAP;
     }
 
-    void Axis(double y) {
+    // The time axis: a tick at each nice step, as many as fit, however short or long the run.
+    void TimeAxis(double y) {
         double step = NiceStep(end_ / 8);
+        double count = std::floor(end_ / step * (1 + 1e-9));
+        int ticks = std::isfinite(count) ? (int)std::min(count, 20.0) : 0;
         svg_.Line(CHART_LEFT, y, CHART_RIGHT, y, "stroke=\"#555555\"");
-        for (int i = 0; i * step <= end_ + 1e-9; i++) {
+        for (int i = 0; i <= ticks; i++) {
             double x = X(i * step);
             svg_.Line(x, y, x, y + 4, "stroke=\"#555555\"");
             svg_.Text(x, y + 16, Approx(i * step, 6), "middle", "font-size=\"11\"");
@@ -193,121 +316,45 @@ private:
         svg_.Text(CHART_RIGHT, y + 30, "time [s]", "end", "font-size=\"11\"");
     }
 
-    void Docking(const RunPlot::Track &t, double top, double bottom) {
+    void Docking(const VesselStory &t, double top, double bottom) {
         LabelSpace labels;
         LabelSpace::Area bounds{CHART_LEFT - 60, top - 36, CHART_RIGHT + 30, bottom};
-        for (size_t k = 1; k < t.samples.size(); k++) {
-            const std::vector<std::string> &now = t.samples[k].docked, &was = t.samples[k - 1].docked;
-            for (size_t p = 0; p < now.size() && p < was.size(); p++) {
-                if (now[p] == was[p]) continue;
-                bool dock = !now[p].empty();
-                double x = X(t.samples[k].time);
-                std::string text = dock ? "port " + std::to_string(p) + " docked to " + now[p]
-                                        : "port " + std::to_string(p) + " undocked from " + was[p];
-                svg_.Open("g " + Class(dock ? "event event-dock" : "event event-undock"));
-                svg_.Title(Approx(t.samples[k].time, 6) + " s: " + text);
-                svg_.Line(x, top - 4, x, bottom, "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\"");
-                svg_.Close("g");
-                std::string label = (dock ? "docked to " + now[p] : "undocked") + " at " + Approx(t.samples[k].time, 4) + " s";
-                for (double dy : {-6.0, -22.0}) {
-                    LabelSpace::Area a = LabelSpace::Box(x + 4, top + dy, label, "start");
-                    a.x1 = a.x0 + label.size() * SVG_CHAR_WIDTH * 0.92 + 2;
-                    if (labels.Take(a, bounds)) {
-                        svg_.Text(x + 4, top + dy, label, "start", "font-size=\"11\" fill=\"#333333\"");
-                        break;
-                    }
+        for (const DockChange &d : t.docks) {
+            double x = X(d.time);
+            std::string port = "port " + std::to_string(d.port);
+            std::string text = d.docked ? port + " docked to " + d.other : port + " undocked from " + d.other;
+            svg_.Open("g " + Class(d.docked ? "event event-dock" : "event event-undock"));
+            svg_.Title(Approx(d.time, 6) + " s: " + text);
+            svg_.Line(x, top - 4, x, bottom, "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\"");
+            svg_.Close("g");
+            std::string label = (d.docked ? "docked to " + d.other : "undocked") + " at " + Approx(d.time, 4) + " s";
+            for (double dy : {-6.0, -22.0}) {
+                LabelSpace::Area a = LabelSpace::Box(x + 4, top + dy, label, "start");
+                a.x1 = a.x0 + label.size() * SVG_CHAR_WIDTH * 0.92 + 2;
+                if (labels.Take(a, bounds)) {
+                    svg_.Text(x + 4, top + dy, label, "start", "font-size=\"11\" fill=\"#333333\"");
+                    break;
                 }
             }
         }
     }
 
-    const std::vector<RunPlot::Track> &tracks_;
     SvgDocument svg_;
-    double end_ = 0;
+    double end_;
+    std::vector<SharedStories::Shared> stories_;  // those drawn
+    size_t vessels_ = 0, untold_ = 0;
 };
 
 }  // namespace
 
-namespace {
-
-std::vector<double> Numbers(const RunRecord &r, const char *key) {
-    const RunValue *v = FieldOf(r, key);
-    return v ? v->numbers : std::vector<double>();
-}
-
-std::vector<std::string> Strings(const RunRecord &r, const char *key) {
-    const RunValue *v = FieldOf(r, key);
-    return v ? v->strings : std::vector<std::string>();
-}
-
-}  // namespace
-
-void RunPlot::Take(const RunRecord &r) {
-    if (r.vessel.empty()) return;
-    auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track &t) { return t.name == r.vessel; });
-    if (it == tracks_.end()) {
-        if (!(!r.told && std::string(r.kind) == values::PARTS)) return;  // a vessel is drawn from its first look
-        tracks_.push_back(Track{r.vessel, "", {}, {}, {}, {}});
-        now_.push_back(Now());
-        it = tracks_.end() - 1;
-    }
-    Track &t = *it;
-    Now &now = now_[it - tracks_.begin()];
-    Sample &v = now.values;
-    const std::string kind = r.kind;
-    if (!r.told) {
-        if (kind == values::PARTS) {
-            // the vessel's parts as it has them now; a module may add some after set-up
-            const RunValue *c = FieldOf(r, "class"), *first = FieldOf(r, "group_first"), *air = FieldOf(r, "airspeed");
-            t.class_name = c ? c->string : "";
-            t.groups = Strings(r, "groups");
-            t.capacities = Numbers(r, "capacities");
-            for (const std::string &colour : Strings(r, "colours"))
-                if (std::find(t.colours.begin(), t.colours.end(), colour) == t.colours.end()) t.colours.push_back(colour);
-            now.group_first.assign(first ? first->integers.begin() : std::vector<long long>::const_iterator(),
-                                   first ? first->integers.end() : std::vector<long long>::const_iterator());
-            now.ratings = Numbers(r, "ratings");
-            v.anims = Numbers(r, "anims");
-            v.tanks = Numbers(r, "tanks");
-            v.airspeed = air ? air->number : 0;
-            v.lit = Strings(r, "lit");
-            v.docked = Strings(r, "docked");
-        } else if (kind == values::ANIMS) {
-            v.anims = Numbers(r, "anims");
-        } else if (kind == values::TANKS) {
-            v.tanks = Numbers(r, "tanks");
-        } else if (kind == values::LAMPS) {
-            v.lit = Strings(r, "lit");
-        }
-        return;
-    }
-    const RunValue *port = FieldOf(r, "port");
-    if ((kind == "dock" || kind == "undock") && port && port->integer >= 0 && port->integer < (long long)v.docked.size()) {
-        const RunValue *other = FieldOf(r, "other");
-        v.docked[port->integer] = kind == "dock" && other ? other->string : "";
-    } else if (kind == "rating") {
-        const RunValue *thrusters = FieldOf(r, "thrusters"), *max0 = FieldOf(r, "max0");
-        if (thrusters && max0)
-            for (long long n : thrusters->integers)
-                if (n >= 1 && n <= (long long)now.ratings.size()) now.ratings[n - 1] = max0->number;
-    } else if (kind == "input") {
-        const RunValue *action = FieldOf(r, "action"), *value = FieldOf(r, "value");
-        if (action && value && action->string == "airspeed") v.airspeed = value->number;
-    }
-}
-
 void RunPlot::FrameEnd(double time) {
-    for (size_t k = 0; k < tracks_.size(); k++) {
-        Now &now = now_[k];
-        Sample s = now.values;
-        s.time = time;
-        s.ratings.clear();
-        for (int first : now.group_first)
-            s.ratings.push_back(first >= 0 && first < (int)now.ratings.size() ? now.ratings[first] : 0);
-        tracks_[k].samples.push_back(std::move(s));
-    }
+    if (std::isfinite(time)) end_ = std::max(end_, time);
+    stories_.Settle();
 }
 
-std::string RunPlot::Svg() const { return PlotDrawing(tracks_).Draw(); }
+std::string RunPlot::Svg() {
+    stories_.Settle();  // any records after the last frame
+    return PlotDrawing(stories_.Stories(), end_).Draw();
+}
 
 }  // namespace vbcli

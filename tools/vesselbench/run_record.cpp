@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "progress.h"
 #include "vesselbench/journal.h"
 
 namespace vbcli {
@@ -115,7 +116,10 @@ const RunValue *FieldOf(const RunRecord &r, const char *key) {
     return nullptr;
 }
 
-void RecordPrinter::Write() { std::fwrite(line_.data(), 1, line_.size(), out_); }
+void LinePrinter::Write() {
+    if (progress_) progress_->Clear();
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
 
 void TimelineText::Take(const RunRecord &r) {
     if (!r.told) return;

@@ -49,6 +49,11 @@ struct RunRecord {
     // Told: a line of the timeline. Not told: a vessel's parts and values as they now are,
     // for a reader that follows every value (the plot) and that the printers pass over.
     bool told = true;
+    std::string vessel_class;  // the vessel's class, empty for the run as a whole
+    // The vessel's place in the simulation's order, where the maker of the record knows it
+    // (the looks at every vessel do), else -1: a reader that keeps something per vessel
+    // finds it there.
+    long vessel_index = -1;
 };
 
 // A reader of the records, in the order they are made.
@@ -60,23 +65,33 @@ public:
     virtual void FrameEnd(double time) { (void)time; }
 };
 
-// The printers: one line per told record, as text for people or as JSON Lines.
+class Progress;
+
+// What the timeline prints its told records through.
 class RecordPrinter : public RecordReader {
 public:
-    explicit RecordPrinter(std::FILE *out) : out_(out) {}
     // The longest vessel name to line the text's columns up to.
     virtual void SetNameWidth(size_t width) { (void)width; }
+};
+
+// The printers: one line per told record, as text for people or as JSON Lines.
+class LinePrinter : public RecordPrinter {
+public:
+    explicit LinePrinter(std::FILE *out) : out_(out) {}
+    // A progress line on the same terminal, taken away before each line.
+    void SetProgress(Progress *p) { progress_ = p; }
 
 protected:
     void Write();  // line_, written out
     std::FILE *out_;
     std::string line_;
+    Progress *progress_ = nullptr;
 };
 
 // "    0.120  P-1  tank 1 draining from 2 kg"; the run's own records without time or vessel.
-class TimelineText : public RecordPrinter {
+class TimelineText : public LinePrinter {
 public:
-    using RecordPrinter::RecordPrinter;
+    using LinePrinter::LinePrinter;
     void SetNameWidth(size_t width) override { name_width_ = width; }
     void Take(const RunRecord &r) override;
 
@@ -85,9 +100,9 @@ private:
 };
 
 // {"time":0.12,"frame":6,"vessel":"P-1","kind":"tanks","text":"...", and the fields}
-class TimelineJson : public RecordPrinter {
+class TimelineJson : public LinePrinter {
 public:
-    using RecordPrinter::RecordPrinter;
+    using LinePrinter::LinePrinter;
     void Take(const RunRecord &r) override;
 };
 

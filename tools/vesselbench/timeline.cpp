@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "progress.h"
 #include "text_table.h"
 #include "vessel_tracker.h"
 
@@ -36,7 +35,7 @@ void PrefetchRecord(const VesselTracker &t) {
 }  // namespace
 
 Timeline::Timeline(RecordPrinter *printer, bool quiet)
-    : printer_(printer), quiet_(quiet), light_tables_(new LightTables) {}
+    : printer_(printer), quiet_(quiet), shared_names_(new SharedNames) {}
 
 Timeline::~Timeline() = default;
 
@@ -46,59 +45,67 @@ void Timeline::Begin(const Simulation &sim) {
     size_t name_width = 0;
     for (size_t i = 0; i < sim.vessel_count(); i++) name_width = std::max(name_width, sim.vessel_at(i).name.size());
     if (printer_) printer_->SetNameWidth(std::min(name_width, MAX_NAME_WIDTH));
-    for (const RunRecord &r : held_) Hand(r);
-    held_.clear();
+    for (const RunRecord &r : held_) printer_->Take(r);
+    std::vector<RunRecord>().swap(held_);
+    if (!WatchesVessels()) return;
     if (tracked_.size() < sim.vessel_count()) tracked_.resize(sim.vessel_count());
-    Teller say{sim.sim_time(), sim.frame(), nullptr, told_, !readers_.empty()};
-    for (size_t i = 0; i < sim.vessel_count(); i++)
-        tracked_[i].LookAt(sim.vessel_at(i), false, sim.draws_current_animations(), *light_tables_, say);
-    EmitTold();
-    for (RecordReader *r : readers_) r->FrameEnd(sim.sim_time());
-}
-
-void Timeline::Emit(RunRecord record) {
-    if (begun_)
-        Hand(record);
-    else
-        held_.push_back(std::move(record));
-}
-
-void Timeline::Hand(const RunRecord &r) {
-    // the run's own records are printed even when the vessels' are not
-    if (printer_ && r.told && (!quiet_ || r.vessel.empty())) {
-        if (progress_) progress_->Clear();
-        printer_->Take(r);
+    Teller say{sim.sim_time(), sim.frame(), told_, !readers_.empty()};
+    for (size_t i = 0; i < sim.vessel_count(); i++) {
+        say.At(i, sim.vessel_at(i));
+        tracked_[i].LookAt(sim.vessel_at(i), false, sim.draws_current_animations(), *shared_names_, say);
+        EmitTold(false);  // a vessel's parts at a time, not the whole fleet's, in one record's room
     }
+    told_.Trim();
+    FrameEnd(sim.sim_time());
+}
+
+void Timeline::FrameEnd(double time) {
+    if (printer_) printer_->FrameEnd(time);
+    for (RecordReader *r : readers_) r->FrameEnd(time);
+}
+
+// The readers take each record at once; the printer once it knows how wide the names are.
+void Timeline::Emit(const RunRecord &r) {
     for (RecordReader *reader : readers_) reader->Take(r);
+    // the run's own records are printed even when the vessels' are not
+    if (!printer_ || !r.told || (quiet_ && !r.vessel.empty())) return;
+    if (begun_)
+        printer_->Take(r);
+    else
+        held_.push_back(r);
 }
 
-void Timeline::EmitTold() {
-    for (RunRecord &r : told_) Emit(std::move(r));
-    told_.clear();
+void Timeline::EmitTold(bool trim) {
+    for (size_t i = 0; i < told_.count; i++) Emit(told_.records[i]);
+    told_.count = 0;
+    if (trim) told_.Trim();
 }
 
-void Timeline::Record(const Simulation &sim, const std::string &vessel, const char *kind, std::string text,
-                      RunFields fields) {
-    Emit(RunRecord{sim.sim_time(), sim.frame(), vessel, kind, std::move(text), std::move(fields), true});
+void Timeline::Record(const Simulation &sim, const std::string &vessel, const std::string &vessel_class,
+                      const char *kind, std::string text, RunFields fields) {
+    Emit(RunRecord{sim.sim_time(), sim.frame(), vessel, kind, std::move(text), std::move(fields), true, vessel_class, -1});
 }
 
 void Timeline::Summary(const Simulation &sim, const char *kind, const std::string &text, RunFields fields) {
-    Record(sim, std::string(), kind, text, std::move(fields));
+    Record(sim, std::string(), std::string(), kind, text, std::move(fields));
 }
 
 void Timeline::VesselCreated(const Simulation &sim, const VesselState &v) {
-    Record(sim, v.name, "created", "created: class " + v.class_name + (v.module.empty() ? ", no module" : ", module " + v.module),
+    Record(sim, v.name, v.class_name, "created",
+           "created: class " + v.class_name + (v.module.empty() ? ", no module" : ", module " + v.module),
            {{"class", V::String(v.class_name)}, {"module", V::String(v.module)}});
 }
 
 void Timeline::StateLoaded(const Simulation &sim, const VesselState &v) {
-    Record(sim, v.name, "loaded", "state loaded from the scenario");
+    Record(sim, v.name, v.class_name, "loaded", "state loaded from the scenario");
 }
 
-void Timeline::StateSaved(const Simulation &sim, const VesselState &v) { Record(sim, v.name, "saved", "state saved"); }
+void Timeline::StateSaved(const Simulation &sim, const VesselState &v) {
+    Record(sim, v.name, v.class_name, "saved", "state saved");
+}
 
 void Timeline::KeyEvent(const Simulation &, const VesselState &v, DWORD key, bool down, int result) {
-    keys_.push_back(KeyResult{v.name, key, down, result});
+    keys_.push_back(KeyResult{v.name, v.class_name, key, down, result});
 }
 
 void Timeline::FlushKeys(const Simulation &sim, const Event *e) {
@@ -106,7 +113,7 @@ void Timeline::FlushKeys(const Simulation &sim, const Event *e) {
     auto verdict = [](int r) { return r ? "taken" : "passed on"; };
     if (e && e->action == Event::Action::Key && keys_.size() == 2 && keys_[0].down && !keys_[1].down &&
         keys_[0].vessel == e->vessel && keys_[1].vessel == e->vessel) {
-        Record(sim, e->vessel, "key",
+        Record(sim, e->vessel, keys_[0].vessel_class, "key",
                "key " + e->chord.text + ": press " + verdict(keys_[0].result) + ", release " + verdict(keys_[1].result),
                {{"key", V::String(e->chord.text)}, {"code", V::Integer(keys_[0].key)},
                 {"press", V::Bool(keys_[0].result != 0)}, {"release", V::Bool(keys_[1].result != 0)}});
@@ -115,7 +122,7 @@ void Timeline::FlushKeys(const Simulation &sim, const Event *e) {
             bool named = e && e->vessel == k.vessel && e->chord.key == k.key &&
                          (e->action == Event::Action::Press || e->action == Event::Action::Release);
             std::string name = named ? e->chord.text : vbench::KeyName(k.key);
-            Record(sim, k.vessel, "key", "key " + name + (k.down ? " pressed: " : " released: ") + verdict(k.result),
+            Record(sim, k.vessel, k.vessel_class, "key", "key " + name + (k.down ? " pressed: " : " released: ") + verdict(k.result),
                    {{"key", V::String(name)}, {"code", V::Integer(k.key)},
                     {k.down ? "press" : "release", V::Bool(k.result != 0)}});
         }
@@ -125,7 +132,10 @@ void Timeline::FlushKeys(const Simulation &sim, const Event *e) {
 
 void Timeline::EventApplied(const Simulation &sim, const Event &e) {
     FlushKeys(sim, &e);
-    auto input = [&](const std::string &text, RunFields fields) { Record(sim, e.vessel, "input", text, std::move(fields)); };
+    auto input = [&](const std::string &text, RunFields fields) {
+        Record(sim, e.vessel, sim.has_vessel(e.vessel) ? sim.vessel(e.vessel).class_name : std::string(), "input", text,
+               std::move(fields));
+    };
     switch (e.action) {
     case Event::Action::Airspeed:
         input("airspeed set to " + Num(e.value) + " m/s", {{"action", V::String("airspeed")}, {"value", V::Number(e.value)}});
@@ -150,7 +160,7 @@ void Timeline::FrameDone(const Simulation &sim) {
         EmitTold();  // every vessel has had its look
     else
         Check(sim, true);
-    for (RecordReader *r : readers_) r->FrameEnd(sim.sim_time());
+    FrameEnd(sim.sim_time());
 }
 
 // Right after a vessel's callbacks of a frame its state is what it will be at the frame's
@@ -164,8 +174,9 @@ void Timeline::VesselStepped(const Simulation &sim, size_t index, const VesselSt
     // holds; a long list is not: finding it would read the record, and wait for it.
     if (index + AHEAD < tracked_.size()) PrefetchRecord(tracked_[index + AHEAD]);
 
-    Teller say{sim.sim_time(), sim.frame(), nullptr, told_, !readers_.empty()};
-    tracked_[index].LookAt(s, true, sim.draws_current_animations(), *light_tables_, say);
+    Teller say{sim.sim_time(), sim.frame(), told_, !readers_.empty()};
+    say.At(index, s);
+    tracked_[index].LookAt(s, true, sim.draws_current_animations(), *shared_names_, say);
     stepped_frame_ = sim.frame();
 }
 
@@ -176,7 +187,7 @@ void Timeline::Check(const Simulation &sim, bool frame_end) {
     const size_t n = sim.vessel_count();
     states_.resize(n);
     for (size_t i = 0; i < n; i++) states_[i] = &sim.vessel_at(i);
-    Teller say{sim.sim_time(), sim.frame(), nullptr, told_, !readers_.empty()};
+    Teller say{sim.sim_time(), sim.frame(), told_, !readers_.empty()};
     for (size_t i = 0; i < n; i++) {
         // The vessels' records and states are spread over memory: ask for those of the
         // vessels a few places ahead, their lists once their records are there.
@@ -201,7 +212,8 @@ void Timeline::Check(const Simulation &sim, bool frame_end) {
             Prefetch(b.burning.data());
             Prefetch(current ? (const void *)b.animations.data() : b.anims.data());
         }
-        tracked_[i].LookAt(*states_[i], frame_end, current, *light_tables_, say);
+        say.At(i, *states_[i]);
+        tracked_[i].LookAt(*states_[i], frame_end, current, *shared_names_, say);
     }
     EmitTold();
 }

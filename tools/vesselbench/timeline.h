@@ -13,22 +13,20 @@
 #include <vector>
 
 #include "run_record.h"
+#include "vessel_tracker.h"
 #include "vesselbench/simulation.h"
 
 namespace vbcli {
-
-class Progress;
-class LightTables;
-class VesselTracker;
 
 class Timeline : public vbench::SimObserver {
 public:
     // The records go to `printer`, if there is one; when `quiet` only the run's own.
     Timeline(RecordPrinter *printer, bool quiet);
     ~Timeline() override;
-    void SetProgress(Progress *p) { progress_ = p; }
     // A reader of every record, told and not: it is handed each vessel's values as well.
     void AddReader(RecordReader *r) { readers_.push_back(r); }
+    // Whether anything is told or read of the vessels; if not, they need no look.
+    bool WatchesVessels() const { return (printer_ && !quiet_) || !readers_.empty(); }
 
     // Takes every vessel's state as it is after loading as the starting point, and
     // hands on what was held back until all vessel names were known.
@@ -48,31 +46,32 @@ public:
 
 private:
     struct KeyResult {
-        std::string vessel;
+        std::string vessel, vessel_class;
         DWORD key;
         bool down;
         int result;
     };
 
-    void Emit(RunRecord record);
-    void Hand(const RunRecord &record);
+    void Emit(const RunRecord &record);
     void Check(const vbench::Simulation &sim, bool frame_end);
     void FlushKeys(const vbench::Simulation &sim, const vbench::Event *e);
-    void EmitTold();
-    void Record(const vbench::Simulation &sim, const std::string &vessel, const char *kind, std::string text,
-                RunFields fields = {});
+    // The records of the looks in progress handed on; their room kept, but that of the large
+    // ones unless `trim` is false (more of them follow).
+    void EmitTold(bool trim = true);
+    void Record(const vbench::Simulation &sim, const std::string &vessel, const std::string &vessel_class,
+                const char *kind, std::string text, RunFields fields = {});
+    void FrameEnd(double time);
 
     RecordPrinter *printer_;
     bool quiet_;
     std::vector<RecordReader *> readers_;
-    Progress *progress_ = nullptr;
     bool begun_ = false;
-    std::vector<RunRecord> held_;  // records from before Begin
+    std::vector<RunRecord> held_;  // records to print from before Begin
     std::vector<VesselTracker> tracked_;  // in the simulation's vessel order
-    std::unique_ptr<LightTables> light_tables_;
+    std::unique_ptr<SharedNames> shared_names_;
     std::vector<KeyResult> keys_;  // key callbacks of the event being applied
     int stepped_frame_ = -1;       // the frame whose looks VesselStepped has taken
-    std::vector<RunRecord> told_;  // records of the look in progress
+    RecordPool told_;  // records of the look in progress
     std::vector<const vbench::VesselState *> states_;  // the vessels of the look in progress
 };
 

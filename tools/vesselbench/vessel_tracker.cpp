@@ -38,6 +38,13 @@ std::string Words(const std::vector<std::string> &words) {
     return out;
 }
 
+// The record's field i, with this key and kind, its value as an earlier record left it.
+RunValue &Field(RunRecord &r, size_t i, const char *key, RunValue::Kind kind) {
+    r.fields[i].key = key;
+    r.fields[i].value.kind = kind;
+    return r.fields[i].value;
+}
+
 int LabelIndex(std::vector<std::string> &labels, const std::string &label) {
     for (size_t i = 0; i < labels.size(); i++)
         if (labels[i] == label) return (int)i;
@@ -54,13 +61,6 @@ size_t ComponentsOf(const Animations &anims) {
 
 }  // namespace
 
-std::shared_ptr<const LightTable> LightTables::Share(LightTable table) {
-    for (size_t i = tables_.size(); i-- > 0;)
-        if (*tables_[i] == table) return tables_[i];
-    if (tables_.size() == KEPT) tables_.erase(tables_.begin());
-    tables_.push_back(std::make_shared<const LightTable>(std::move(table)));
-    return tables_.back();
-}
 
 // ---------------------------------------------------------------- names
 
@@ -89,25 +89,50 @@ void TrackedNames::Make(const VesselState &s, bool current) {
     for (int l : stream_label) stream_total[l]++;
 
     anim_names.clear();
+    anim_labels.clear();
     anim_top.clear();
     if (current)
-        NameAnimations(s.animations);
+        NameAnimations(s, s.animations);
     else
-        NameAnimations(s.anims);
+        NameAnimations(s, s.anims);
 }
 
+namespace {
+
+// The mesh whose groups a component moves: the two kinds of animation name it apart.
+int MeshOf(const vbench::AnimComponent &c) { return c.nmesh; }
+int MeshOf(const vbench::AnimationComponent &c) { return (int)c.mesh; }
+
+// The label the mesh gives a group, "" if none.
+const std::string &GroupLabel(const VesselState &s, int mesh, UINT group) {
+    static const std::string none;
+    if (mesh < 0 || (size_t)mesh >= s.meshes.size()) return none;
+    const vbench::MeshGroups &groups = s.meshes[mesh].groups;
+    return group < groups.size() ? groups[group].label : none;
+}
+
+}  // namespace
+
+// An animation is named by the groups it moves, and by their labels where the mesh gives them.
 template <class Animations>
-void TrackedNames::NameAnimations(const Animations &anims) {
+void TrackedNames::NameAnimations(const VesselState &s, const Animations &anims) {
     for (size_t a = 0; a < anims.size(); a++) {
-        std::vector<std::string> groups;
+        std::vector<std::string> groups, labels;
         double top = anims[a].components.empty() ? 1.0 : -HUGE_VAL;
         for (const auto &c : anims[a].components) {
-            for (UINT g : c.groups) groups.push_back(std::to_string(g));
+            for (UINT g : c.groups) {
+                groups.push_back(std::to_string(g));
+                const std::string &label = GroupLabel(s, MeshOf(c), g);
+                if (!label.empty() && std::find(labels.begin(), labels.end(), label) == labels.end())
+                    labels.push_back(label);
+            }
             top = std::max(top, std::max(c.state0, c.state1));
         }
         std::string name = "animation " + std::to_string(a);
-        if (!groups.empty()) name += " (mesh groups " + Enumerate(groups) + ")";
+        std::string label = Enumerate(labels);
+        if (!groups.empty()) name += " (" + (label.empty() ? "" : label + ", ") + "mesh groups " + Enumerate(groups) + ")";
         anim_names.push_back(name);
+        anim_labels.push_back(label);
         anim_top.push_back(top);
     }
 }
@@ -133,9 +158,97 @@ LightTable TrackedNames::Lights(const VesselState &s) const {
 
 std::vector<std::string> TrackedNames::Colours(std::uint32_t mask) const {
     std::vector<std::string> out;
-    for (size_t c = 0; c < colours.size() && c < (size_t)MAX_LAMP_COLOURS; c++)
-        if (mask & (1u << c)) out.push_back(colours[c]);
+    Colours(mask, out);
     return out;
+}
+
+void TrackedNames::Colours(std::uint32_t mask, std::vector<std::string> &out) const {
+    size_t n = 0;
+    for (size_t c = 0; c < colours.size() && c < (size_t)MAX_LAMP_COLOURS; c++)
+        if (mask & (1u << c)) {
+            if (n == out.size()) out.emplace_back();
+            out[n++].assign(colours[c]);
+        }
+    out.resize(n);
+}
+
+// ---------------------------------------------------------------- shared names
+
+namespace {
+
+template <class Animations, class Component>
+void TakeAnimations(const Animations &anims, std::vector<std::vector<Component>> &out) {
+    out.clear();
+    for (const auto &a : anims) {
+        out.emplace_back();
+        for (const auto &c : a.components) out.back().push_back(Component{MeshOf(c), c.groups, c.state0, c.state1});
+    }
+}
+
+template <class Animations, class Component>
+bool SameAnimations(const Animations &anims, const std::vector<std::vector<Component>> &kept) {
+    if (anims.size() != kept.size()) return false;
+    for (size_t a = 0; a < anims.size(); a++) {
+        if (anims[a].components.size() != kept[a].size()) return false;
+        for (size_t c = 0; c < kept[a].size(); c++) {
+            const auto &now = anims[a].components[c];
+            const Component &k = kept[a][c];
+            if (k.mesh != MeshOf(now) || k.groups != now.groups || k.state0 != now.state0 || k.state1 != now.state1)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool SameLabels(const vbench::MeshGroups &a, const vbench::MeshGroups &b) {
+    if (&a.all() == &b.all()) return true;  // the same groups, as read once
+    if (a.size() != b.size()) return false;
+    for (size_t g = 0; g < a.size(); g++)
+        if (a[g].label != b[g].label) return false;
+    return true;
+}
+
+}  // namespace
+
+SharedNames::Parts::Parts(const VesselState &s, bool current_now) : current(current_now), thrusters(s.thrusters.size()) {
+    for (const vbench::ThrusterGroup &g : s.groups) groups.push_back({g.type, g.thrusters});
+    for (const vbench::Exhaust &x : s.exhausts) exhausts.push_back({x.thruster, x.texture});
+    for (const vbench::ParticleStream &p : s.streams) streams.push_back(p.thruster);
+    if (current)
+        TakeAnimations(s.animations, anims);
+    else
+        TakeAnimations(s.anims, anims);
+    for (const vbench::Mesh &m : s.meshes) meshes.push_back(m.groups);
+}
+
+bool SharedNames::Parts::Of(const VesselState &s, bool current_now) const {
+    if (current != current_now || thrusters != s.thrusters.size() || groups.size() != s.groups.size() ||
+        exhausts.size() != s.exhausts.size() || streams.size() != s.streams.size() || meshes.size() != s.meshes.size())
+        return false;
+    for (size_t i = 0; i < groups.size(); i++)
+        if (groups[i].first != s.groups[i].type || groups[i].second != s.groups[i].thrusters) return false;
+    for (size_t i = 0; i < exhausts.size(); i++)
+        if (exhausts[i].first != s.exhausts[i].thruster || exhausts[i].second != s.exhausts[i].texture) return false;
+    for (size_t i = 0; i < streams.size(); i++)
+        if (streams[i] != s.streams[i].thruster) return false;
+    for (size_t i = 0; i < meshes.size(); i++)
+        if (!SameLabels(meshes[i], s.meshes[i].groups)) return false;
+    return current ? SameAnimations(s.animations, anims) : SameAnimations(s.anims, anims);
+}
+
+SharedNames::Made SharedNames::For(const VesselState &s, bool current) {
+    for (size_t i = entries_.size(); i-- > 0;)
+        if (entries_[i].from.Of(s, current)) return entries_[i].made;
+    auto names = std::make_shared<TrackedNames>();
+    names->Make(s, current);
+    LightTable table = names->Lights(s);
+    Made made{names, nullptr};
+    for (const Entry &e : entries_)
+        if (*e.made.lights == table) made.lights = e.made.lights;  // vessels whose lights are alike share them
+    if (!made.lights) made.lights = std::make_shared<const LightTable>(std::move(table));
+    if (entries_.size() == KEPT) entries_.erase(entries_.begin());
+    entries_.push_back(Entry{Parts(s, current), made});
+    return made;
 }
 
 // ---------------------------------------------------------------- lights
@@ -199,7 +312,7 @@ size_t VesselTracker::Components(const VesselState &s) const {
 }
 
 
-void VesselTracker::Count(const VesselState &s, LightTables &tables) {
+void VesselTracker::Count(const VesselState &s, SharedNames &shared) {
     parts_counted = s.parts_changes;
     nthrusters = (std::uint32_t)s.thrusters.size();
     ngroups = (std::uint32_t)s.groups.size();
@@ -209,12 +322,13 @@ void VesselTracker::Count(const VesselState &s, LightTables &tables) {
     ncomps = (std::uint32_t)Components(s);
     ntanks = (std::uint32_t)s.tanks.size();
     nports = (std::uint32_t)s.ports.size();
-    names.Make(s, current);
-    light_table = tables.Share(names.Lights(s));
+    SharedNames::Made made = shared.For(s, current);
+    names = std::move(made.names);
+    light_table = std::move(made.lights);
 }
 
-void VesselTracker::Baseline(const VesselState &s, LightTables &tables, const Teller &say) {
-    Count(s, tables);
+void VesselTracker::Baseline(const VesselState &s, SharedNames &shared, const Teller &say) {
+    Count(s, shared);
     reals.assign((size_t)nanims + ntanks, 0);
     ints.assign(firing_from(), 0);
     FirstLook(s);
@@ -237,26 +351,38 @@ void VesselTracker::Baseline(const VesselState &s, LightTables &tables, const Te
     flash_due = NEVER;
     begun = true;
     if (!say.values) return;
-    std::vector<std::string> groups;
-    std::vector<int> first;
-    for (const vbench::ThrusterGroup &g : s.groups) {
-        groups.push_back(vbench::GroupTypeName(g.type));
-        first.push_back(g.thrusters.empty() ? -1 : g.thrusters.front());
+    airspeed = s.airspeed;
+    GroupLevels(s, group_levels);
+    grouped_firing.clear();
+    for (size_t i = firing_from(); i < ints.size(); i++) {
+        const int t = ints[i];
+        if ((size_t)t < names->thruster_groups.size() && !names->thruster_groups[t].empty())
+            grouped_firing.push_back({t, s.thrusters[t].level});
     }
-    std::vector<double> capacities, anims(reals.data(), reals.data() + nanims), masses(reals.data() + nanims,
-                                                                                    reals.data() + nanims + ntanks);
+    // Filled in place: the record of a fleet's looks before keeps its room for the next.
+    RunRecord &r = say.Slot(values::PARTS, false);
+    r.text.clear();
+    r.fields.resize(13);
+    RunValue &groups = Field(r, 1, "groups", RunValue::STRINGS), &first = Field(r, 2, "group_first", RunValue::INTEGERS);
+    groups.strings.resize(s.groups.size());
+    first.integers.clear();
+    for (size_t g = 0; g < s.groups.size(); g++) {
+        groups.strings[g].assign(vbench::GroupTypeName(s.groups[g].type));
+        first.integers.push_back(s.groups[g].thrusters.empty() ? -1 : s.groups[g].thrusters.front());
+    }
+    Field(r, 0, "class", RunValue::STRING).string.assign(s.class_name);
+    Field(r, 3, "ratings", RunValue::NUMBERS).numbers.assign(max0.begin(), max0.end());
+    std::vector<double> &capacities = Field(r, 4, "capacities", RunValue::NUMBERS).numbers;
+    capacities.clear();
     for (const vbench::Tank &k : s.tanks) capacities.push_back(k.max_mass);
-    say.Values(values::PARTS, {{"class", V::String(s.class_name)},
-                               {"groups", V::Strings(groups)},
-                               {"group_first", V::Integers(first)},
-                               {"ratings", V::Numbers(max0)},
-                               {"capacities", V::Numbers(capacities)},
-                               {"colours", V::Strings(names.colours)},
-                               {"anims", V::Numbers(anims)},
-                               {"tanks", V::Numbers(masses)},
-                               {"airspeed", V::Number(s.airspeed)},
-                               {"lit", V::Strings(names.Colours(lamps))},
-                               {"docked", V::Strings(port_other)}});
+    Field(r, 5, "colours", RunValue::STRINGS).strings.assign(names->colours.begin(), names->colours.end());
+    Field(r, 6, "anim_labels", RunValue::STRINGS).strings.assign(names->anim_labels.begin(), names->anim_labels.end());
+    Field(r, 7, "anims", RunValue::NUMBERS).numbers.assign(reals.data(), reals.data() + nanims);
+    Field(r, 8, "levels", RunValue::NUMBERS).numbers.assign(group_levels.begin(), group_levels.end());
+    Field(r, 9, "tanks", RunValue::NUMBERS).numbers.assign(reals.data() + nanims, reals.data() + nanims + ntanks);
+    Field(r, 10, "airspeed", RunValue::NUMBER).number = s.airspeed;
+    names->Colours(lamps, Field(r, 11, "lit", RunValue::STRINGS).strings);
+    Field(r, 12, "docked", RunValue::STRINGS).strings.assign(port_other.begin(), port_other.end());
 }
 
 // ---------------------------------------------------------------- firing thrusters
@@ -265,9 +391,9 @@ void VesselTracker::Baseline(const VesselState &s, LightTables &tables, const Te
 // The first look: no thruster was firing before it.
 void VesselTracker::FirstLook(const VesselState &s) {
     ints.resize(firing_from());
-    lights.flames_now.assign(names.flame_labels.size(), 0);
-    lights.streams_now.assign(names.stream_labels.size(), 0);
-    lights.lamps_now.assign(std::min(names.colours.size(), (size_t)MAX_LAMP_COLOURS), 0);
+    lights.flames_now.assign(names->flame_labels.size(), 0);
+    lights.streams_now.assign(names->stream_labels.size(), 0);
+    lights.lamps_now.assign(std::min(names->colours.size(), (size_t)MAX_LAMP_COLOURS), 0);
     Relight(SomeEmpty(s) ? Fed(s) : Thrusters(s.burning));
     lit_changed = true;
     lamps_stale = true;
@@ -358,6 +484,35 @@ void VesselTracker::TellAttitude(const VesselState &s, const Teller &say) {
     attitude = s.attitude_mode;
 }
 
+// What the plot draws besides: the airspeed (the simulator's own, set by an event), and
+// the thrust levels of the groups.
+void VesselTracker::GiveAirspeed(const VesselState &s, const Teller &say) {
+    airspeed = s.airspeed;
+    say.Values(values::AIRSPEED, {{"airspeed", V::Number(airspeed)}});
+}
+
+void VesselTracker::GroupLevels(const VesselState &s, std::vector<double> &levels) {
+    levels.clear();
+    for (const vbench::ThrusterGroup &g : s.groups) {
+        double sum = 0;
+        for (int t : g.thrusters) sum += s.level(t);
+        levels.push_back(g.thrusters.empty() ? 0 : sum / (double)g.thrusters.size());
+    }
+}
+
+void VesselTracker::GiveLevels(const VesselState &s, const Teller &say) {
+    grouped_firing.clear();
+    for (size_t i = firing_from(); i < ints.size(); i++) {
+        const int t = ints[i];
+        if ((size_t)t < names->thruster_groups.size() && !names->thruster_groups[t].empty())
+            grouped_firing.push_back({t, s.thrusters[t].level});
+    }
+    GroupLevels(s, levels_now);
+    if (levels_now == group_levels) return;
+    group_levels.swap(levels_now);
+    say.Numbers(values::LEVELS, "levels", group_levels.data(), group_levels.size());
+}
+
 // ---------------------------------------------------------------- what moves only while frames run
 
 // New ratings, one line for each change from one value to another.
@@ -385,7 +540,7 @@ void VesselTracker::TellRatings(const VesselState &s, const Teller &say) {
             r = &reratings.back();
         }
         r->thrusters.push_back((int)i + 1);
-        const std::string &groups = names.thruster_groups[i];
+        const std::string &groups = names->thruster_groups[i];
         std::string g = groups.empty() ? "no group" : groups;
         if (std::find(r->groups.begin(), r->groups.end(), g) == r->groups.end()) r->groups.push_back(g);
     }
@@ -449,8 +604,7 @@ void VesselTracker::TellTanks(const VesselState &s, const Teller &say) {
         say("tanks", text,
             {{"change", V::String(NAMES[c])}, {"tanks", V::Integers(tanks_of[c])}, {"mass", V::Numbers(mass_of[c])}});
     }
-    if (moved && say.values)
-        say.Values(values::TANKS, {{"tanks", V::Numbers({reals.data() + nanims, reals.data() + nanims + ntanks})}});
+    if (moved && say.values) say.Numbers(values::TANKS, "tanks", reals.data() + nanims, ntanks);
 }
 
 // A lamp set that flashes at a steady interval is told twice, then only when the
@@ -462,10 +616,10 @@ void VesselTracker::TellLamps(int frame, const Teller &say) {
         if (mask != 0) {
             TrackedFlashes::Flash &f = flashes.Of(mask);
             if (f.last < 0) {
-                std::vector<std::string> colours_lit = names.Colours(mask);
+                std::vector<std::string> colours_lit = names->Colours(mask);
                 say("lamps", "lamps lit: " + Words(colours_lit), {{"lit", V::Strings(colours_lit)}});
             } else if (frame - f.last != f.interval) {
-                std::vector<std::string> colours_lit = names.Colours(mask);
+                std::vector<std::string> colours_lit = names->Colours(mask);
                 int interval = frame - f.last;
                 std::string text = "lamps lit: " + Words(colours_lit) + ", again after " + std::to_string(interval) + " frames";
                 if (f.interval > 0) text += " (was every " + std::to_string(f.interval) + ")";
@@ -477,7 +631,14 @@ void VesselTracker::TellLamps(int frame, const Teller &say) {
         } else if (lamps_frames > 1) {
             say("lamps", "lamps dark", {{"lit", V::Strings({})}});
         }
-        if (say.values) say.Values(values::LAMPS, {{"lit", V::Strings(names.Colours(mask))}});
+        if (say.values) {
+            RunRecord &r = say.Slot(values::LAMPS, false);
+            r.text.clear();
+            r.fields.resize(1);
+            r.fields[0].key = "lit";
+            r.fields[0].value.kind = RunValue::STRINGS;
+            names->Colours(mask, r.fields[0].value.strings);
+        }
         lamps = mask;
         lamps_frames = 1;
         flash_due = flashes.FirstDue();
@@ -487,7 +648,7 @@ void VesselTracker::TellLamps(int frame, const Teller &say) {
     if (frame <= flash_due) return;
     for (TrackedFlashes::Flash &f : flashes.flashes) {
         if (f.interval == 0 || frame <= f.last + f.interval) continue;
-        std::vector<std::string> missed = names.Colours(f.lamps);
+        std::vector<std::string> missed = names->Colours(f.lamps);
         say("lamps", "lamps " + Words(missed) + " missed a flash (due every " + std::to_string(f.interval) + " frames)",
             {{"missed", V::Strings(missed)}, {"every", V::Integer(f.interval)}});
         f.interval = 0;
@@ -505,10 +666,10 @@ void VesselTracker::TellAnimations(const VesselState &s, const Teller &say) {
         if (!Same(now, was)) {
             moved = true;
             int dir = now > was ? 1 : -1;
-            if (dir < 0 && was > names.anim_top[a]) dir = 1;  // restarted from its low end
+            if (dir < 0 && was > names->anim_top[a]) dir = 1;  // restarted from its low end
             const char *way = dir > 0 ? "rising" : "falling";
             if (dir_was == 0)
-                say("anim", names.anim_names[a] + " starts " + way + " from " + Num(was),
+                say("anim", names->anim_names[a] + " starts " + way + " from " + Num(was),
                     {{"seq", V::Integer(a)}, {"change", V::String("start")}, {"from", V::Number(was)},
                      {"state", V::Number(now)}, {"direction", V::String(way)}});
             else if (dir != dir_was)
@@ -522,7 +683,7 @@ void VesselTracker::TellAnimations(const VesselState &s, const Teller &say) {
             dir_was = 0;
         }
     }
-    if (moved && say.values) say.Values(values::ANIMS, {{"anims", V::Numbers({reals.data(), reals.data() + nanims})}});
+    if (moved && say.values) say.Numbers(values::ANIMS, "anims", reals.data(), nanims);
 }
 
 }  // namespace vbcli

@@ -81,29 +81,68 @@ struct Thrusters {
 using LightTable = std::vector<int>;
 enum PartKind { FLAME, LAMP, STREAM };
 
-// The tables, one for each distinct table among the vessels looked at last (a fleet has a
-// few classes).
-class LightTables {
-public:
-    std::shared_ptr<const LightTable> Share(LightTable table);
-
-private:
-    static const size_t KEPT = 16;
-    std::vector<std::shared_ptr<const LightTable>> tables_;  // the latest last
+// The records of the looks in progress, in records kept from one look to the next, so that
+// a record of values that a reader follows every frame (a turning rotor) costs no memory
+// of its own once the first frames have made room.
+struct RecordPool {
+    std::vector<RunRecord> records;
+    size_t count = 0;  // those in use, from the first
+    RunRecord &Next() {
+        if (count == records.size()) records.emplace_back();
+        return records[count++];
+    }
+    // The room of a record of many fields (a vessel's parts, a told change) is given back:
+    // the records of every frame have one.
+    void Trim() {
+        for (RunRecord &r : records)
+            if (r.fields.size() > 1) RunFields().swap(r.fields);
+    }
 };
 
-// Collects the records of one look at one vessel.
+// Collects the records of the looks at the vessels, one vessel after the other.
 struct Teller {
     double time;
     int frame;
-    const std::string *vessel;
-    std::vector<RunRecord> &out;
+    RecordPool &out;
     bool values;  // a reader follows every value: the not-told records are made too
+    const vbench::VesselState *vessel = nullptr;  // the vessel looked at
+    long index = -1;                              // its place in the simulation
+
+    void At(size_t i, const vbench::VesselState &s) {
+        index = (long)i;
+        vessel = &s;
+    }
+    // The next record, of this vessel and kind, its text and fields as a record before left it.
+    RunRecord &Slot(const char *kind, bool told) const {
+        RunRecord &r = out.Next();
+        r.time = time;
+        r.frame = frame;
+        // a look at a fleet gives a vessel the same record as the frame before, as a rule
+        if (r.vessel != vessel->name) r.vessel.assign(vessel->name);
+        r.kind = kind;
+        r.told = told;
+        if (r.vessel_class != vessel->class_name) r.vessel_class.assign(vessel->class_name);
+        r.vessel_index = index;
+        return r;
+    }
     void operator()(const char *kind, std::string text, RunFields fields) const {
-        out.push_back(RunRecord{time, frame, *vessel, kind, std::move(text), std::move(fields), true});
+        RunRecord &r = Slot(kind, true);
+        r.text = std::move(text);
+        r.fields = std::move(fields);
     }
     void Values(const char *kind, RunFields fields) const {
-        out.push_back(RunRecord{time, frame, *vessel, kind, std::string(), std::move(fields), false});
+        RunRecord &r = Slot(kind, false);
+        r.text.clear();
+        r.fields = std::move(fields);
+    }
+    // Values of one field, a list of numbers.
+    void Numbers(const char *kind, const char *key, const double *first, size_t n) const {
+        RunRecord &r = Slot(kind, false);
+        r.text.clear();
+        r.fields.resize(1);
+        r.fields[0].key = key;
+        r.fields[0].value.kind = RunValue::NUMBERS;
+        r.fields[0].value.numbers.assign(first, first + n);
     }
 };
 
@@ -118,16 +157,57 @@ struct TrackedNames {
     std::vector<std::string> stream_labels;
     std::vector<int> stream_label;
     std::vector<int> stream_total;
-    std::vector<std::string> anim_names;
+    std::vector<std::string> anim_names;   // "animation 0 (door_left and door_right, mesh groups 5 and 6)"
+    std::vector<std::string> anim_labels;  // "door_left and door_right", "" where the mesh names none
     std::vector<double> anim_top;  // a fall from above this is a restart, not a reversal
 
     void Make(const vbench::VesselState &s, bool current);
     LightTable Lights(const vbench::VesselState &s) const;
     std::vector<std::string> Colours(std::uint32_t mask) const;
+    void Colours(std::uint32_t mask, std::vector<std::string> &out) const;  // into a list kept
 
 private:
     template <class Animations>
-    void NameAnimations(const Animations &anims);
+    void NameAnimations(const vbench::VesselState &s, const Animations &anims);
+};
+
+// The names and light tables of the vessels looked at last, each made once for all the
+// vessels whose parts are the same (a fleet has a few classes), and kept with a copy of
+// what it was made from: a vessel is compared with that, not named again.
+class SharedNames {
+public:
+    struct Made {
+        std::shared_ptr<const TrackedNames> names;
+        std::shared_ptr<const LightTable> lights;
+    };
+    // The names of the vessel's parts as they are now, with the animations that show.
+    Made For(const vbench::VesselState &s, bool current);
+
+private:
+    // What TrackedNames::Make and Lights read of a vessel.
+    struct Parts {
+        struct Component {
+            int mesh;
+            std::vector<UINT> groups;
+            double state0, state1;
+        };
+        bool current = false;
+        size_t thrusters = 0;
+        std::vector<std::pair<int, std::vector<int>>> groups;  // type, thrusters
+        std::vector<std::pair<int, std::string>> exhausts;    // thruster, texture
+        std::vector<int> streams;                              // thruster
+        std::vector<std::vector<Component>> anims;
+        std::vector<vbench::MeshGroups> meshes;  // their groups' labels
+
+        explicit Parts(const vbench::VesselState &s, bool current);
+        bool Of(const vbench::VesselState &s, bool current) const;
+    };
+    struct Entry {
+        Parts from;
+        Made made;
+    };
+    static const size_t KEPT = 16;
+    std::vector<Entry> entries_;  // the latest last
 };
 
 // What the firing thrusters light, kept up to date as thrusters start and stop firing: per
@@ -164,7 +244,7 @@ class alignas(64) VesselTracker {
 public:
     // Compares the vessel with what it was and tells what changed; at a frame's end also
     // what moves only while frames run.
-    void LookAt(const vbench::VesselState &s, bool frame_end, bool current, LightTables &tables, Teller &say);
+    void LookAt(const vbench::VesselState &s, bool frame_end, bool current, SharedNames &shared, Teller &say);
     // Where the part of the record that every look reads ends.
     const void *HotEnd() const { return &ints + 1; }
 
@@ -203,8 +283,14 @@ private:
     TrackedLights lights;
     std::vector<double> max0;
     TrackedFlashes flashes;
-    TrackedNames names;
+    std::shared_ptr<const TrackedNames> names;
     std::shared_ptr<const LightTable> light_table;
+    // What only a reader that follows every value is given: the airspeed, and per thruster
+    // group the mean level of its thrusters (the levels that take effect), with the firing
+    // thrusters in groups and their levels that they were worked out from.
+    double airspeed = 0;
+    std::vector<double> group_levels, levels_now;
+    std::vector<std::pair<int, double>> grouped_firing;
 
     double &anim_state(size_t a) { return reals[a]; }
     double &tank_mass(size_t i) { return reals[nanims + i]; }
@@ -225,8 +311,8 @@ private:
         return parts_counted == s.parts_changes && nthrusters == s.thrusters.size() && ntanks == s.tanks.size();
     }
 
-    void Baseline(const vbench::VesselState &s, LightTables &tables, const Teller &say);
-    void Count(const vbench::VesselState &s, LightTables &tables);
+    void Baseline(const vbench::VesselState &s, SharedNames &shared, const Teller &say);
+    void Count(const vbench::VesselState &s, SharedNames &shared);
 
     // the firing thrusters and what they light
     void Look(const vbench::VesselState &s);
@@ -246,6 +332,10 @@ private:
     // what can change between frames too
     void TellDocking(const vbench::VesselState &s, const Teller &say);
     void TellAttitude(const vbench::VesselState &s, const Teller &say);
+    void GiveAirspeed(const vbench::VesselState &s, const Teller &say);
+    bool LevelsAsBefore(const vbench::VesselState &s) const;
+    static void GroupLevels(const vbench::VesselState &s, std::vector<double> &levels);
+    void GiveLevels(const vbench::VesselState &s, const Teller &say);
     // what moves only while frames run
     void TellRatings(const vbench::VesselState &s, const Teller &say);
     void TellTanks(const vbench::VesselState &s, const Teller &say);
@@ -256,12 +346,12 @@ private:
 // The look at every vessel, and what it reads of each, inline for the loop over a fleet.
 
 // One vessel's look: what changed since the last, told through say.
-inline void VesselTracker::LookAt(const vbench::VesselState &s, bool frame_end, bool current_now, LightTables &tables, Teller &say) {
+inline void VesselTracker::LookAt(const vbench::VesselState &s, bool frame_end, bool current_now, SharedNames &shared,
+                                  Teller &say) {
     const int frame = say.frame;
     current = current_now;
-    say.vessel = &s.name;
     if (!begun || !SameShape(s)) {
-        Baseline(s, tables, say);  // new, or its parts changed: what it is now is where it starts
+        Baseline(s, shared, say);  // new, or its parts changed: what it is now is where it starts
         return;
     }
     Look(s);
@@ -271,9 +361,13 @@ inline void VesselTracker::LookAt(const vbench::VesselState &s, bool frame_end, 
         dock_changes = s.dock_changes;
     }
     if (s.attitude_mode != attitude) TellAttitude(s, say);
+    if (say.values) {
+        if (s.airspeed != airspeed) GiveAirspeed(s, say);
+        if (!LevelsAsBefore(s)) GiveLevels(s, say);
+    }
     if (lit_changed) {
-        if (flames_moved) lights.TellFlames(names, say);
-        if (streams_moved) lights.TellStreams(names, say);
+        if (flames_moved) lights.TellFlames(*names, say);
+        if (streams_moved) lights.TellStreams(*names, say);
         flames_moved = streams_moved = false;
     }
     if (!frame_end) return;
@@ -331,12 +425,28 @@ inline bool VesselTracker::TanksSteady(const vbench::VesselState &s) const {
     return true;
 }
 
+// Whether the firing thrusters in groups are those they were, at the levels they were (a
+// lamp's thruster, in no group, changes no group's level).
+inline bool VesselTracker::LevelsAsBefore(const vbench::VesselState &s) const {
+    size_t k = 0;
+    for (size_t i = firing_from(); i < ints.size(); i++) {
+        const int t = ints[i];
+        if ((size_t)t >= names->thruster_groups.size() || names->thruster_groups[t].empty()) continue;
+        if (k == grouped_firing.size() || grouped_firing[k].first != t || grouped_firing[k].second != s.thrusters[t].level)
+            return false;
+        k++;
+    }
+    return k == grouped_firing.size();
+}
+
 // The fields of the not-told records, which the plot reads.
 namespace values {
 const char *const PARTS = "parts";  // all of them, when a vessel is first looked at or gains parts
 const char *const ANIMS = "anims";  // the animation states, when one moved
 const char *const TANKS = "tanks";  // the tank masses, when one changed
 const char *const LAMPS = "lamps";  // the lamp colours lit, when they changed
+const char *const AIRSPEED = "airspeed";  // the airspeed, when it changed
+const char *const LEVELS = "levels";      // the thruster groups' levels, when one changed
 }  // namespace values
 
 }  // namespace vbcli
