@@ -96,8 +96,10 @@ stopped_both() {
       "${bench[@]}" "${args[@]}" --frames 2 </dev/null >&- 2>"$dir/err"
       status=$?
     else
+      # A signal ignored when the bench starts stays ignored, and this script may have been
+      # started with SIGINT ignored (as a background job is): the run gets both by default.
       set -m
-      "${bench[@]}" "${args[@]}" </dev/null >/dev/null 2>"$dir/err" &
+      env --default-signal=INT,TERM "${bench[@]}" "${args[@]}" </dev/null >/dev/null 2>"$dir/err" &
       local pid=$! tries=0
       set +m
       while [ "$(find "$dir" -name '*.tmp' | wc -l)" -lt 2 ] && [ $tries -lt 300 ]; do
