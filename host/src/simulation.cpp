@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "class_config.h"
-#include "host_internal.h"
 #include "module_library.h"
+#include "part_operations.h"
+#include "root_files.h"
+#include "scenario_block.h"
+#include "simulation_impl.h"
 #include "text_lines.h"
 #include "vesselbench/output_file.h"
 #include "vesselbench/error.h"
@@ -58,26 +62,24 @@ void FitToSize(Vessel &v, FrameMemory &frame_memory, FrameMemory &kept_memory) {
     for (AnimSequence &a : s.anims) a.components.shrink_to_fit();
     for (Animation &a : s.animations) a.components.shrink_to_fit();
     v.anim_components.shrink_to_fit();
-    {
-        // with room in the burning list for every thruster
-        FrameMemory::Placing placing(frame_memory);
-        Place(s.thrusters, s.thrusters.size());
-        Place(s.tanks, s.tanks.size());
-        Place(s.ports, s.ports.size());
-        Place(s.feeds, s.feeds.size());
-        Place(s.burning, s.thrusters.size());
-        Place(s.anims, s.anims.size());
-        Place(s.animations, s.animations.size());
-    }
-    FrameMemory::Placing placing(kept_memory);
-    Place(s.touchdown, s.touchdown.size());
-    Place(s.thruster_places, s.thruster_places.size());
-    Place(s.tank_efficiency, s.tank_efficiency.size());
-    Place(s.groups, s.groups.size());
-    Place(s.exhausts, s.exhausts.size());
-    Place(s.streams, s.streams.size());
-    Place(s.meshes, s.meshes.size());
+    VesselState::ForEachList(s, [&](auto &list, VesselState::ListMemory memory, size_t room) {
+        FrameMemory::Placing placing(memory == VesselState::ListMemory::Frame ? frame_memory : kept_memory);
+        Place(list, room);
+    });
 }
+
+#ifndef NDEBUG
+// A bench built for debugging compares each form of the state that is kept beside another for
+// speed with what it is derived from, after every frame, and stops at the first that
+// disagrees: a mistake of the bench, which no module or scenario could cause.
+void CheckDerivedForms(const Simulation::Impl &im, const Vessel &v) {
+    std::string wrong = im.FormsDisagree(v);
+    if (wrong.empty()) return;
+    std::fprintf(stderr, "vesselbench: internal error: frame %d: vessel %s: %s\n", im.frame, v.state.name.c_str(),
+                 wrong.c_str());
+    std::abort();
+}
+#endif
 
 }  // namespace
 
@@ -109,8 +111,7 @@ Simulation::~Simulation() {
 
 void Simulation::AddJournal(JournalSink *sink) {
     journals_.push_back(sink);
-    impl_->journaling = true;
-    if (!sink->TakesLines()) impl_->journal_records = true;
+    impl_->StartJournal(!sink->TakesLines());
 }
 
 void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
@@ -120,53 +121,6 @@ void Simulation::RefuseAttitudeModeChanges(bool refuse) { impl_->refuse_attitude
 // Runs one callback into a module; body calls the export and returns the result's JSON
 // text ("" for void). Records the callback ahead of the calls it makes; with fn null it
 // runs simulator-side work for the vessel, recording nothing of its own.
-// A callback's arguments for its record: JSON text, or a function that appends it.
-static void PutArgs(Simulation::Impl &im, const std::string &json_text) { im.lines += json_text; }
-static void PutArgs(Simulation::Impl &im, const char *json_text) { im.lines.append(json_text); }
-template <class Append>
-static void PutArgs(Simulation::Impl &im, const Append &append) {
-    append(JsonOut{im, im.lines});
-}
-
-// Hands the records of a callback to the journals: the lines whole to those that take
-// lines, each record to the others.
-static void FlushJournal(Simulation::Impl &im, std::vector<JournalSink *> &journals) {
-    for (JournalSink *j : journals)
-        if (j->TakesLines()) j->WriteLines(im.lines.data(), im.lines.size());
-    if (im.journal_records) {
-        CallRecord r;
-        const char *text = im.lines.data();
-        for (const JournalParts &p : im.parts) {
-            r.frame = p.frame;
-            r.callback = p.callback;
-            r.vessel.assign(im.part_names, p.vessel, p.vessel_end - p.vessel);
-            r.fn = p.fn;
-            r.args.assign(text + p.args, p.args_end - p.args);
-            r.ret.assign(text + p.ret, p.ret_end - p.ret);
-            for (JournalSink *j : journals)
-                if (!j->TakesLines()) j->Write(r);
-        }
-        im.parts.clear();
-        im.part_names.clear();
-    }
-    im.lines.clear();
-}
-
-// A callback's result goes into its line, which ends at `end`, once the callback has
-// returned; the lines of the calls it made move along.
-static void PutCallbackResult(Simulation::Impl &im, size_t end, size_t part, const std::string &ret) {
-    std::string text = LINE_RET + ret;
-    im.lines.Insert(end - (sizeof LINE_END - 1), text.data(), text.size());
-    if (!im.journal_records) return;
-    JournalParts &p = im.parts[part];
-    p.ret = p.args_end + sizeof LINE_RET - 1;
-    p.ret_end = p.ret + ret.size();
-    for (size_t i = part + 1; i < im.parts.size(); i++) {
-        JournalParts &q = im.parts[i];
-        q.args += text.size(), q.args_end += text.size(), q.ret += text.size(), q.ret_end += text.size();
-    }
-}
-
 // After a callback that did not run inside another: the warnings it gave go to the
 // simulation; the first thing that went wrong in it is thrown.
 static void FinishCallback(Simulation &sim, Simulation::Impl &im) {
@@ -209,16 +163,8 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
     SetActiveSimulation(&sim);
     im.SetCurrent(&v);
     bool recorded = im.journaling && fn;
-    size_t end = 0, part = 0;
-    if (recorded) {
-        part = im.parts.size();
-        size_t at = im.BeginLine(&v, fn, std::strlen(fn), true);
-        PutArgs(im, args);
-        size_t args_end = im.lines.size();
-        im.lines.Ret();  // the result comes once the callback returns
-        im.EndLine(at, args_end);
-        end = im.lines.size();
-    }
+    JournalRecorder::Callback record{0, 0};
+    if (recorded) record = im.journal.BeginCallback(im.handles, im.frame, v, fn, args);
     im.depth++;
     std::string ret;
     try {
@@ -231,10 +177,10 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
         throw;
     }
     im.depth--;
-    if (recorded && !ret.empty()) PutCallbackResult(im, end, part, ret);
+    if (recorded) im.journal.CallbackReturned(record, ret);
     im.SetCurrent(prev);
     SetActiveSimulation(prev_sim);
-    if (im.depth == 0 && im.journaling) FlushJournal(im, journals);
+    if (im.depth == 0 && im.journaling) im.journal.Flush(journals);
     FinishCallback(sim, im);
 }
 
@@ -271,9 +217,9 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.state.name = name;
     v.state.class_name = class_name;
     v.state.module = module_name;
-    v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
-    v.ListsMoved();
-    v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
+    v.handle = impl_->handles.Make(HandleKind::Vessel, &v, (int)vessels_.size());
+    impl_->ListsMoved(v);
+    v.status_handle = impl_->handles.Make(HandleKind::Status, &v, 0);
     vessels_.push_back(std::move(owned));
     by_name_.emplace(name, &v);
     if (!library) {
@@ -289,7 +235,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         if (ret_text) *ret_text = json::Bool(object != nullptr);
     });
     if (!object) {
-        impl_->Drop(v.handle);  // the handle names no vessel any more
+        impl_->handles.Drop(v.handle);  // the handle names no vessel any more
         by_name_.erase(name);
         vessels_.pop_back();
         throw BenchError(module.path(), "ovcInit made no vessel for " + name);
@@ -299,7 +245,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     if (v.version < 1 && uses(false)) warn_version0(v);
 
     ConfigHandle cfg{ClassConfigPath(root_, class_name)};
-    void *cfg_handle = impl_->MakeHandle(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
+    void *cfg_handle = impl_->handles.Make(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
     try {
         for (bool legacy : {legacy_first(), !legacy_first()}) {
             if (!uses(legacy)) continue;
@@ -313,10 +259,10 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
                 });
         }
     } catch (...) {
-        impl_->Drop(cfg_handle);
+        impl_->handles.Drop(cfg_handle);
         throw;
     }
-    impl_->Drop(cfg_handle);
+    impl_->handles.Drop(cfg_handle);
     FitToSize(v, impl_->frame_memory, impl_->kept_memory);
     impl_->ListsMoved(v);
     std::vector<std::string> unmoved;
@@ -383,7 +329,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
             for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
             continue;
         }
-        void *file = impl_->MakeHandle(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
+        void *file = impl_->handles.Make(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
         v->reading = &reader;
         try {
             for (bool legacy : {legacy_first(), !legacy_first()}) {
@@ -406,11 +352,11 @@ void Simulation::LoadScenario(const Scenario &scenario) {
             }
         } catch (...) {
             v->reading = nullptr;
-            impl_->Drop(file);
+            impl_->handles.Drop(file);
             throw;
         }
         v->reading = nullptr;
-        impl_->Drop(file);
+        impl_->handles.Drop(file);
         FinishBlock(*v, reader, warnings_);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
@@ -555,6 +501,9 @@ void Simulation::RunFrame() {
         }
         for (SimObserver *o : observers_) o->VesselStepped(*this, i, v.state);
     }
+#ifndef NDEBUG
+    for (auto &owned : vessels_) CheckDerivedForms(im, *owned);
+#endif
     for (SimObserver *o : observers_) o->FrameDone(*this);
 }
 
@@ -667,7 +616,7 @@ void Simulation::SetGroupLevel(const std::string &vessel_name, int group_type, d
         if (g.type != group_type) continue;
         found = true;
         for (int t : g.thrusters)
-            if (t != NO_INDEX) vbench::SetThrusterLevel(v, v.state.thrusters[t], t, level);
+            if (t != NO_INDEX) vbench::SetThrusterLevel(v.state, v.state.thrusters[t], t, level);
     }
     if (!found) throw BenchError(vessel_name + " has no " + GroupTypeName(group_type) + " thruster group");
 }
@@ -725,7 +674,7 @@ std::string Simulation::SaveScenarioText() {
         }
         if (!v.object) throw BenchError("vessel " + v.state.name + " no longer exists and cannot be saved");
         BlockWriter writer;
-        void *file = impl_->MakeHandle(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
+        void *file = impl_->handles.Make(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
         try {
             for (bool legacy : {legacy_first(), !legacy_first()}) {
                 if (!uses(legacy)) continue;
@@ -745,10 +694,10 @@ std::string Simulation::SaveScenarioText() {
                                 });
             }
         } catch (...) {
-            impl_->Drop(file);
+            impl_->handles.Drop(file);
             throw;
         }
-        impl_->Drop(file);
+        impl_->handles.Drop(file);
         ShipBlock b;
         b.name = v.state.name;
         b.class_name = v.state.class_name;

@@ -379,15 +379,11 @@ struct alignas(64) Timeline::Tracked {
         lamps_stale = true;
     }
 
-    // The burning thrusters whose tank is not empty.
+    // The burning thrusters that fire (VesselState::fires): those whose tank is not empty.
     Thrusters Fed(const VesselState &s) {
-        const int tank_count = (int)s.tanks.size();
         firing_now.clear();
-        for (int i : s.burning) {
-            if (i < 0 || i >= (int)s.thrusters.size()) continue;  // no such thruster: it does not fire
-            int tank = s.feeds[i].tank;
-            if (!(tank >= 0 && tank < tank_count && s.tanks[tank].mass <= 0)) firing_now.push_back(i);
-        }
+        for (int i : s.burning)
+            if (s.fires(i)) firing_now.push_back(i);
         return Thrusters(firing_now);
     }
 
