@@ -29,18 +29,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string TrimLeft(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size() && IsBlank(s[b])) b++;
-    return std::string(s.substr(b));
-}
-
-std::string TrimRight(std::string_view s) {
-    size_t e = s.size();
-    while (e > 0 && IsBlank(s[e - 1])) e--;
-    return std::string(s.substr(0, e));
-}
-
 std::string Trim(std::string_view s) {
     size_t b = 0;
     while (b < s.size() && IsBlank(s[b])) b++;

@@ -19,8 +19,8 @@ const char SPACES[] = " \t\n\v\f\r";
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A text's lines one after the other, without a copy of the whole text. A line ends at
-// '\n', and a '\r' before it (or at the very end of the text) is no part of it; a last line
-// without '\n' is a line, the nothing after a final '\n' is none.
+// '\n', and a '\r' before it (or at the very end of the text) is no part of it. A last line
+// without '\n' counts; a text that ends in '\n' has no empty line after it.
 class TextLines {
 public:
     explicit TextLines(std::string_view text) : text_(text) {}
@@ -38,8 +38,7 @@ private:
 // Every line of a text, as TextLines gives them.
 std::vector<std::string> SplitLines(std::string_view text);
 
-std::string TrimLeft(std::string_view s);
-std::string TrimRight(std::string_view s);
+// Without the blanks at either end.
 std::string Trim(std::string_view s);
 
 // Letter case of the ASCII letters only, as the simulator's readers fold it.

@@ -6,29 +6,6 @@
 
 namespace vbcli {
 
-namespace {
-
-struct LampColour {
-    const char *colour;
-    const char *fill;
-};
-
-const LampColour LAMP_FILLS[] = {
-    {"red", "#e00000"},
-    {"green", "#00a000"},
-    {"white", "#ffffff"},
-    {"blue", "#0040ff"},
-};
-const char *UNKNOWN_LAMP_FILL = "#909090";
-
-}  // namespace
-
-const char *LampFill(const std::string &colour) {
-    for (const LampColour &c : LAMP_FILLS)
-        if (colour == c.colour) return c.fill;
-    return UNKNOWN_LAMP_FILL;
-}
-
 std::string Px(double v) {
     if (!std::isfinite(v)) v = 0;
     char buf[32];

@@ -12,9 +12,6 @@ namespace vbcli {
 const double SVG_FONT_SIZE = 12;           // [px], the labels' size
 const double SVG_CHAR_WIDTH = 0.62 * 12;   // [px], an upper bound of a sans-serif character at that size
 
-// The colour a lamp of that colour is drawn in ("red", "green", "white", "blue").
-const char *LampFill(const std::string &colour);
-
 // Coordinates and sizes as SVG text: "12.3", "-4", "0".
 std::string Px(double v);
 std::string XmlEscape(const std::string &text);

@@ -4,26 +4,34 @@ namespace vbcli {
 
 namespace {
 
-struct TextureColourName {
+struct LampColour {
     const char *texture;
     const char *colour;
+    const char *fill;  // in the pictures
 };
 
 // The lamp textures both craft register.
-const TextureColourName LAMP_TEXTURES[] = {
-    {"KRV_Strobe_Red", "red"},
-    {"KRV_Strobe_Green", "green"},
-    {"KRV_Strobe_White", "white"},
-    {"KRV_Strobe_Blue", "blue"},
+const LampColour LAMP_COLOURS[] = {
+    {"KRV_Strobe_Red",   "red",   "#e00000"},
+    {"KRV_Strobe_Green", "green", "#00a000"},
+    {"KRV_Strobe_White", "white", "#ffffff"},
+    {"KRV_Strobe_Blue",  "blue",  "#0040ff"},
 };
+const char *UNKNOWN_LAMP_FILL = "#909090";
 
 }  // namespace
 
 std::string TextureColour(const std::string &texture) {
     if (texture.empty()) return "default";
-    for (const TextureColourName &t : LAMP_TEXTURES)
-        if (texture == t.texture) return t.colour;
+    for (const LampColour &l : LAMP_COLOURS)
+        if (texture == l.texture) return l.colour;
     return texture;
+}
+
+const char *LampFill(const std::string &colour) {
+    for (const LampColour &l : LAMP_COLOURS)
+        if (colour == l.colour) return l.fill;
+    return UNKNOWN_LAMP_FILL;
 }
 
 std::string AttitudeModeName(int mode) {

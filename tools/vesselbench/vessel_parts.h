@@ -16,6 +16,8 @@ namespace vbcli {
 // The colour of a lamp texture ("KRV_Strobe_Red" is "red"); an unknown texture is
 // named by itself, the simulator's default flame "default".
 std::string TextureColour(const std::string &texture);
+// The colour the pictures draw a lamp of that colour in ("red", "green", "white", "blue").
+const char *LampFill(const std::string &colour);
 
 // "rotation (1)", "off (0)", "translation (2)".
 std::string AttitudeModeName(int mode);
