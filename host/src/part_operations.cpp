@@ -19,15 +19,17 @@ void UpdateBurning(VesselState &s, int i, bool burning) {
 }
 
 std::string DerivedFormsDisagree(const VesselState &s) {
-    std::vector<int> burning;
+    // without allocating: a debug build checks every frame of the tests that count allocations
+    size_t listed = 0;
     std::uint64_t bits = 0;
     for (size_t i = 0; i < s.thrusters.size(); i++) {
         if (!(s.thrusters[i].level > 0)) continue;
-        burning.push_back((int)i);
+        if (listed >= s.burning.size() || s.burning[listed] != (int)i)
+            return "the list of burning thrusters is not the thrusters whose level is above 0";
+        listed++;
         if (i < (size_t)BURNING_BITS) bits |= std::uint64_t(1) << i;
     }
-    if (!std::equal(burning.begin(), burning.end(), s.burning.begin(), s.burning.end()))
-        return "the list of burning thrusters is not the thrusters whose level is above 0";
+    if (listed != s.burning.size()) return "the list of burning thrusters is not the thrusters whose level is above 0";
     if (bits != s.burning_bits) return "the bits of the burning thrusters are not the thrusters whose level is above 0";
     std::uint32_t docked = 0;
     for (size_t i = 0; i < s.ports.size() && i < 32; i++)

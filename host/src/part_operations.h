@@ -22,7 +22,7 @@ void UpdateBurning(VesselState &s, int i, bool burning);
 // The levels are the fact; the burning list and bits are derived from them here only, through
 // UpdateBurning, so that at every moment
 //   s.burning holds every i whose s.thrusters[i].level is above 0, in ascending order, and
-//   bit i of s.burning_bits is set exactly while s.thrusters[i].level is above 0 (i < BURNING_BITS).
+//   bit i (i < BURNING_BITS) of s.burning_bits is set exactly while that level is above 0.
 // Whether one of the first BURNING_BITS thrusters was burning is read from the bits, so that its
 // level is only written: a frame reads no thruster.
 inline void SetThrusterLevel(VesselState &s, Thruster &t, int i, double level) {

@@ -51,7 +51,7 @@ struct VB_INTERNAL Simulation::Impl {
     //   g_quick.handle == current_handle while no journal is written, NO_CURRENT while one is
     //     (every call then takes the checked path, which records it);
     //   g_quick.vessel == current, and g_quick.parts == current->parts while one runs.
-    void SetCurrent(Vessel *v) {
+    __attribute__((always_inline)) void SetCurrent(Vessel *v) {
         current = v;
         DeriveRunning();
     }
@@ -108,7 +108,7 @@ struct VB_INTERNAL Simulation::Impl {
     }
 
 private:
-    void DeriveRunning() {
+    __attribute__((always_inline)) void DeriveRunning() {
         current_handle = current ? HandleBits(current->handle) : NO_CURRENT;
         g_quick.handle = journaling ? NO_CURRENT : current_handle;
         g_quick.vessel = current;

@@ -239,10 +239,9 @@ struct VesselState {
     //
     // What the simulator keeps for its views and its propellant burn, so that they need
     // not look at every thruster each frame: the thrusters whose level is above 0, in
-    // ascending order; the same of the first BURNING_BITS thrusters as bits (thruster i:
-    // bit i), which the level setter compares with (both derived from the levels by the
-    // simulator's one level setter); and how often a thruster's rating has changed to another
-    // value.
+    // ascending order, and the same of the first BURNING_BITS thrusters as bits (thruster i:
+    // bit i), both derived from the levels by the simulator's one level setter; and how often
+    // a thruster's rating has changed to another value.
     FrameList<int> burning;
     std::uint64_t burning_bits = 0;
     double airspeed = 0;  // the simulator's own: what the scenario or an event gives
@@ -314,7 +313,9 @@ struct VesselState {
         return port >= 0 && port < (int)ports.size() && !ports[port].other.empty();
     }
     // Docks port to other_port of the vessel named other, or frees it.
-    void Join(int port, const std::string &other, int other_port) { Connect(port, other, other_port); }
+    void Join(int port, const std::string &other, int other_port) {
+        Connect(port, other, other_port);
+    }
     void Free(int port) { Connect(port, std::string(), NO_INDEX); }
 
 private:
