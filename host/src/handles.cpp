@@ -38,7 +38,7 @@ void HandleTable::Drop(void *h) {
     file_objects_.erase((std::uint32_t)i);
 }
 
-Vessel *HandleTable::LookupPart(const void *h, HandleKind kind, int &index) const {
+inline Vessel *HandleTable::LookupPart(const void *h, HandleKind kind, int &index) const {
     const HandleEntry *e = EntryNumbered(h, kind);  // the vessel's
     if (!e || e->kind != HandleKind::Vessel || !e->live) return nullptr;
     std::uint32_t i = HandleIndex(h);

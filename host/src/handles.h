@@ -94,8 +94,8 @@ public:
         return e->kind == kind && e->live ? e : nullptr;
     }
     // The vessel whose thruster or tank (kind) h is, where the handle carries the part's
-    // index, and that index; null if none.
-    Vessel *LookupPart(const void *h, HandleKind kind, int &index) const;
+    // index, and that index; null if none. For the handle's text (handles.cpp).
+    inline Vessel *LookupPart(const void *h, HandleKind kind, int &index) const;
     // The object behind a live file handle, or null.
     void *FileObject(const void *h) const {
         auto at = file_objects_.find((std::uint32_t)(HandleBits(h) & HANDLE_INDEX_MASK));

@@ -31,23 +31,24 @@ struct JHandle {
 };
 struct JNull {};
 
+// Its writers of numbers are inlined wherever a record is made, as the journal's text's own are.
 struct JsonOut {
     const HandleTable &handles;
     JournalText &out;
 
-    void Put(double v) { json::AppendNumber(out, v); }
-    void Put(float v) { json::AppendNumber(out, v); }
-    void Put(bool v) {
+    VB_JOURNAL_INLINE void Put(double v) { json::AppendNumber(out, v); }
+    VB_JOURNAL_INLINE void Put(float v) { json::AppendNumber(out, v); }
+    VB_JOURNAL_INLINE void Put(bool v) {
         if (v)
             out += "true";
         else
             out += "false";
     }
     template <class T, class = typename std::enable_if<std::is_integral<T>::value>::type>
-    void Put(T v) {
+    VB_JOURNAL_INLINE void Put(T v) {
         json::AppendInteger(out, (long long)v);
     }
-    void Put(const VECTOR3 &v) { json::AppendVector(out, v); }
+    VB_JOURNAL_INLINE void Put(const VECTOR3 &v) { json::AppendVector(out, v); }
     void Put(const JStr &s) { json::AppendString(out, s.text, s.size); }
     void Put(const JHandle &h) { AppendHandleText(out, handles, h.h, h.kind); }
     void Put(JNull) { out += "null"; }
@@ -56,15 +57,15 @@ struct JsonOut {
         if (*json_text) out.append(json_text);
     }
 
-    void Items() {}
+    VB_JOURNAL_INLINE void Items() {}
     template <class T, class... Rest>
-    void Items(const T &first, const Rest &...rest) {
+    VB_JOURNAL_INLINE void Items(const T &first, const Rest &...rest) {
         Put(first);
         if (sizeof...(rest) > 0) out += ',';
         Items(rest...);
     }
     template <class... Args>
-    void Array(const Args &...args) {
+    VB_JOURNAL_INLINE void Array(const Args &...args) {
         out += '[';
         Items(args...);
         out += ']';
@@ -84,7 +85,7 @@ public:
     // A call out of a module, made while `who` runs: its result ("" for none) and its
     // arguments.
     template <size_t N, class Ret, class... Args>
-    void Call(const HandleTable &handles, int frame, const Vessel *who, const char (&fn)[N], const Ret &ret,
+    VB_JOURNAL_INLINE void Call(const HandleTable &handles, int frame, const Vessel *who, const char (&fn)[N], const Ret &ret,
               const Args &...args) {
         size_t at = BeginLine(frame, who, fn, N - 1, false);
         JsonOut out{handles, lines_};
@@ -106,7 +107,7 @@ public:
     // A callback's record, ahead of the records of the calls it makes; args is its
     // arguments' JSON text, or a function that appends them to a JsonOut.
     template <class Args>
-    Callback BeginCallback(const HandleTable &handles, int frame, const Vessel &v, const char *fn, const Args &args) {
+    VB_JOURNAL_INLINE Callback BeginCallback(const HandleTable &handles, int frame, const Vessel &v, const char *fn, const Args &args) {
         Callback c{0, parts_.size()};
         size_t at = BeginLine(frame, &v, fn, std::char_traits<char>::length(fn), true);
         PutArgs(handles, args);

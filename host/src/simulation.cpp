@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "class_config.h"
 #include "module_library.h"
@@ -129,6 +128,9 @@ struct VesselEvent {
     const Kind kind;
     void *file = nullptr;  // SET_CLASS_CAPS: the class configuration; LOAD_STATE, SAVE_STATE: the block
     double simt = 0, simdt = 0, mjd = 0;  // STEP
+    // STEP: the quiet case, which the frame decides once for all its vessels: no journal, the
+    // legacy interface only, and (for the whole frame) the frame's simulation the active one
+    bool quiet = false;
     // KEY: the key, whether it went down, the keyboard as the module sees it during the
     // event, and the callbacks' arguments as the journal gives them
     DWORD key = 0;
@@ -141,9 +143,9 @@ struct VesselEvent {
     static VesselEvent SetClassCaps(void *cfg) { return VesselEvent(SET_CLASS_CAPS, cfg); }
     static VesselEvent LoadState(void *scn) { return VesselEvent(LOAD_STATE, scn); }
     static VesselEvent PostCreation() { return VesselEvent(POST_CREATION); }
-    static VesselEvent Step(double simt, double simdt, double mjd) {
+    static VesselEvent Step(double simt, double simdt, double mjd, bool quiet) {
         VesselEvent e(STEP);
-        e.simt = simt, e.simdt = simdt, e.mjd = mjd;
+        e.simt = simt, e.simdt = simdt, e.mjd = mjd, e.quiet = quiet;
         return e;
     }
     static VesselEvent Key(DWORD key, bool down, char *kstate, const std::string &args) {
@@ -201,14 +203,16 @@ void RunCallback(Simulation &sim, Simulation::Impl &im, const std::vector<Journa
     Vessel *const prev = im.current;
     if (prev_sim != &sim) SetActiveSimulation(&sim);
     im.SetCurrent(&v);
-    const bool recorded = im.journaling && fn;
-    JournalRecorder::Callback record{0, 0};
-    if (recorded) record = im.journal.BeginCallback(im.handles, im.frame, v, fn, args);
     im.depth++;
-    std::optional<std::string> ret;  // made only for a record
-    if (recorded) ret.emplace();
     try {
-        body(recorded ? &*ret : nullptr);
+        if (im.journaling && fn) {
+            const JournalRecorder::Callback record = im.journal.BeginCallback(im.handles, im.frame, v, fn, args);
+            std::string ret;
+            body(&ret);
+            im.journal.CallbackReturned(record, ret);
+        } else {
+            body(nullptr);
+        }
     } catch (...) {
         // the running vessel is this simulation's no longer, for its calls' quick path too
         im.depth--;
@@ -217,7 +221,6 @@ void RunCallback(Simulation &sim, Simulation::Impl &im, const std::vector<Journa
         throw;
     }
     im.depth--;
-    if (recorded) im.journal.CallbackReturned(record, *ret);
     im.SetCurrent(prev);
     if (prev_sim != &sim) SetActiveSimulation(prev_sim);
 #ifndef NDEBUG
@@ -230,14 +233,13 @@ void RunCallback(Simulation &sim, Simulation::Impl &im, const std::vector<Journa
 }  // namespace
 
 // Tells vessel v's module of event e. The quiet case, every frame of a run with no journal
-// under the legacy interface (whose simulation the frame has made the active one), is the
-// one early branch: the frame calls each vessel's ovcTimestep straight from its loop, with the
-// vessel the running one around it and nothing else. Everything else, in every kind of run,
-// takes DeliverThroughInterfaces. Inlined into the frame's loop.
+// under the legacy interface, is the one early branch: the frame calls each vessel's
+// ovcTimestep straight from its loop, with the vessel the running one around it and nothing
+// else. Everything else, in every kind of run, takes DeliverThroughInterfaces. Inlined into
+// the frame's loop.
 inline __attribute__((always_inline)) VesselAnswer Simulation::Deliver(Vessel &v, const VesselEvent &e) {
     Impl &im = *impl_;
-    if (e.kind == VesselEvent::STEP && interface_ == Interface::Legacy && !im.journaling &&
-        ActiveSimulation() == this) {
+    if (e.quiet) {
         Vessel *prev = im.current;
         im.SetCurrent(&v);
         im.depth++;
@@ -595,7 +597,10 @@ void Simulation::RunFrame() {
         explicit Active(Simulation *sim) { SetActiveSimulation(sim); }
         ~Active() { SetActiveSimulation(prev); }
     } active(this);
-    const VesselEvent step = VesselEvent::Step(simt, simdt, mjd_);  // the same for every vessel
+    // The same step for every vessel; with no journal and the legacy interface only, as
+    // usual, its quiet case (see Deliver).
+    const bool quiet = !impl_->journaling && interface_ == Interface::Legacy;
+    const VesselEvent step = VesselEvent::Step(simt, simdt, mjd_, quiet);
     const size_t n = vessels_.size();
     for (size_t i = 0; i < n; i++) {
         Vessel &v = *vessels_[i];

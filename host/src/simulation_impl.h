@@ -90,9 +90,10 @@ struct VB_INTERNAL Simulation::Impl {
     bool refuse_attitude_mode = false;
 
     // Records a call out of a module, made by vessel v or while the running vessel runs: its
-    // result ("" for none) and its arguments.
+    // result ("" for none) and its arguments. Not inlined, so that the calls, whose quick path
+    // records nothing, stay small.
     template <size_t N, class Ret, class... Args>
-    void RecordCall(Vessel *v, const char (&fn)[N], const Ret &ret, const Args &...args) {
+    __attribute__((noinline)) void RecordCall(Vessel *v, const char (&fn)[N], const Ret &ret, const Args &...args) {
         journal.Call(handles, frame, current ? current : v, fn, ret, args...);
     }
 
