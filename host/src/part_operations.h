@@ -23,13 +23,14 @@ void UpdateBurning(VesselState &s, int i, bool burning);
 // UpdateBurning, so that at every moment
 //   s.burning holds every i whose s.thrusters[i].level is above 0, in ascending order, and
 //   bit i (i < BURNING_BITS) of s.burning_bits is set exactly while that level is above 0.
-// Whether one of the first BURNING_BITS thrusters was burning is read from the bits, so that its
-// level is only written: a frame reads no thruster.
+// Whether one of the first BURNING_BITS thrusters was burning is read from the bits once its
+// level is written, so that the level is only written: a frame reads no thruster.
 inline void SetThrusterLevel(VesselState &s, Thruster &t, int i, double level) {
-    const bool was = i < BURNING_BITS ? (s.burning_bits >> i) & 1 : t.level > 0;
+    const bool later = i >= BURNING_BITS;
+    const bool later_was = later && t.level > 0;
     t.level = Clamp(level, 0, 1);
     const bool on = t.level > 0;
-    if (was != on) UpdateBurning(s, i, on);
+    if ((later ? later_was : ((s.burning_bits >> i) & 1) != 0) != on) UpdateBurning(s, i, on);
 }
 
 // A thruster's rating [N]; s counts the changes to another value, for the views.
