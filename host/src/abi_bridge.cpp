@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "host_internal.h"
+#include "simulation_impl.h"
 #include "vesselbench/journal.h"
 
 using namespace vbench;
@@ -25,7 +25,7 @@ void ConstructVessel2(VESSEL *self, OBJHANDLE hVessel, int fmodel) {
     VersionField::Set(self, 1);
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
-    const HandleEntry *e = im->Lookup(hVessel, HandleKind::Vessel);
+    const HandleEntry *e = im->handles.Lookup(hVessel, HandleKind::Vessel);
     if (!e) {
         im->Fault("VESSEL2", "called on a VESSEL whose handle is no vessel of the simulation");
         return;
@@ -67,7 +67,7 @@ struct VesselField : VESSEL {
 
 vbench::Vessel *BenchVessel(const VESSEL *self) {
     Simulation::Impl *im = ActiveImpl();
-    const HandleEntry *e = im ? im->Lookup(VesselField::Get(self), HandleKind::Vessel) : nullptr;
+    const HandleEntry *e = im ? im->handles.Lookup(VesselField::Get(self), HandleKind::Vessel) : nullptr;
     return e ? e->vessel : nullptr;
 }
 

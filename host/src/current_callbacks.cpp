@@ -3,7 +3,7 @@
 // with another compiler puts in its own calls through vbSetCurrentCallbacks.
 #include "vesselbench/current_callbacks.h"
 
-#include "host_internal.h"
+#include "module_library.h"
 
 namespace vb_abi {
 void DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status) { vbDefaultLoadStateEx(vessel, scn, status); }

@@ -1,10 +1,12 @@
-// A vessel module loaded with the platform's loader, and its seven callbacks.
+// How the bench calls into a module: a vessel module loaded with the platform's loader and its
+// seven exports, and the VESSEL2 members of the objects it makes.
 #ifndef VESSELBENCH_MODULE_LIBRARY_H
 #define VESSELBENCH_MODULE_LIBRARY_H
 
 #include <string>
 
 #include "Orbitersdk.h"
+#include "vesselbench/current_callbacks.h"
 
 namespace vbench {
 
@@ -44,6 +46,10 @@ private:
     std::string path_;
     void *lib_ = nullptr;
 };
+
+// The calls of a module's VESSEL2 members, as vbSetCurrentCallbacks set them
+// (current_callbacks.cpp).
+const VbCurrentCallbacks &CurrentCallbacks();
 
 }  // namespace vbench
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "host_internal.h"
+#include "root_files.h"
 #include "vesselbench/error.h"
 #include "vesselbench/mesh_file.h"
 #include "vesselbench/scenario.h"

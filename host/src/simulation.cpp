@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "class_config.h"
-#include "host_internal.h"
 #include "module_library.h"
+#include "part_operations.h"
+#include "root_files.h"
+#include "scenario_block.h"
+#include "simulation_impl.h"
 #include "text_lines.h"
 #include "vesselbench/output_file.h"
 #include "vesselbench/error.h"
@@ -58,26 +62,24 @@ void FitToSize(Vessel &v, FrameMemory &frame_memory, FrameMemory &kept_memory) {
     for (AnimSequence &a : s.anims) a.components.shrink_to_fit();
     for (Animation &a : s.animations) a.components.shrink_to_fit();
     v.anim_components.shrink_to_fit();
-    {
-        // with room in the burning list for every thruster
-        FrameMemory::Placing placing(frame_memory);
-        Place(s.thrusters, s.thrusters.size());
-        Place(s.tanks, s.tanks.size());
-        Place(s.ports, s.ports.size());
-        Place(s.feeds, s.feeds.size());
-        Place(s.burning, s.thrusters.size());
-        Place(s.anims, s.anims.size());
-        Place(s.animations, s.animations.size());
-    }
-    FrameMemory::Placing placing(kept_memory);
-    Place(s.touchdown, s.touchdown.size());
-    Place(s.thruster_places, s.thruster_places.size());
-    Place(s.tank_efficiency, s.tank_efficiency.size());
-    Place(s.groups, s.groups.size());
-    Place(s.exhausts, s.exhausts.size());
-    Place(s.streams, s.streams.size());
-    Place(s.meshes, s.meshes.size());
+    VesselState::ForEachList(s, [&](auto &list, VesselState::ListMemory memory, size_t room) {
+        FrameMemory::Placing placing(memory == VesselState::ListMemory::Frame ? frame_memory : kept_memory);
+        Place(list, room);
+    });
 }
+
+#ifndef NDEBUG
+// A bench built for debugging compares each form of the state that is kept beside another for
+// speed with what it is derived from, after every callback and every frame, and stops at the
+// first that disagrees: a mistake of the bench, which no module or scenario could cause.
+void CheckDerivedForms(const Simulation::Impl &im, const Vessel &v) {
+    std::string wrong = im.FormsDisagree(v);
+    if (wrong.empty()) return;
+    std::fprintf(stderr, "vesselbench: internal error: frame %d: vessel %s: %s\n", im.frame, v.state.name.c_str(),
+                 wrong.c_str());
+    std::abort();
+}
+#endif
 
 }  // namespace
 
@@ -109,67 +111,74 @@ Simulation::~Simulation() {
 
 void Simulation::AddJournal(JournalSink *sink) {
     journals_.push_back(sink);
-    impl_->journaling = true;
-    if (!sink->TakesLines()) impl_->journal_records = true;
+    impl_->StartJournal(!sink->TakesLines());
 }
 
 void Simulation::AddObserver(SimObserver *observer) { observers_.push_back(observer); }
 
 void Simulation::RefuseAttitudeModeChanges(bool refuse) { impl_->refuse_attitude_mode = refuse; }
 
-// Runs one callback into a module; body calls the export and returns the result's JSON
-// text ("" for void). Records the callback ahead of the calls it makes; with fn null it
-// runs simulator-side work for the vessel, recording nothing of its own.
-// A callback's arguments for its record: JSON text, or a function that appends it.
-static void PutArgs(Simulation::Impl &im, const std::string &json_text) { im.lines += json_text; }
-static void PutArgs(Simulation::Impl &im, const char *json_text) { im.lines.append(json_text); }
-template <class Append>
-static void PutArgs(Simulation::Impl &im, const Append &append) {
-    append(JsonOut{im, im.lines});
-}
+// ==============================================================
+// Delivering events
+// ==============================================================
 
-// Hands the records of a callback to the journals: the lines whole to those that take
-// lines, each record to the others.
-static void FlushJournal(Simulation::Impl &im, std::vector<JournalSink *> &journals) {
-    for (JournalSink *j : journals)
-        if (j->TakesLines()) j->WriteLines(im.lines.data(), im.lines.size());
-    if (im.journal_records) {
-        CallRecord r;
-        const char *text = im.lines.data();
-        for (const JournalParts &p : im.parts) {
-            r.frame = p.frame;
-            r.callback = p.callback;
-            r.vessel.assign(im.part_names, p.vessel, p.vessel_end - p.vessel);
-            r.fn = p.fn;
-            r.args.assign(text + p.args, p.args_end - p.args);
-            r.ret.assign(text + p.ret, p.ret_end - p.ret);
-            for (JournalSink *j : journals)
-                if (!j->TakesLines()) j->Write(r);
-        }
-        im.parts.clear();
-        im.part_names.clear();
-    }
-    im.lines.clear();
-}
+// What a vessel's module is told of; Deliver decides what is called.
+struct VesselEvent {
+    enum Kind { INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, STEP, KEY, SAVE_STATE, EXIT };
+    const Kind kind;
+    void *file = nullptr;  // SET_CLASS_CAPS: the class configuration; LOAD_STATE, SAVE_STATE: the block
+    double simt = 0, simdt = 0, mjd = 0;  // STEP
+    // STEP: the quiet case, which the frame decides once for all its vessels: no journal, the
+    // legacy interface only, and (for the whole frame) the frame's simulation the active one
+    bool quiet = false;
+    // KEY: the key, whether it went down, the keyboard as the module sees it during the
+    // event, and the callbacks' arguments as the journal gives them
+    DWORD key = 0;
+    bool down = false;
+    char *kstate = nullptr;
+    const std::string *key_args = nullptr;
+    VESSEL *object = nullptr;  // EXIT: the object that ends (the vessel has let go of it)
 
-// A callback's result goes into its line, which ends at `end`, once the callback has
-// returned; the lines of the calls it made move along.
-static void PutCallbackResult(Simulation::Impl &im, size_t end, size_t part, const std::string &ret) {
-    std::string text = LINE_RET + ret;
-    im.lines.Insert(end - (sizeof LINE_END - 1), text.data(), text.size());
-    if (!im.journal_records) return;
-    JournalParts &p = im.parts[part];
-    p.ret = p.args_end + sizeof LINE_RET - 1;
-    p.ret_end = p.ret + ret.size();
-    for (size_t i = part + 1; i < im.parts.size(); i++) {
-        JournalParts &q = im.parts[i];
-        q.args += text.size(), q.args_end += text.size(), q.ret += text.size(), q.ret_end += text.size();
+    static VesselEvent Init() { return VesselEvent(INIT); }
+    static VesselEvent SetClassCaps(void *cfg) { return VesselEvent(SET_CLASS_CAPS, cfg); }
+    static VesselEvent LoadState(void *scn) { return VesselEvent(LOAD_STATE, scn); }
+    static VesselEvent PostCreation() { return VesselEvent(POST_CREATION); }
+    static VesselEvent Step(double simt, double simdt, double mjd, bool quiet) {
+        VesselEvent e(STEP);
+        e.simt = simt, e.simdt = simdt, e.mjd = mjd, e.quiet = quiet;
+        return e;
     }
-}
+    static VesselEvent Key(DWORD key, bool down, char *kstate, const std::string &args) {
+        VesselEvent e(KEY);
+        e.key = key, e.down = down, e.kstate = kstate, e.key_args = &args;
+        return e;
+    }
+    static VesselEvent SaveState(void *scn) { return VesselEvent(SAVE_STATE, scn); }
+    static VesselEvent Exit(VESSEL *object) {
+        VesselEvent e(EXIT);
+        e.object = object;
+        return e;
+    }
+
+private:
+    explicit VesselEvent(Kind k, void *f = nullptr) : kind(k), file(f) {}
+};
+
+// What the module answers: INIT the object ovcInit made; KEY the answer other than 0 of the
+// last callback that gave one.
+struct VesselAnswer {
+    VESSEL *made = nullptr;
+    int key = 0;
+};
+
+namespace {
+
+const char FILE_ARGS[] = "[\"file\"]";
+const char FILE_STATUS_ARGS[] = "[\"file\",\"status\"]";
 
 // After a callback that did not run inside another: the warnings it gave go to the
 // simulation; the first thing that went wrong in it is thrown.
-static void FinishCallback(Simulation &sim, Simulation::Impl &im) {
+__attribute__((noinline)) void FinishCallback(Simulation &sim, Simulation::Impl &im) {
     if (im.depth == 0 && !im.warnings.empty()) {
         for (const std::string &w : im.warnings) sim.AddWarning(w);
         im.warnings.clear();
@@ -180,49 +189,30 @@ static void FinishCallback(Simulation &sim, Simulation::Impl &im) {
         throw e;
     }
 }
+inline bool MustFinish(const Simulation::Impl &im) { return (im.depth == 0 && !im.warnings.empty()) || im.error; }
 
-// A callback while no journal is written and its simulation is the active one already,
-// as in every frame: the vessel is made the running one around it, and nothing else.
-template <class Body>
-static void QuietCallback(Simulation &sim, Simulation::Impl &im, Vessel &v, const Body &body) {
-    Vessel *prev = im.current;
-    im.SetCurrent(&v);
-    im.depth++;
-    try {
-        body(nullptr);
-    } catch (...) {
-        im.depth--;
-        im.SetCurrent(prev);
-        throw;
-    }
-    im.depth--;
-    im.SetCurrent(prev);
-    if (im.depth == 0 ? !im.warnings.empty() || im.error : (bool)im.error) FinishCallback(sim, im);
-}
-
+// Runs one callback of vessel v's module: body calls it, and with a journal puts the
+// result's JSON text ("" for none) where it is pointed to. While a journal is written the
+// callback is recorded ahead of the calls it makes, with its arguments (args: JSON text, or a
+// function that appends them to a JsonOut); with fn null body is the simulator's own work for
+// the vessel, which the journal does not name.
 template <class Args, class Body>
-static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<JournalSink *> &journals, Vessel &v,
-                        const char *fn, const Args &args, const Body &body) {
-    if (!im.journaling && ActiveSimulation() == &sim) return QuietCallback(sim, im, v, body);
-    Simulation *prev_sim = ActiveSimulation();
-    Vessel *prev = im.current;
-    SetActiveSimulation(&sim);
+void RunCallback(Simulation &sim, Simulation::Impl &im, const std::vector<JournalSink *> &journals, Vessel &v,
+                 const char *fn, const Args &args, const Body &body) {
+    Simulation *const prev_sim = ActiveSimulation();
+    Vessel *const prev = im.current;
+    if (prev_sim != &sim) SetActiveSimulation(&sim);
     im.SetCurrent(&v);
-    bool recorded = im.journaling && fn;
-    size_t end = 0, part = 0;
-    if (recorded) {
-        part = im.parts.size();
-        size_t at = im.BeginLine(&v, fn, std::strlen(fn), true);
-        PutArgs(im, args);
-        size_t args_end = im.lines.size();
-        im.lines.Ret();  // the result comes once the callback returns
-        im.EndLine(at, args_end);
-        end = im.lines.size();
-    }
     im.depth++;
-    std::string ret;
     try {
-        body(recorded ? &ret : nullptr);
+        if (im.journaling && fn) {
+            const JournalRecorder::Callback record = im.journal.BeginCallback(im.handles, im.frame, v, fn, args);
+            std::string ret;
+            body(&ret);
+            im.journal.CallbackReturned(record, ret);
+        } else {
+            body(nullptr);
+        }
     } catch (...) {
         // the running vessel is this simulation's no longer, for its calls' quick path too
         im.depth--;
@@ -231,11 +221,136 @@ static void RunCallback(Simulation &sim, Simulation::Impl &im, std::vector<Journ
         throw;
     }
     im.depth--;
-    if (recorded && !ret.empty()) PutCallbackResult(im, end, part, ret);
     im.SetCurrent(prev);
-    SetActiveSimulation(prev_sim);
-    if (im.depth == 0 && im.journaling) FlushJournal(im, journals);
-    FinishCallback(sim, im);
+    if (prev_sim != &sim) SetActiveSimulation(prev_sim);
+#ifndef NDEBUG
+    CheckDerivedForms(im, v);
+#endif
+    if (im.depth == 0 && im.journaling) im.journal.Flush(journals);
+    if (MustFinish(im)) FinishCallback(sim, im);
+}
+
+}  // namespace
+
+// Tells vessel v's module of event e. The quiet case, every frame of a run with no journal
+// under the legacy interface, is the one early branch: the frame calls each vessel's
+// ovcTimestep straight from its loop, with the vessel the running one around it and nothing
+// else. Everything else, in every kind of run, takes DeliverThroughInterfaces. Inlined into
+// the frame's loop.
+inline __attribute__((always_inline)) VesselAnswer Simulation::Deliver(Vessel &v, const VesselEvent &e) {
+    Impl &im = *impl_;
+    if (e.quiet) {
+        Vessel *prev = im.current;
+        im.SetCurrent(&v);
+        im.depth++;
+        try {
+            v.module->ovcTimestep(v.object, e.simt, e.simdt);
+        } catch (...) {
+            im.depth--;
+            im.SetCurrent(prev);
+            throw;
+        }
+        im.depth--;
+        im.SetCurrent(prev);
+        if (MustFinish(im)) FinishCallback(*this, im);
+        return VesselAnswer();
+    }
+    return DeliverThroughInterfaces(v, e);
+}
+
+// The one place that decides what a module is told of an event, in what order, and what the
+// journal records of it: through each interface the simulation uses, in its order, the
+// module's export (legacy) or its VESSEL2 object's member (current); set-up and end through
+// the exports ovcInit and ovcExit, whatever the interface. Each callback runs through
+// RunCallback.
+VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &e) {
+    Impl &im = *impl_;
+    VesselAnswer answer;
+    auto run = [&](const char *fn, const auto &args, const auto &body) {
+        RunCallback(*this, im, journals_, v, fn, args, body);
+    };
+    if (e.kind == VesselEvent::INIT) {
+        run("ovcInit", json::Array({json::String(v.state.name), json::Integer(1)}), [&](std::string *ret) {
+            answer.made = v.module->ovcInit(v.handle, 1);
+            if (ret) *ret = json::Bool(answer.made != nullptr);
+        });
+        return answer;
+    }
+    if (e.kind == VesselEvent::EXIT) {
+        run("ovcExit", "[]", [&](std::string *) { v.module->ovcExit(e.object); });
+        return answer;
+    }
+    if (!v.object) return answer;  // a vessel without a module's object hears of nothing
+    for (bool legacy : {legacy_first(), !legacy_first()}) {
+        if (!uses(legacy)) continue;
+        // A plain VESSEL (Version() 0) has no members: the current release sets it up, steps
+        // it and gives it keys not at all, and reads and writes its block itself (unless the
+        // legacy export has had it).
+        const bool members = !legacy && v.version >= 1;
+        const bool own_lines = !legacy && v.version < 1 && !uses(true);
+        switch (e.kind) {
+        case VesselEvent::SET_CLASS_CAPS:
+            if (legacy)
+                run("ovcSetClassCaps", FILE_ARGS, [&](std::string *) { v.module->ovcSetClassCaps(v.object, e.file); });
+            else if (members)
+                run("clbkSetClassCaps", FILE_ARGS,
+                    [&](std::string *) { CurrentCallbacks().set_class_caps(v.object, e.file); });
+            break;
+        case VesselEvent::LOAD_STATE:
+            if (legacy)
+                run("ovcLoadStateEx", FILE_STATUS_ARGS,
+                    [&](std::string *) { v.module->ovcLoadStateEx(v.object, e.file, v.status_handle); });
+            else if (members)
+                run("clbkLoadStateEx", FILE_STATUS_ARGS,
+                    [&](std::string *) { CurrentCallbacks().load_state_ex(v.object, e.file, v.status_handle); });
+            else if (own_lines)
+                run(nullptr, "", [&](std::string *) { vbDefaultLoadStateEx(v.object, e.file, v.status_handle); });
+            break;
+        case VesselEvent::POST_CREATION:
+            if (members) run("clbkPostCreation", "[]", [&](std::string *) { CurrentCallbacks().post_creation(v.object); });
+            break;
+        case VesselEvent::STEP:
+            // the arguments' text only for a journal
+            if (legacy) {
+                run("ovcTimestep", [&](JsonOut out) { out.Array(e.simt, e.simdt); },
+                    [&](std::string *) { v.module->ovcTimestep(v.object, e.simt, e.simdt); });
+            } else if (members) {
+                auto args = [&](JsonOut out) { out.Array(e.simt, e.simdt, e.mjd); };
+                run("clbkPreStep", args,
+                    [&](std::string *) { CurrentCallbacks().pre_step(v.object, e.simt, e.simdt, e.mjd); });
+                run("clbkPostStep", args,
+                    [&](std::string *) { CurrentCallbacks().post_step(v.object, e.simt, e.simdt, e.mjd); });
+            }
+            break;
+        case VesselEvent::KEY: {
+            int r = 0;
+            if (legacy)
+                run("ovcConsumeBufferedKey", *e.key_args, [&](std::string *ret) {
+                    r = v.module->ovcConsumeBufferedKey(v.object, e.key, e.down, e.kstate);
+                    if (ret) *ret = json::Integer(r);
+                });
+            else if (members)
+                run("clbkConsumeBufferedKey", *e.key_args, [&](std::string *ret) {
+                    r = CurrentCallbacks().consume_buffered_key(v.object, e.key, e.down ? 1 : 0, e.kstate);
+                    if (ret) *ret = json::Integer(r);
+                });
+            if (r) answer.key = r;
+            break;
+        }
+        case VesselEvent::SAVE_STATE:
+            if (legacy)
+                run("ovcSaveState", FILE_ARGS, [&](std::string *) { v.module->ovcSaveState(v.object, e.file); });
+            else if (members)
+                run("clbkSaveState", FILE_ARGS, [&](std::string *) { CurrentCallbacks().save_state(v.object, e.file); });
+            else if (own_lines)
+                run(nullptr, "", [&](std::string *) { vbDefaultSaveState(v.object, e.file); });
+            break;
+        case VesselEvent::INIT:
+        case VesselEvent::EXIT:
+            break;
+        }
+    }
+    return answer;
 }
 
 ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
@@ -271,52 +386,37 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.state.name = name;
     v.state.class_name = class_name;
     v.state.module = module_name;
-    v.handle = impl_->MakeHandle(HandleKind::Vessel, &v, (int)vessels_.size());
-    v.ListsMoved();
-    v.status_handle = impl_->MakeHandle(HandleKind::Status, &v, 0);
+    v.handle = impl_->handles.Make(HandleKind::Vessel, &v, (int)vessels_.size());
+    impl_->ListsMoved(v);
+    v.status_handle = impl_->handles.Make(HandleKind::Status, &v, 0);
     vessels_.push_back(std::move(owned));
     by_name_.emplace(name, &v);
     if (!library) {
         for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
         return v;
     }
-    ModuleLibrary &module = *library;
 
     impl_->frame = frame_;
-    VESSEL *object = nullptr;
-    RunCallback(*this, *impl_, journals_, v, "ovcInit", json::Array({json::String(name), json::Integer(1)}), [&](std::string *ret_text) {
-        object = module.ovcInit(v.handle, 1);
-        if (ret_text) *ret_text = json::Bool(object != nullptr);
-    });
-    if (!object) {
-        impl_->Drop(v.handle);  // the handle names no vessel any more
+    VESSEL *made = Deliver(v, VesselEvent::Init()).made;
+    if (!made) {
+        impl_->handles.Drop(v.handle);  // the handle names no vessel any more
         by_name_.erase(name);
         vessels_.pop_back();
-        throw BenchError(module.path(), "ovcInit made no vessel for " + name);
+        throw BenchError(library->path(), "ovcInit made no vessel for " + name);
     }
-    v.object = object;
-    v.version = object->Version();
+    v.object = made;
+    v.version = v.object->Version();
     if (v.version < 1 && uses(false)) warn_version0(v);
 
     ConfigHandle cfg{ClassConfigPath(root_, class_name)};
-    void *cfg_handle = impl_->MakeHandle(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
+    void *cfg_handle = impl_->handles.Make(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
     try {
-        for (bool legacy : {legacy_first(), !legacy_first()}) {
-            if (!uses(legacy)) continue;
-            if (legacy)
-                RunCallback(*this, *impl_, journals_, v, "ovcSetClassCaps", json::Array({json::String("file")}), [&](std::string *) {
-                    module.ovcSetClassCaps(object, cfg_handle);
-                });
-            else if (v.version >= 1)
-                RunCallback(*this, *impl_, journals_, v, "clbkSetClassCaps", json::Array({json::String("file")}), [&](std::string *) {
-                    CurrentCallbacks().set_class_caps(object, cfg_handle);
-                });
-        }
+        Deliver(v, VesselEvent::SetClassCaps(cfg_handle));
     } catch (...) {
-        impl_->Drop(cfg_handle);
+        impl_->handles.Drop(cfg_handle);
         throw;
     }
-    impl_->Drop(cfg_handle);
+    impl_->handles.Drop(cfg_handle);
     FitToSize(v, impl_->frame_memory, impl_->kept_memory);
     impl_->ListsMoved(v);
     std::vector<std::string> unmoved;
@@ -332,7 +432,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
 // A vessel made without a scenario block has no status for clbkSetStateEx; once it is
 // set up it is complete.
 void Simulation::CreateVessel(const std::string &name, const std::string &class_name) {
-    post_creation(create(name, class_name));
+    Deliver(create(name, class_name), VesselEvent::PostCreation());
 }
 
 bool Simulation::legacy_first() const {
@@ -373,13 +473,6 @@ void Simulation::warn_version0(const Vessel &v) {
                         "scenario reading and writing");
 }
 
-void Simulation::post_creation(Vessel &v) {
-    if (!uses(false) || v.version < 1 || !v.object) return;
-    RunCallback(*this, *impl_, journals_, v, "clbkPostCreation", "[]", [&](std::string *) {
-        CurrentCallbacks().post_creation(v.object);
-    });
-}
-
 void Simulation::LoadScenario(const std::string &path) { LoadScenario(ReadScenario(path)); }
 
 void Simulation::LoadScenario(const Scenario &scenario) {
@@ -402,39 +495,22 @@ void Simulation::LoadScenario(const Scenario &scenario) {
             for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
             continue;
         }
-        void *file = impl_->MakeHandle(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
+        void *file = impl_->handles.Make(HandleKind::File, v, FILE_SCENARIO_READ, &reader);
         v->reading = &reader;
         try {
-            for (bool legacy : {legacy_first(), !legacy_first()}) {
-                if (!uses(legacy)) continue;
-                if (legacy)
-                    RunCallback(*this, *impl_, journals_, *v, "ovcLoadStateEx",
-                                json::Array({json::String("file"), json::String("status")}), [&](std::string *) {
-                                    v->module->ovcLoadStateEx(v->object, file, v->status_handle);
-                                });
-                else if (v->version >= 1 || !uses(true))
-                    // a version-0 object: the simulator reads the block itself (unless the
-                    // legacy export has had it)
-                    RunCallback(*this, *impl_, journals_, *v, v->version >= 1 ? "clbkLoadStateEx" : nullptr,
-                                json::Array({json::String("file"), json::String("status")}), [&](std::string *) {
-                                    if (v->version >= 1)
-                                        CurrentCallbacks().load_state_ex(v->object, file, v->status_handle);
-                                    else
-                                        vbDefaultLoadStateEx(v->object, file, v->status_handle);
-                                });
-            }
+            Deliver(*v, VesselEvent::LoadState(file));
         } catch (...) {
             v->reading = nullptr;
-            impl_->Drop(file);
+            impl_->handles.Drop(file);
             throw;
         }
         v->reading = nullptr;
-        impl_->Drop(file);
+        impl_->handles.Drop(file);
         FinishBlock(*v, reader, warnings_);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
-    for (auto &owned : vessels_) post_creation(*owned);
+    for (auto &owned : vessels_) Deliver(*owned, VesselEvent::PostCreation());
 }
 
 void Simulation::connect_docked() {
@@ -472,9 +548,7 @@ void Simulation::ExitAll() {
         if (!v.object) continue;
         VESSEL *object = v.object;
         v.object = nullptr;
-        RunCallback(*this, *impl_, journals_, v, "ovcExit", "[]", [&](std::string *) {
-            v.module->ovcExit(object);
-        });
+        Deliver(v, VesselEvent::Exit(object));
     }
 }
 
@@ -535,9 +609,6 @@ void Simulation::RunFrame() {
     // a test may hand the callbacks other time values than the frame's
     const double simt = timestep_override_ ? override_simt_ : simt_;
     const double simdt = timestep_override_ ? override_simdt_ : dt;
-    // With no journal and the legacy interface only, as usual, a vessel's step is one call
-    // of its module's ovcTimestep.
-    const bool quiet_legacy = !impl_->journaling && interface_ == Interface::Legacy;
     // the simulation is the active one for the whole frame, so that each callback need
     // not make it so
     struct Active {
@@ -545,7 +616,10 @@ void Simulation::RunFrame() {
         explicit Active(Simulation *sim) { SetActiveSimulation(sim); }
         ~Active() { SetActiveSimulation(prev); }
     } active(this);
-    Impl &im = *impl_;
+    // The same step for every vessel; with no journal and the legacy interface only, as
+    // usual, its quiet case (see Deliver).
+    const bool quiet = !impl_->journaling && interface_ == Interface::Legacy;
+    const VesselEvent step = VesselEvent::Step(simt, simdt, mjd_, quiet);
     const size_t n = vessels_.size();
     for (size_t i = 0; i < n; i++) {
         Vessel &v = *vessels_[i];
@@ -566,35 +640,13 @@ void Simulation::RunFrame() {
         // of its own over the fleet: the same for every module, which sees only its vessel,
         // and the vessel's state is read once a frame.
         if (!v.state.burning.empty()) burn_propellant(v.state, dt);
-        if (v.object) {
-            if (quiet_legacy)
-                QuietCallback(*this, im, v, [&](std::string *) { v.module->ovcTimestep(v.object, simt, simdt); });
-            else
-                step_vessel(v, simt, simdt);
-        }
+        if (v.object) Deliver(v, step);
         for (SimObserver *o : observers_) o->VesselStepped(*this, i, v.state);
     }
+#ifndef NDEBUG
+    for (auto &owned : vessels_) CheckDerivedForms(*impl_, *owned);
+#endif
     for (SimObserver *o : observers_) o->FrameDone(*this);
-}
-
-// A vessel's step callbacks of the frame, of each interface the simulation delivers, in
-// their order; with a journal, their records.
-void Simulation::step_vessel(Vessel &v, double simt, double simdt) {
-    for (bool legacy : {legacy_first(), !legacy_first()}) {
-        if (!uses(legacy)) continue;
-        // the arguments' text only for a journal
-        if (legacy) {
-            RunCallback(*this, *impl_, journals_, v, "ovcTimestep", [&](JsonOut out) { out.Array(simt, simdt); },
-                        [&](std::string *) { v.module->ovcTimestep(v.object, simt, simdt); });
-        } else if (v.version >= 1) {
-            const VbCurrentCallbacks &current = CurrentCallbacks();
-            auto args = [&](JsonOut out) { out.Array(simt, simdt, mjd_); };
-            RunCallback(*this, *impl_, journals_, v, "clbkPreStep", args,
-                        [&](std::string *) { current.pre_step(v.object, simt, simdt, mjd_); });
-            RunCallback(*this, *impl_, journals_, v, "clbkPostStep", args,
-                        [&](std::string *) { current.post_step(v.object, simt, simdt, mjd_); });
-        }
-    }
 }
 
 void Simulation::Run(int frames) {
@@ -654,23 +706,8 @@ int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const 
     std::vector<std::string> held_codes;
     for (int i = 0; i < 256; i++)
         if (kstate[i] & 0x80) held_codes.push_back(json::Integer(i));
-    int result = 0;
     std::string args = json::Array({json::Integer(key), json::Bool(down), json::Array(held_codes)});
-    for (bool legacy : {legacy_first(), !legacy_first()}) {
-        if (!v.object || !uses(legacy)) continue;
-        int r = 0;
-        if (legacy)
-            RunCallback(*this, *impl_, journals_, v, "ovcConsumeBufferedKey", args, [&](std::string *ret_text) {
-                r = v.module->ovcConsumeBufferedKey(v.object, key, down, kstate);
-                if (ret_text) *ret_text = json::Integer(r);
-            });
-        else if (v.version >= 1)
-            RunCallback(*this, *impl_, journals_, v, "clbkConsumeBufferedKey", args, [&](std::string *ret_text) {
-                r = CurrentCallbacks().consume_buffered_key(v.object, key, down ? 1 : 0, kstate);
-                if (ret_text) *ret_text = json::Integer(r);
-            });
-        if (r) result = r;
-    }
+    const int result = Deliver(v, VesselEvent::Key(key, down, kstate, args)).key;
     if (!down) keyboard_[key] = 0;
     for (SimObserver *o : observers_) o->KeyEvent(*this, v.state, key, down, result);
     return result;
@@ -686,7 +723,7 @@ void Simulation::SetGroupLevel(const std::string &vessel_name, int group_type, d
         if (g.type != group_type) continue;
         found = true;
         for (int t : g.thrusters)
-            if (t != NO_INDEX) vbench::SetThrusterLevel(v, v.state.thrusters[t], t, level);
+            if (t != NO_INDEX) vbench::SetThrusterLevel(v.state, v.state.thrusters[t], t, level);
     }
     if (!found) throw BenchError(vessel_name + " has no " + GroupTypeName(group_type) + " thruster group");
 }
@@ -744,30 +781,14 @@ std::string Simulation::SaveScenarioText() {
         }
         if (!v.object) throw BenchError("vessel " + v.state.name + " no longer exists and cannot be saved");
         BlockWriter writer;
-        void *file = impl_->MakeHandle(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
+        void *file = impl_->handles.Make(HandleKind::File, &v, FILE_SCENARIO_WRITE, &writer);
         try {
-            for (bool legacy : {legacy_first(), !legacy_first()}) {
-                if (!uses(legacy)) continue;
-                if (legacy)
-                    RunCallback(*this, *impl_, journals_, v, "ovcSaveState", json::Array({json::String("file")}), [&](std::string *) {
-                        v.module->ovcSaveState(v.object, file);
-                    });
-                else if (v.version >= 1 || !uses(true))
-                    // a version-0 object: the simulator writes its own lines (unless the
-                    // legacy export has written them)
-                    RunCallback(*this, *impl_, journals_, v, v.version >= 1 ? "clbkSaveState" : nullptr,
-                                json::Array({json::String("file")}), [&](std::string *) {
-                                    if (v.version >= 1)
-                                        CurrentCallbacks().save_state(v.object, file);
-                                    else
-                                        vbDefaultSaveState(v.object, file);
-                                });
-            }
+            Deliver(v, VesselEvent::SaveState(file));
         } catch (...) {
-            impl_->Drop(file);
+            impl_->handles.Drop(file);
             throw;
         }
-        impl_->Drop(file);
+        impl_->handles.Drop(file);
         ShipBlock b;
         b.name = v.state.name;
         b.class_name = v.state.class_name;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "host_internal.h"
+#include "part_operations.h"
+#include "scenario_block.h"
+#include "simulation_impl.h"
 #include "text_lines.h"
 #include "vesselbench/current_callbacks.h"
 
@@ -224,10 +226,9 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"THLEVEL",
      [](Reading &in) {
-         vbench::Vessel &v = in.v;
          VesselState &s = in.s;
          return ReadLevels("THLEVEL", in.rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
-                           [&](int i, double level) { SetThrusterLevel(v, s.thrusters[i], i, level); });
+                           [&](int i, double level) { SetThrusterLevel(s, s.thrusters[i], i, level); });
      },
      [](const VesselState &s, Lines &out) {
          std::string th;
@@ -355,7 +356,7 @@ void TakeDefaultLine(Simulation::Impl &im, Vessel &v, const std::string &text) {
 
 // The vessel's lines of the simulator's own, added to the block being written (scn).
 void PutDefaultLines(Simulation::Impl &im, const Vessel &v, const void *scn) {
-    std::vector<std::string> &out = static_cast<BlockWriter *>(im.FileObject(scn))->lines;
+    std::vector<std::string> &out = static_cast<BlockWriter *>(im.handles.FileObject(scn))->lines;
     std::vector<std::string> lines = DefaultLines(v.state);
     out.insert(out.end(), lines.begin(), lines.end());
 }
@@ -365,17 +366,17 @@ void PutDefaultLines(Simulation::Impl &im, const Vessel &v, const void *scn) {
 void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
-    const HandleEntry *e = im->Lookup(vessel, HandleKind::Vessel);
+    const HandleEntry *e = im->handles.Lookup(vessel, HandleKind::Vessel);
     vbench::Vessel *v = e ? e->vessel : nullptr;
     std::string text = line ? std::string(line, strnlen(line, SCENARIO_LINE_MAX + 1)) : std::string();
     if (im->journaling)
         Record(*im, v, "ParseScenarioLineEx",
-               {line ? json::String(text) : json::Null(), HandleText(im, status, HandleKind::Status)});
+               {line ? json::String(text) : json::Null(), HandleText(im->handles, status, HandleKind::Status)});
     if (!v) {
         im->Fault("ParseScenarioLineEx", "called on a VESSEL whose handle is no vessel of the simulation");
         return;
     }
-    const HandleEntry *st = im->Lookup(status, HandleKind::Status);
+    const HandleEntry *st = im->handles.Lookup(status, HandleKind::Status);
     if (!line || !st || st->vessel != v || !v->reading) {
         im->Fault("ParseScenarioLineEx", "a line or status that is not of the vessel being loaded");
         return;
@@ -386,10 +387,10 @@ void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
 void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
-    const HandleEntry *e = im->Lookup(vessel, HandleKind::Vessel);
+    const HandleEntry *e = im->handles.Lookup(vessel, HandleKind::Vessel);
     vbench::Vessel *v = e ? e->vessel : nullptr;
-    if (im->journaling) Record(*im, v, "SaveDefaultState", {HandleText(im, scn, HandleKind::File)});
-    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    if (im->journaling) Record(*im, v, "SaveDefaultState", {HandleText(im->handles, scn, HandleKind::File)});
+    const HandleEntry *f = im->handles.Lookup(scn, HandleKind::File);
     if (!v || !f || f->vessel != v || f->index != FILE_SCENARIO_WRITE) {
         im->Fault("SaveDefaultState", "a file handle that is not the scenario being written");
         return;
@@ -433,7 +434,7 @@ struct VesselField : VESSEL {
 
 vbench::Vessel *VesselOf(Simulation::Impl &im, const void *object) {
     if (!object) return nullptr;
-    const HandleEntry *e = im.Lookup(static_cast<const VESSEL *>(object)->*VesselField::Member(), HandleKind::Vessel);
+    const HandleEntry *e = im.handles.Lookup(static_cast<const VESSEL *>(object)->*VesselField::Member(), HandleKind::Vessel);
     return e ? e->vessel : nullptr;
 }
 
@@ -443,9 +444,9 @@ void vbDefaultLoadStateEx(void *vessel, void *scn, void *status) {
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
     vbench::Vessel *v = VesselOf(*im, vessel);
-    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
-    const HandleEntry *st = im->Lookup(status, HandleKind::Status);
-    BlockReader *r = v && f && f->vessel == v && f->index == FILE_SCENARIO_READ ? static_cast<BlockReader *>(im->FileObject(scn))
+    const HandleEntry *f = im->handles.Lookup(scn, HandleKind::File);
+    const HandleEntry *st = im->handles.Lookup(status, HandleKind::Status);
+    BlockReader *r = v && f && f->vessel == v && f->index == FILE_SCENARIO_READ ? static_cast<BlockReader *>(im->handles.FileObject(scn))
                                                                                : nullptr;
     if (!r || !r->block || !st || st->vessel != v || v->reading != r) {
         im->Fault("clbkLoadStateEx", "the simulator's parser was given a file or status that is not of the vessel being loaded");
@@ -462,7 +463,7 @@ void vbDefaultSaveState(void *vessel, void *scn) {
     Simulation::Impl *im = ActiveImpl();
     if (!im) return;
     vbench::Vessel *v = VesselOf(*im, vessel);
-    const HandleEntry *f = im->Lookup(scn, HandleKind::File);
+    const HandleEntry *f = im->handles.Lookup(scn, HandleKind::File);
     if (!v || !f || f->vessel != v || f->index != FILE_SCENARIO_WRITE) {
         im->Fault("clbkSaveState", "the simulator's writer was given a file that is not the scenario being written");
         return;

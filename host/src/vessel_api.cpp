@@ -6,139 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "host_internal.h"
-#include "module_library.h"
-#include "vesselbench/current_callbacks.h"
-
-namespace vbench {
-
-Simulation *g_active_simulation = nullptr;
-Simulation::Impl *g_active_impl = nullptr;
-QuickCall g_quick = {Simulation::Impl::NO_CURRENT, nullptr, PartLists()};
-
-const char *HandleKindName(HandleKind kind) {
-    switch (kind) {
-    case HandleKind::Vessel: return "vessel";
-    case HandleKind::Tank: return "tank";
-    case HandleKind::Thruster: return "thruster";
-    case HandleKind::Group: return "group";
-    case HandleKind::Stream: return "stream";
-    case HandleKind::Texture: return "texture";
-    case HandleKind::Mesh: return "mesh";
-    case HandleKind::File: return "file";
-    case HandleKind::Status: return "status";
-    case HandleKind::AnimComp: return "animcomp";
-    }
-    return "handle";
-}
-
-void *Simulation::Impl::MakeHandle(HandleKind kind, Vessel *vessel, int index, void *object) {
-    if (IsPartKind(kind)) return reinterpret_cast<void *>(IndexBits(index) | PartBits(kind, vessel->handle));
-    if (handles.size() >= HANDLE_INDEX_MASK)
-        throw BenchError("the simulation has given out " + std::to_string(handles.size()) +
-                         " handles, as many as it can tell apart");
-    handles.push_back(HandleEntry{vessel, index, kind, true});
-    if (object) file_objects[(std::uint32_t)handles.size()] = object;
-    std::uintptr_t v = ((std::uintptr_t)kind << HANDLE_KIND_SHIFT) | (std::uintptr_t)handles.size();
-    return reinterpret_cast<void *>(v | IndexBits(index));
-}
-
-void SetLaterThrusterLevel(Vessel &v, Thruster &t, int thruster, double level) {
-    const bool was = t.level > 0;
-    t.level = Clamp(level, 0, 1);
-    if (was != (t.level > 0)) UpdateBurning(v, thruster, t.level > 0);
-}
-
-void UpdateBurning(Vessel &v, int thruster, bool burning) {
-    FrameList<int> &b = v.state.burning;
-    auto at = std::lower_bound(b.begin(), b.end(), thruster);
-    bool listed = at != b.end() && *at == thruster;
-    if (burning && !listed)
-        b.insert(at, thruster);
-    else if (!burning && listed)
-        b.erase(at);
-    if (thruster < BURNING_BITS) {
-        std::uint64_t bit = std::uint64_t(1) << thruster;
-        v.state.burning_bits = burning ? v.state.burning_bits | bit : v.state.burning_bits & ~bit;
-    }
-}
-
-void Simulation::Impl::Drop(void *h) {
-    std::uintptr_t i = reinterpret_cast<std::uintptr_t>(h) & HANDLE_INDEX_MASK;
-    if (i > 0 && i <= handles.size()) handles[i - 1].live = false;
-    file_objects.erase((std::uint32_t)i);
-}
-
-void Simulation::Impl::Fault(const char *fn, const std::string &what) {
-    if (error) return;
-    std::string who = current ? "vessel " + current->state.name : std::string("no vessel");
-    std::string module = current && current->module ? current->module->path() : std::string("module");
-    error.reset(new BenchError(module, who + ": " + fn + ": " + what));
-}
-
-
-void Record(Simulation::Impl &im, Vessel *v, const char *fn, std::vector<std::string> args, std::string ret) {
-    size_t at = im.BeginLine(im.current ? im.current : v, fn, std::strlen(fn), false);
-    im.lines += json::Array(args);
-    size_t args_end = im.lines.size();
-    im.lines.Ret();
-    im.lines += ret;
-    im.EndLine(at, args_end);
-}
-
-// A handle's text, into a std::string or the journal's lines.
-template <class Out>
-static void PutHandleText(Out &out, Simulation::Impl *im, const void *h, HandleKind kind) {
-    if (!h) {
-        out += "null";
-        return;
-    }
-    int part = 0;
-    const HandleEntry *e = IsPartKind(kind) ? nullptr : im->Lookup(h, kind);
-    if (IsPartKind(kind) ? !im->LookupPart(h, kind, part) : !e) {
-        out += "\"invalid ";
-        out.append(HandleKindName(kind));
-        out += '"';
-        return;
-    }
-    switch (kind) {
-    case HandleKind::Texture:
-    case HandleKind::Mesh: {
-        std::string name = kind == HandleKind::Texture ? "texture:" + im->textures[e->index] : "mesh:" + im->meshes[e->index];
-        json::AppendString(out, name.data(), name.size());
-        return;
-    }
-    case HandleKind::File: out += "\"file\""; return;
-    case HandleKind::Status: out += "\"status\""; return;
-    case HandleKind::Tank: out += "\"tank:"; break;
-    case HandleKind::Thruster: out += "\"thruster:"; break;
-    case HandleKind::Group: out += "\"group:"; break;
-    case HandleKind::Stream: out += "\"stream:"; break;
-    case HandleKind::AnimComp: out += "\"animcomp:"; break;
-    default:
-        out += '"';
-        out.append(HandleKindName(kind));
-        out += ':';
-    }
-    // the number needs no escaping
-    json::AppendInteger(out, (e ? e->index : part) + 1);
-    out += '"';
-}
-
-void AppendHandleText(std::string &out, Simulation::Impl *im, const void *h, HandleKind kind) {
-    PutHandleText(out, im, h, kind);
-}
-void AppendHandleText(JournalText &out, Simulation::Impl *im, const void *h, HandleKind kind) {
-    PutHandleText(out, im, h, kind);
-}
-
-std::string HandleText(Simulation::Impl *im, const void *h, HandleKind kind) {
-    std::string out;
-    AppendHandleText(out, im, h, kind);
-    return out;
-}
-
-}  // namespace vbench
+#include "part_operations.h"
+#include "root_files.h"
+#include "scenario_block.h"
+#include "simulation_impl.h"
 
 using namespace vbench;
 
@@ -161,67 +32,45 @@ inline vbench::Vessel *Self(Simulation::Impl *im, OBJHANDLE h, const char *fn) {
 }
 
 #define RECORD(im, v, fn, ret, ...) \
-    if ((im)->journaling) RecordCall(*(im), v, fn, ret, __VA_ARGS__)
+    if ((im)->journaling) (im)->RecordCall(v, fn, ret, __VA_ARGS__)
 #define RECORD0(im, v, fn, ret) \
-    if ((im)->journaling) RecordCall(*(im), v, fn, ret)
+    if ((im)->journaling) (im)->RecordCall(v, fn, ret)
 
 std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::Null(); }
 
-// Index of one of the vessel's own objects, or NO_INDEX with a fault.
+// What the checked path makes of a handle that is not one of the vessel's own.
 __attribute__((noinline)) int NotOwn(Simulation::Impl *im, const void *h, HandleKind kind, const char *fn) {
     im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) + " handle that is not one of this vessel's");
     return NO_INDEX;
 }
 
+// Index of one of the vessel's own objects, or NO_INDEX with a fault.
 inline int Own(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKind kind, const char *fn) {
-    const HandleEntry *e = im->Lookup(h, kind);
-    if (e && e->vessel == v) return e->index;
-    return NotOwn(im, h, kind, fn);
+    int i = im->handles.Own(v, h, kind);
+    return i != NO_INDEX ? i : NotOwn(im, h, kind, fn);
 }
+// The same for a thruster or a tank.
+inline int OwnPart(Simulation::Impl *im, vbench::Vessel *v, const void *h, HandleKind kind, const char *fn) {
+    int i = im->handles.OwnPart(v, v->parts, h, kind);
+    return i != NO_INDEX ? i : NotOwn(im, h, kind, fn);
+}
+#define OWN_THRUSTER(th, fn) OwnPart(im, v, th, HandleKind::Thruster, fn)
+#define OWN_TANK(ph, fn) OwnPart(im, v, ph, HandleKind::Tank, fn)
 
-// Whether h is the handle of part i of a list of count parts whose handles' low half is
-// key, i being what the handle carries. With the key taken away and the halves swapped,
-// such a handle is its index, and any other handle a number of 2^32 or more.
-inline bool OwnPart(const void *h, std::uint32_t key, std::uint32_t count, std::uint32_t &i) {
-    std::uint64_t x = (std::uint64_t)HandleBits(h) ^ key;
-    x = x >> 32 | x << 32;
-    i = (std::uint32_t)x;
-    return HANDLE_CARRIES_INDEX && x < count;
-}
-
-// Own for a thruster or a tank, which each frame's calls name: where the handle carries
-// its index the table is not read.
-template <class Record>
-inline int OwnRecord(Simulation::Impl *im, vbench::Vessel *v, const FrameList<Record> &records, const void *h,
-                     HandleKind kind, const char *fn) {
-    if (!HANDLE_CARRIES_INDEX) return Own(im, v, h, kind, fn);
-    std::uint32_t i;
-    if (OwnPart(h, PartBits(kind, v->handle), (std::uint32_t)records.size(), i)) return (int)i;
-    return NotOwn(im, h, kind, fn);
-}
 // The quick path of the calls a frame makes: the running vessel's own object, with no
-// journal to write. Anything else (another vessel's handle, a handle of nothing, a
-// journal) takes the checked path below it, which has the same effect and tells what
-// went wrong.
+// journal to write, and its own part, checked against g_quick's copy of its part lists.
+// Anything else (another vessel's handle, a handle of nothing, a journal, a build whose
+// handles carry no index) takes the checked path below it, which calls the same function of
+// part_operations.h and tells what went wrong.
 inline bool Quick(const void *vessel) { return g_quick.handle == HandleBits(vessel); }
 inline bool QuickThruster(const void *h, std::uint32_t &i) {
-    return OwnPart(h, g_quick.parts.thruster_key, g_quick.parts.nthrusters, i);
+    return PartHandleIndex(h, g_quick.parts.thruster_key, g_quick.parts.nthrusters, i);
 }
 inline bool QuickTank(const void *h, std::uint32_t &i) {
-    return OwnPart(h, g_quick.parts.tank_key, g_quick.parts.ntanks, i);
+    return PartHandleIndex(h, g_quick.parts.tank_key, g_quick.parts.ntanks, i);
 }
 
-void SetRating(VesselState &s, Thruster &t, double max0) {
-    if (t.max0 == max0) return;
-    t.max0 = max0;
-    s.rating_changes++;
-}
-
-
-#define OWN_THRUSTER(th, fn) OwnRecord(im, v, v->state.thrusters, th, HandleKind::Thruster, fn)
-#define OWN_TANK(ph, fn) OwnRecord(im, v, v->state.tanks, ph, HandleKind::Tank, fn)
-
-std::string SpecText(const PARTICLESTREAMSPEC *s, Simulation::Impl *im) {
+std::string SpecText(const PARTICLESTREAMSPEC *s, const HandleTable &handles) {
     if (!s) return json::Null();
     return "{\"flags\":" + json::Integer(s->flags) + ",\"srcsize\":" + json::Number(s->srcsize) +
            ",\"srcrate\":" + json::Number(s->srcrate) + ",\"v0\":" + json::Number(s->v0) +
@@ -230,7 +79,7 @@ std::string SpecText(const PARTICLESTREAMSPEC *s, Simulation::Impl *im) {
            ",\"ltype\":" + json::Integer(s->ltype) + ",\"levelmap\":" + json::Integer(s->levelmap) +
            ",\"lmin\":" + json::Number(s->lmin) + ",\"lmax\":" + json::Number(s->lmax) +
            ",\"atmsmap\":" + json::Integer(s->atmsmap) + ",\"amin\":" + json::Number(s->amin) +
-           ",\"amax\":" + json::Number(s->amax) + ",\"tex\":" + HandleText(im, s->tex, HandleKind::Texture) + "}";
+           ",\"amax\":" + json::Number(s->amax) + ",\"tex\":" + HandleText(handles, s->tex, HandleKind::Texture) + "}";
 }
 
 std::string AnimCompText(const AnimComponent &c) {
@@ -242,9 +91,6 @@ std::string AnimCompText(const AnimComponent &c) {
            ",\"angle\":" + json::Number(c.angle) + ",\"nmesh\":" + json::Integer(c.nmesh) +
            ",\"ngrp\":" + json::Integer(c.ngrp) + ",\"transform\":" + json::Integer(c.transform) + "}}";
 }
-
-
-void SetTankMass(Tank &t, double mass) { t.mass = Clamp(mass, 0, t.max_mass); }
 
 // Group members a module hands over are read at the call; so are particle stream and
 // animation records. A module may overwrite or drop them afterwards.
@@ -417,7 +263,7 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
     v->state.tank_efficiency.push_back(efficiency);
     v->state.parts_changes++;
     im->ListsMoved(*v);
-    void *h = im->MakeHandle(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
+    void *h = im->handles.Make(HandleKind::Tank, v, (int)v->state.tanks.size() - 1);
     RECORD(im, v, "CreatePropellantResource", JHandle{h, HandleKind::Tank}, maxmass,
            mass, efficiency);
     return h;
@@ -435,7 +281,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, d
     v->state.thruster_places.push_back(ThrusterPlace{pos, dir, isp_ref, p_ref});
     v->state.parts_changes++;
     im->ListsMoved(*v);
-    void *h = im->MakeHandle(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
+    void *h = im->handles.Make(HandleKind::Thruster, v, (int)v->state.thrusters.size() - 1);
     RECORD(im, v, "CreateThruster", JHandle{h, HandleKind::Thruster}, pos, dir,
            maxth0, JHandle{hp, HandleKind::Tank}, isp0, isp_ref,
            p_ref);
@@ -454,11 +300,11 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP
     std::vector<std::string> read;
     for (int i = 0; i < nth; i++) {
         g.thrusters.push_back(OWN_THRUSTER(th[i], "CreateThrusterGroup"));
-        if (im->journaling) read.push_back(HandleText(im, th[i], HandleKind::Thruster));
+        if (im->journaling) read.push_back(HandleText(im->handles, th[i], HandleKind::Thruster));
     }
     v->state.groups.push_back(std::move(g));
     v->state.parts_changes++;
-    void *h = im->MakeHandle(HandleKind::Group, v, (int)v->state.groups.size() - 1);
+    void *h = im->handles.Make(HandleKind::Group, v, (int)v->state.groups.size() - 1);
     RECORD(im, v, "CreateThrusterGroup", JHandle{h, HandleKind::Group}, json::Array(read),
            nth, (int)thgt);
     return h;
@@ -474,9 +320,9 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
     x.pos = pos;
     x.dir = dir;
     if (tex) {
-        const HandleEntry *e = im->Lookup(tex, HandleKind::Texture);
+        const HandleEntry *e = im->handles.Lookup(tex, HandleKind::Texture);
         if (e)
-            x.texture = im->textures[e->index];
+            x.texture = im->handles.textures[e->index];
         else
             im->Fault("AddExhaust", "a texture handle the simulator did not give out");
     }
@@ -498,18 +344,18 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, 
         s.spec = *pss;
         s.spec.tex = nullptr;
         if (pss->tex) {
-            const HandleEntry *e = im->Lookup(pss->tex, HandleKind::Texture);
+            const HandleEntry *e = im->handles.Lookup(pss->tex, HandleKind::Texture);
             if (e)
-                s.texture = im->textures[e->index];
+                s.texture = im->handles.textures[e->index];
             else
                 im->Fault("AddExhaustStream", "a particle texture handle the simulator did not give out");
         }
     }
     v->state.streams.push_back(std::move(s));
     v->state.parts_changes++;
-    void *h = im->MakeHandle(HandleKind::Stream, v, (int)v->state.streams.size() - 1);
+    void *h = im->handles.Make(HandleKind::Stream, v, (int)v->state.streams.size() - 1);
     RECORD(im, v, "AddExhaustStream", JHandle{h, HandleKind::Stream}, JHandle{th, HandleKind::Thruster},
-           pos, SpecText(pss, im));
+           pos, SpecText(pss, im->handles));
     return h;
 }
 
@@ -518,7 +364,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
     // A null mesh, from a mesh file that could not be loaded, is taken: the vessel is
     // invisible, as in the simulator.
     Mesh m;
-    const HandleEntry *e = hMesh ? im->Lookup(hMesh, HandleKind::Mesh) : nullptr;
+    const HandleEntry *e = hMesh ? im->handles.Lookup(hMesh, HandleKind::Mesh) : nullptr;
     if (e)
         m = im->mesh_data[e->index];
     else if (hMesh)
@@ -539,18 +385,19 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
 // ==============================================================
 
 // Each call a frame makes has its quick path in the member and its checked path in a
-// function of its own, so that the quick one needs no stack frame.
+// function of its own, so that the quick one needs no stack frame. Both end in the same
+// function of part_operations.h.
 static __attribute__((noinline)) void CheckedSetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level) {
     SELF("SetThrusterLevel");
     RECORD(im, v, "SetThrusterLevel", "", JHandle{th, HandleKind::Thruster}, level);
     int i = OWN_THRUSTER(th, "SetThrusterLevel");
-    if (i != NO_INDEX) vbench::SetThrusterLevel(*v, v->state.thrusters[i], i, level);
+    if (i != NO_INDEX) vbench::SetThrusterLevel(v->state, v->state.thrusters[i], i, level);
 }
 
 void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     std::uint32_t i;
     if (Quick(vessel) && QuickThruster(th, i))
-        return vbench::SetThrusterLevel(*g_quick.vessel, g_quick.parts.thrusters[i], (int)i, level);
+        return vbench::SetThrusterLevel(g_quick.vessel->state, g_quick.parts.thrusters[i], (int)i, level);
     CheckedSetThrusterLevel(vessel, th, level);
 }
 
@@ -558,12 +405,13 @@ static __attribute__((noinline)) void CheckedSetThrusterMax0(OBJHANDLE vessel, T
     SELF("SetThrusterMax0");
     RECORD(im, v, "SetThrusterMax0", "", JHandle{th, HandleKind::Thruster}, maxth0);
     int i = OWN_THRUSTER(th, "SetThrusterMax0");
-    if (i != NO_INDEX) SetRating(v->state, v->state.thrusters[i], maxth0);
+    if (i != NO_INDEX) SetThrusterRating(v->state, v->state.thrusters[i], maxth0);
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     std::uint32_t i;
-    if (Quick(vessel) && QuickThruster(th, i)) return SetRating(g_quick.vessel->state, g_quick.parts.thrusters[i], maxth0);
+    if (Quick(vessel) && QuickThruster(th, i))
+        return SetThrusterRating(g_quick.vessel->state, g_quick.parts.thrusters[i], maxth0);
     CheckedSetThrusterMax0(vessel, th, maxth0);
 }
 
@@ -594,14 +442,13 @@ double VESSEL::GetAirspeed() const {
 
 static __attribute__((noinline)) UINT CheckedDockingStatus(OBJHANDLE vessel, UINT port) {
     SELF_OR("DockingStatus", 0);
-    UINT docked = v->state.docked((int)port) ? 1 : 0;
-    if (port >= v->state.ports.size()) docked = 0;
+    UINT docked = vbench::DockingStatus(v->state, port);
     RECORD(im, v, "DockingStatus", docked, port);
     return docked;
 }
 
 UINT VESSEL::DockingStatus(UINT port) const {
-    if (Quick(vessel) && port < 32) return (g_quick.vessel->state.docked_ports >> port) & 1;
+    if (Quick(vessel)) return vbench::DockingStatus(g_quick.vessel->state, port);
     return CheckedDockingStatus(vessel, port);
 }
 
@@ -650,21 +497,14 @@ bool VESSEL::AddAnimComp(UINT seq, ANIMCOMP *comp) {
 
 static __attribute__((noinline)) bool CheckedSetAnimState(OBJHANDLE vessel, UINT seq, double state) {
     SELF_OR("SetAnimState", false);
-    bool ok = seq < v->state.anims.size();
+    bool ok = vbench::SetAnimState(v->state, seq, state);
     RECORD(im, v, "SetAnimState", ok, seq, state);
-    if (!ok) {
-        im->Fault("SetAnimState", "animation sequence " + std::to_string(seq) + " was never registered");
-        return false;
-    }
-    v->state.anims[seq].state = state;
-    return true;
+    if (!ok) im->Fault("SetAnimState", "animation sequence " + std::to_string(seq) + " was never registered");
+    return ok;
 }
 
 bool VESSEL::SetAnimState(UINT seq, double state) {
-    if (Quick(vessel) && seq < g_quick.vessel->state.anims.size()) {
-        g_quick.vessel->state.anims[seq].state = state;
-        return true;
-    }
+    if (Quick(vessel) && vbench::SetAnimState(g_quick.vessel->state, seq, state)) return true;
     return CheckedSetAnimState(vessel, seq, state);
 }
 
@@ -731,8 +571,8 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
     c.state1 = state1;
     int type = trans ? (int)trans->Type() : MGROUP_TRANSFORM::NULLTRANSFORM;
     bool readable = trans && ReadTransform(*trans, type, c);
-    std::string parent_text = HandleText(im, parent, HandleKind::AnimComp);
-    const HandleEntry *p = parent ? im->Lookup(parent, HandleKind::AnimComp) : nullptr;
+    std::string parent_text = HandleText(im->handles, parent, HandleKind::AnimComp);
+    const HandleEntry *p = parent ? im->handles.Lookup(parent, HandleKind::AnimComp) : nullptr;
     std::string wrong;
     if (anim >= v->state.animations.size())
         wrong = "animation " + std::to_string(anim) + " was never created";
@@ -748,7 +588,7 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
         v->state.animations[anim].components.push_back(c);
         v->state.parts_changes++;
         v->anim_components.push_back(AnimComponentRef{(int)anim, (int)v->state.animations[anim].components.size() - 1, trans});
-        h = im->MakeHandle(HandleKind::AnimComp, v, (int)v->anim_components.size() - 1);
+        h = im->handles.Make(HandleKind::AnimComp, v, (int)v->anim_components.size() - 1);
     }
     RECORD(im, v, "AddAnimationComponent", JHandle{h, HandleKind::AnimComp}, anim,
            state0, state1, trans && readable ? TransformText(c) : json::Null(), parent_text);
@@ -822,8 +662,8 @@ SURFHANDLE oapiRegisterExhaustTexture(char *name) {
         std::vector<std::string> warnings;
         CheckTextureInRoot(ActiveSimulation()->root(), n, warnings);
         for (const std::string &w : warnings) im->Warn(w);
-        im->textures.push_back(n);
-        h = im->MakeHandle(HandleKind::Texture, nullptr, (int)im->textures.size() - 1);
+        im->handles.textures.push_back(n);
+        h = im->handles.Make(HandleKind::Texture, nullptr, (int)im->handles.textures.size() - 1);
     }
     RECORD(im, nullptr, "oapiRegisterExhaustTexture", JHandle{h, HandleKind::Texture}, JStr(n));
     return h;
@@ -847,9 +687,9 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
         for (const std::string &w : warnings) im->Warn(w);
         void *made = nullptr;
         if (m.loaded) {
-            im->meshes.push_back(n);
+            im->handles.meshes.push_back(n);
             im->mesh_data.push_back(m);
-            made = im->MakeHandle(HandleKind::Mesh, nullptr, (int)im->meshes.size() - 1);
+            made = im->handles.Make(HandleKind::Mesh, nullptr, (int)im->handles.meshes.size() - 1);
         }
         known = im->mesh_handles.emplace(n, made).first;
     }
@@ -861,9 +701,9 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
 bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
     Simulation::Impl *im = Active();
     if (!im) return false;
-    const HandleEntry *e = im->Lookup(scn, HandleKind::File);
+    const HandleEntry *e = im->handles.Lookup(scn, HandleKind::File);
     BlockReader *r = e && e->vessel == im->current && e->index == FILE_SCENARIO_READ
-                         ? static_cast<BlockReader *>(im->FileObject(scn))
+                         ? static_cast<BlockReader *>(im->handles.FileObject(scn))
                          : nullptr;
     if (!r || !r->block) {
         im->Fault("oapiReadScenario_nextline", "a file handle that is not the scenario being read");
@@ -888,8 +728,8 @@ bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
 void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string) {
     Simulation::Impl *im = Active();
     if (!im) return;
-    const HandleEntry *e = im->Lookup(scn, HandleKind::File);
-    BlockWriter *w = e && e->vessel == im->current && e->index == FILE_SCENARIO_WRITE ? static_cast<BlockWriter *>(im->FileObject(scn)) : nullptr;
+    const HandleEntry *e = im->handles.Lookup(scn, HandleKind::File);
+    BlockWriter *w = e && e->vessel == im->current && e->index == FILE_SCENARIO_WRITE ? static_cast<BlockWriter *>(im->handles.FileObject(scn)) : nullptr;
     std::string i = item ? std::string(item, strnlen(item, 256)) : std::string();
     std::string s = string ? std::string(string, strnlen(string, 1024)) : std::string();
     RECORD(im, nullptr, "oapiWriteScenario_string", "", JHandle{scn, HandleKind::File},

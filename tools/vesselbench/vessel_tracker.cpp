@@ -401,14 +401,10 @@ void VesselTracker::FirstLook(const VesselState &s) {
 
 // The burning thrusters whose tank is not empty.
 Thrusters VesselTracker::Fed(const VesselState &s) {
-    const int tank_count = (int)s.tanks.size();
     std::vector<int> &firing = lights.firing;
     firing.clear();
-    for (int i : s.burning) {
-        if (i < 0 || i >= (int)s.thrusters.size()) continue;  // no such thruster: it does not fire
-        int tank = s.feeds[i].tank;
-        if (!(tank >= 0 && tank < tank_count && s.tanks[tank].mass <= 0)) firing.push_back(i);
-    }
+    for (int i : s.burning)
+        if (s.fires(i)) firing.push_back(i);
     return Thrusters(firing);
 }
 

@@ -21,6 +21,8 @@ namespace vbench {
 
 class Simulation;
 struct Vessel;
+struct VesselEvent;
+struct VesselAnswer;
 class ModuleLibrary;
 
 // Told of what happens in a run; all members optional.
@@ -147,10 +149,11 @@ private:
     ModuleLibrary *module_for_class(const std::string &class_name, std::string &module_name);
     Vessel &create(const std::string &name, const std::string &class_name);
     void apply_due_events();
-    void step_vessel(Vessel &v, double simt, double simdt);
+    // Tells a vessel's module of an event, through the interfaces the simulation uses.
+    VB_INTERNAL VesselAnswer Deliver(Vessel &v, const VesselEvent &e);
+    VB_INTERNAL VesselAnswer DeliverThroughInterfaces(Vessel &v, const VesselEvent &e);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
-    void post_creation(Vessel &v);
     bool legacy_first() const;
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);

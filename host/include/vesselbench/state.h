@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -196,21 +198,39 @@ using KeptList = std::pmr::vector<T>;
 
 struct VesselState {
     VesselState() = default;
-    VesselState(std::pmr::memory_resource *frame_memory, std::pmr::memory_resource *kept_memory)
-        : burning(frame_memory),
-          anims(frame_memory),
-          thrusters(frame_memory),
-          tanks(frame_memory),
-          animations(frame_memory),
-          ports(frame_memory),
-          feeds(frame_memory),
-          touchdown(kept_memory),
-          thruster_places(kept_memory),
-          tank_efficiency(kept_memory),
-          groups(kept_memory),
-          exhausts(kept_memory),
-          streams(kept_memory),
-          meshes(kept_memory) {}
+    // Each list in the memory that ForEachList gives it.
+    VesselState(std::pmr::memory_resource *frame_memory, std::pmr::memory_resource *kept_memory) {
+        ForEachList(*this, [&](auto &list, ListMemory memory, size_t) {
+            using List = std::remove_reference_t<decltype(list)>;
+            list.~List();  // empty, made with the default memory
+            new (&list) List(memory == ListMemory::Frame ? frame_memory : kept_memory);
+        });
+    }
+
+    enum class ListMemory { Frame, Kept };
+    // Every list of the state once, with the memory it lives in (FrameList or KeptList) and the
+    // room it takes there once the vessel is set up: its size, and for the burning list one
+    // place for every thruster, so that a thruster that starts to burn takes no new memory. In
+    // the order in which the simulation places them (FitToSize): the thrusters right behind the
+    // vessel. The constructor and the simulation both go by this list alone; a list added to the
+    // state is added here.
+    template <class State, class Visit>
+    static void ForEachList(State &s, Visit &&visit) {
+        visit(s.thrusters, ListMemory::Frame, s.thrusters.size());
+        visit(s.tanks, ListMemory::Frame, s.tanks.size());
+        visit(s.ports, ListMemory::Frame, s.ports.size());
+        visit(s.feeds, ListMemory::Frame, s.feeds.size());
+        visit(s.burning, ListMemory::Frame, s.thrusters.size());
+        visit(s.anims, ListMemory::Frame, s.anims.size());
+        visit(s.animations, ListMemory::Frame, s.animations.size());
+        visit(s.touchdown, ListMemory::Kept, s.touchdown.size());
+        visit(s.thruster_places, ListMemory::Kept, s.thruster_places.size());
+        visit(s.tank_efficiency, ListMemory::Kept, s.tank_efficiency.size());
+        visit(s.groups, ListMemory::Kept, s.groups.size());
+        visit(s.exhausts, ListMemory::Kept, s.exhausts.size());
+        visit(s.streams, ListMemory::Kept, s.streams.size());
+        visit(s.meshes, ListMemory::Kept, s.meshes.size());
+    }
 
     // What a frame's calls read and write comes first, in as few cache lines as it takes:
     // the vessel's own first members fill its first line, the state up to the legacy
@@ -219,14 +239,14 @@ struct VesselState {
     //
     // What the simulator keeps for its views and its propellant burn, so that they need
     // not look at every thruster each frame: the thrusters whose level is above 0, in
-    // ascending order; the same of the first BURNING_BITS thrusters as bits (thruster i:
-    // bit i), which the level setters compare with; and how often a thruster's rating has
-    // changed to another value.
+    // ascending order, and the same of the first BURNING_BITS thrusters as bits (thruster i:
+    // bit i), both derived from the levels by the simulator's one level setter; and how often
+    // a thruster's rating has changed to another value.
     FrameList<int> burning;
     std::uint64_t burning_bits = 0;
     double airspeed = 0;  // the simulator's own: what the scenario or an event gives
-    // Which of the first 32 ports are docked: kept with the ports by Join and Free, so
-    // that a frame asking for a port's status need not read the ports.
+    // Which of the first 32 ports are docked, derived from the ports by Connect, so that a
+    // frame asking for a port's status need not read the ports.
     std::uint32_t docked_ports = 0;
     int attitude_mode = ATTMODE_ROT;  // the simulator's own (RCSMODE)
     unsigned rating_changes = 0;
@@ -294,15 +314,19 @@ struct VesselState {
     }
     // Docks port to other_port of the vessel named other, or frees it.
     void Join(int port, const std::string &other, int other_port) {
+        Connect(port, other, other_port);
+    }
+    void Free(int port) { Connect(port, std::string(), NO_INDEX); }
+
+private:
+    // The one writer of a port's connection (other empty: none). The ports' records are the
+    // fact; docked_ports is derived from them here only, so that bit i (i < 32) is set exactly
+    // while ports[i].other names a vessel.
+    void Connect(int port, const std::string &other, int other_port) {
         ports[port].other = other;
         ports[port].other_port = other_port;
-        if (port < 32) docked_ports |= std::uint32_t(1) << port;
-        dock_changes++;
-    }
-    void Free(int port) {
-        ports[port].other.clear();
-        ports[port].other_port = NO_INDEX;
-        if (port < 32) docked_ports &= ~(std::uint32_t(1) << port);
+        const std::uint32_t bit = port < 32 ? std::uint32_t(1) << port : 0;
+        docked_ports = other.empty() ? docked_ports & ~bit : docked_ports | bit;
         dock_changes++;
     }
 };
