@@ -15,7 +15,8 @@ namespace vbench {
 // v limited to lo to hi, NaN to lo; where hi is below lo, a value above lo gives hi.
 inline double Clamp(double v, double lo, double hi) { return v > lo ? (v > hi ? hi : v) : lo; }
 
-// Keeps s.burning and s.burning_bits for thruster i, which has started (burning) or stopped.
+// Keeps s.burning and s.burning_bits for thruster i, which has started (burning) or stopped;
+// SetThrusterLevel's alone.
 void UpdateBurning(VesselState &s, int i, bool burning);
 
 // Thruster i's level, clamped to 0 to 1 (NaN: 0); t is s.thrusters[i], as the caller found it.
@@ -24,7 +25,8 @@ void UpdateBurning(VesselState &s, int i, bool burning);
 //   s.burning holds every i whose s.thrusters[i].level is above 0, in ascending order, and
 //   bit i (i < BURNING_BITS) of s.burning_bits is set exactly while that level is above 0.
 // Whether one of the first BURNING_BITS thrusters was burning is read from the bits once its
-// level is written, so that the level is only written: a frame reads no thruster.
+// level is written, so that the level is only written: a frame reads no thruster. A later
+// thruster's own level tells, before it is written.
 inline void SetThrusterLevel(VesselState &s, Thruster &t, int i, double level) {
     const bool later = i >= BURNING_BITS;
     const bool later_was = later && t.level > 0;
