@@ -3,6 +3,8 @@
 #include "Orbitersdk.h"
 #include "pipit.h"
 
-DLLCLBK VESSEL *ovcInit(OBJHANDLE hvessel, int flightmodel) { return new Pipit(hvessel, flightmodel); }
+DLLCLBK VESSEL *ovcInit(OBJHANDLE hvessel, int flightmodel) {
+    return new Pipit(hvessel, flightmodel);
+}
 
 DLLCLBK void ovcExit(VESSEL *vessel) { delete static_cast<Pipit *>(vessel); }

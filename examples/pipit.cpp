@@ -80,14 +80,16 @@ void Pipit::clbkSetClassCaps(FILEHANDLE) {
     AddExhaust(main_engine, 3.0, 0.5, MAIN_POS, _V(0, 0, -1));
 
     // hover engines
-    for (int i = 0; i < 2; i++) hover_engines[i] = CreateThruster(HOVER_POS[i], _V(0, 1, 0), HOVER_THRUST, tank, ISP);
+    for (int i = 0; i < 2; i++)
+        hover_engines[i] = CreateThruster(HOVER_POS[i], _V(0, 1, 0), HOVER_THRUST, tank, ISP);
     CreateThrusterGroup(hover_engines, 2, THGROUP_HOVER);
     for (int i = 0; i < 2; i++) AddExhaust(hover_engines[i], 2.0, 0.4, HOVER_POS[i], _V(0, -1, 0));
 
     // attitude thrusters
     for (int i = 0; i < 8; i += 2) {
         THRUSTER_HANDLE pair[2];
-        for (int j = 0; j < 2; j++) pair[j] = CreateThruster(RCS[i + j].pos, RCS[i + j].dir, RCS_THRUST, tank, ISP);
+        for (int j = 0; j < 2; j++)
+            pair[j] = CreateThruster(RCS[i + j].pos, RCS[i + j].dir, RCS_THRUST, tank, ISP);
         CreateThrusterGroup(pair, 2, RCS[i].group);
     }
 

@@ -16,8 +16,8 @@ const double WING_EFFECTIVENESS = 1.4;
 double HullLift(double aoa) {
     // linear up to the stall; past it a flat plate's sin 2a, scaled to meet the line there
     const double a = std::fabs(aoa);
-    const double cl = a <= STALL_AOA ? LIFT_SLOPE * a
-                                     : LIFT_SLOPE * STALL_AOA * std::sin(2 * a) / std::sin(2 * STALL_AOA);
+    const double at_stall = LIFT_SLOPE * STALL_AOA;
+    const double cl = a <= STALL_AOA ? LIFT_SLOPE * a : at_stall * std::sin(2 * a) / std::sin(2 * STALL_AOA);
     return aoa < 0 ? -cl : cl;
 }
 

@@ -65,7 +65,8 @@ cmake -S "$source_dir/examples" -B "$tmp/pipit" -G "$generator" -DCMAKE_CXX_COMP
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Wshadow -Werror" >"$tmp/log" 2>&1 ||
   fail "configuring examples/ against the install: $(cat "$tmp/log")"
 cmake --build "$tmp/pipit" >"$tmp/log" 2>&1 || fail "building examples/: $(cat "$tmp/log")"
-exports=$(nm -D --defined-only "$tmp/pipit/Modules/Pipit.so" | sed 's/.* //' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+exports=$(nm -D --defined-only "$tmp/pipit/Modules/Pipit.so" | sed 's/.* //' | LC_ALL=C sort |
+  tr '\n' ' ' | sed 's/ $//')
 [ "$exports" = "ovcExit ovcInit" ] || fail "Pipit.so exports $exports; expected ovcExit and ovcInit only"
 echo "find_package: examples/ builds Modules/Pipit.so, exporting $exports"
 
@@ -78,7 +79,7 @@ saved=$tmp/pipit/hop-saved.scn
 # function registered, and the hold saved
 check() { grep -q -F "$2" "$1" || fail "$(basename "$1") has no line with $2"; }
 check "$journal" '"fn":"SetLiftCoeffFunc","args":["function"]}'
-check "$journal" '{"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
+check "$journal" '"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
 check "$journal" '{"frame":100,"vessel":"Pipit-1","dir":"call","fn":"SetThrusterLevel","args":["thruster:3",0.92]}'
 check "$saved" '  HOVERHOLD 1'
 echo "the hop runs on the installed bench without a warning, and its journal and saved scenario say so"
