@@ -1,10 +1,9 @@
 # add_vessel_module(NAME CONFIG file.cfg SOURCES ...)
 #
-# A vessel module as the simulator loads it: Modules/NAME.so (NAME.dll on Windows), no
-# "lib" prefix, with its own copy of vessel_common compiled in, linked against the
-# simulator's library, and exporting the seven ovc callbacks and nothing else, so that
-# two modules in one process never share module-wide state. Its class configuration
-# file goes to Config/.
+# One of this project's vessel modules (vesselbench_module, VesselbenchModule.cmake: its
+# name, folder, exports and class file), with its own copy of vessel_common compiled in,
+# linked against the simulator's library.
+include(${CMAKE_CURRENT_LIST_DIR}/VesselbenchModule.cmake)
 set(VESSEL_COMMON_DIR ${CMAKE_CURRENT_LIST_DIR}/../vessel_common)
 set(VESSEL_COMMON_SOURCES
   ${VESSEL_COMMON_DIR}/lift_model.cpp
@@ -28,20 +27,8 @@ function(add_vessel_module name)
   else()
     target_link_libraries(${name} PRIVATE vesselhost)
   endif()
-  set_target_properties(${name} PROPERTIES
-    PREFIX ""
-    OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/Modules
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/Modules
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+  vesselbench_module(${name} CONFIG ${M_CONFIG})
   if(NOT WIN32)
-    target_link_options(${name} PRIVATE
-      -Wl,--version-script=${VESSEL_COMMON_DIR}/module_exports.map
-      -Wl,--no-undefined)
-    set_target_properties(${name} PROPERTIES
-      BUILD_RPATH "\$ORIGIN/../bin"
-      LINK_DEPENDS ${VESSEL_COMMON_DIR}/module_exports.map)
+    set_target_properties(${name} PROPERTIES BUILD_RPATH "\$ORIGIN/../bin")
   endif()
-  configure_file(${M_CONFIG} ${CMAKE_BINARY_DIR}/Config/${name}.cfg COPYONLY)
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The add-on as a player gets it: cpack's zip of a build tree, unpacked into an empty
 # folder, holds exactly the add-on's files in the simulator's layout (and so does
-# `cmake --install`): every texture its meshes name, the manual as HTML with its pictures;
+# `cmake --install` of the component addon; the add-on authors' SDK beside it, the component
+# sdk, is tests/sdk's): every texture its meshes name, the manual as HTML with its pictures;
 # and every scenario of the zip runs there without a warning (the mesh checks' findings
 # aside, which mesh_checks_test judges), as the older releases drive the modules
 # (--interface legacy) and as the current ones do (--interface current).
@@ -76,8 +77,8 @@ pictures=$(cd "$source_dir/docs" && find Corvane-Tessil -name '*.png' | sed 's|^
 expected=$(printf '%s\n%s\n%s\n' "$fixed" "$pictures" "$named_textures" | sed '/^$/d' | LC_ALL=C sort -u)
 files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 
-# cmake --install lays out the same files as the zip.
-cmake --install "$build" --prefix "$tmp/installed" >/dev/null
+# cmake --install of the add-on lays out the same files as the zip.
+cmake --install "$build" --prefix "$tmp/installed" --component addon >/dev/null
 [ "$(files_below "$tmp/installed")" = "$expected" ] ||
   fail "cmake --install put other files: $(diff <(echo "$expected") <(files_below "$tmp/installed") || true)"
 

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The add-on authors' SDK as an author meets it. `cmake --install` of a build tree puts in the
+# add-on's files and the SDK's, and nothing else; the headers compile as they are installed,
+# the simulator's header under both spellings; the sample module in examples/ builds out of
+# tree against the installed package, both through find_package and through pkg-config, and
+# exports its two callbacks only; its scenario runs on the installed bench with its events,
+# from the module's build folder and, once the module is installed there too, from the
+# prefix itself; all three runs write the same journal and saved scenario.
+#
+#   check_sdk_example.sh BUILD
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+cxx=$(cache CMAKE_CXX_COMPILER)
+generator=$(cache CMAKE_GENERATOR)
+config=$(cache CMAKE_BUILD_TYPE)
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"  # scenario names are looked for here first: nothing of the caller's is found
+fail() { echo "FAIL: $*" >&2; exit 1; }
+files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$tmp/addon" --component addon >/dev/null
+sdk="bin/vesselbench
+include/Orbitersdk.h
+include/orbitersdk.h
+include/vesselbench/error.h
+include/vesselbench/events.h
+include/vesselbench/export.h
+include/vesselbench/journal.h
+include/vesselbench/mesh_checks.h
+include/vesselbench/scenario.h
+include/vesselbench/simulation.h
+include/vesselbench/state.h
+lib/cmake/vesselbench/VesselbenchModule.cmake
+lib/cmake/vesselbench/module_exports.map
+lib/cmake/vesselbench/vesselbench-targets-$(echo "${config:-noconfig}" | tr A-Z a-z).cmake
+lib/cmake/vesselbench/vesselbench-targets.cmake
+lib/cmake/vesselbench/vesselbenchConfig.cmake
+lib/cmake/vesselbench/vesselbenchConfigVersion.cmake
+lib/libvesselhost.so
+lib/pkgconfig/vesselbench.pc"
+expected=$(printf '%s\n%s\n' "$(files_below "$tmp/addon")" "$sdk" | LC_ALL=C sort)
+[ "$(files_below "$prefix")" = "$expected" ] ||
+  fail "cmake --install put other files: $(diff <(echo "$expected") <(files_below "$prefix") || true)"
+echo "cmake --install: the add-on's $(files_below "$tmp/addon" | wc -l) files and the SDK's $(echo "$sdk" | wc -l)"
+
+# Each header compiles on its own from the install, so none needs a file left behind.
+while IFS= read -r header; do
+  echo "#include <${header#include/}>" >"$tmp/one.cpp"
+  "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Werror -I "$prefix/include" "$tmp/one.cpp" ||
+    fail "$header does not compile on its own from the install"
+done < <(echo "$sdk" | grep '^include/')
+grep -q '#include "Orbitersdk.h"' "$prefix/include/orbitersdk.h" || fail "orbitersdk.h does not include Orbitersdk.h"
+echo "the installed headers compile on their own, orbitersdk.h as Orbitersdk.h"
+
+# find_package: the example's CMake project, with the warnings this project builds with.
+cmake -S "$source_dir/examples" -B "$tmp/pipit" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Wshadow -Werror" >"$tmp/log" 2>&1 ||
+  fail "configuring examples/ against the install: $(cat "$tmp/log")"
+cmake --build "$tmp/pipit" >"$tmp/log" 2>&1 || fail "building examples/: $(cat "$tmp/log")"
+exports=$(nm -D --defined-only "$tmp/pipit/Modules/Pipit.so" | sed 's/.* //' | LC_ALL=C sort |
+  tr '\n' ' ' | sed 's/ $//')
+[ "$exports" = "ovcExit ovcInit" ] || fail "Pipit.so exports $exports; expected ovcExit and ovcInit only"
+echo "find_package: examples/ builds Modules/Pipit.so, exporting $exports"
+
+# The example's own test runs the hop on the installed bench with the build folder as root;
+# a warning fails it.
+(cd "$tmp/pipit" && ctest --output-on-failure) >"$tmp/log" 2>&1 || fail "the example's ctest: $(cat "$tmp/log")"
+journal=$tmp/pipit/hop.journal
+saved=$tmp/pipit/hop-saved.scn
+# H taken, the hover engines held at their level every frame from then on, the lift
+# function registered, and the hold saved
+check() { grep -q -F "$2" "$1" || fail "$(basename "$1") has no line with $2"; }
+check "$journal" '"fn":"SetLiftCoeffFunc","args":["function"]}'
+check "$journal" '"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
+check "$journal" '{"frame":100,"vessel":"Pipit-1","dir":"call","fn":"SetThrusterLevel","args":["thruster:3",0.92]}'
+check "$saved" '  HOVERHOLD 1'
+echo "the hop runs on the installed bench without a warning, and its journal and saved scenario say so"
+
+# pkg-config: the same sources by hand, into a root folder of their own.
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+root=$tmp/by-hand
+mkdir -p "$root/Modules"
+cp -r "$tmp/pipit/Config" "$tmp/pipit/Meshes" "$tmp/pipit/Scenarios" "$root/"
+# shellcheck disable=SC2046
+"$cxx" -std=c++17 -O2 -Wall -Wextra -Werror -shared -fPIC -fvisibility=hidden -o "$root/Modules/Pipit.so" \
+  "$source_dir/examples/pipit.cpp" "$source_dir/examples/pipit_aero.cpp" "$source_dir/examples/module.cpp" \
+  $(pkg-config --cflags --libs vesselbench) \
+  -Wl,--version-script="$(pkg-config --variable=module_exports vesselbench)" -Wl,--no-undefined ||
+  fail "building examples/ with pkg-config's flags"
+bench=$(pkg-config --variable=vesselbench vesselbench)
+[ "$(cd "$(dirname "$bench")" && pwd)" = "$prefix/bin" ] || fail "pkg-config names $bench as the bench"
+run_hop() {
+  "$bench" run Pipit/Hop --interface current --events "$source_dir/examples/hop.events" --frames 100 --quiet \
+    --journal "$tmp/journal" --save "$tmp/saved.scn" "$@" >/dev/null 2>"$tmp/err" ||
+    fail "the hop ($*): $(cat "$tmp/err")"
+  [ ! -s "$tmp/err" ] || fail "the hop ($*): $(cat "$tmp/err")"
+  cmp -s "$tmp/journal" "$journal" || fail "the hop ($*) writes another journal than the CMake build's"
+  cmp -s "$tmp/saved.scn" "$saved" || fail "the hop ($*) saves another scenario than the CMake build's"
+}
+run_hop --root "$root"
+echo "pkg-config: the module built by hand runs the hop to the same journal and save"
+
+# Installed into the prefix, the module runs from there, the bench's own root.
+cmake --install "$tmp/pipit" --prefix "$prefix" >/dev/null
+run_hop
+echo "installed beside the add-on, the module runs the hop from the prefix alike"
