@@ -351,7 +351,7 @@ TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
     // K, then alt+K, reversed the mechanism
     EXPECT_GE(Find(out, "    0.520  Corvane-1  animation 0 turns back at 0.08"), 0) << o.out;
-    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the last frame's start (0.69 s) and was not applied\n");
 }
 
 TEST_F(RunTest, JsonGivesTheSameEventsOneObjectALine) {
