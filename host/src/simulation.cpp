@@ -36,9 +36,7 @@ double ScenarioMjd(const Scenario &scenario) {
         std::string rest = Trim(std::string_view(line).substr(4));
         if (!StartsWithNoCase(rest, "mjd")) continue;
         std::string value = Trim(std::string_view(rest).substr(3));
-        char *end = nullptr;
-        mjd = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !std::isfinite(mjd))
+        if (!ParseReal(value, mjd))
             throw BenchError(scenario.path, (int)i + 1, "Date MJD takes a number of days, not \"" + value + "\"");
     }
     return mjd;
@@ -179,7 +177,7 @@ const char FILE_STATUS_ARGS[] = "[\"file\",\"status\"]";
 
 // After a callback that did not run inside another: the first thing that went wrong in it
 // is thrown.
-__attribute__((noinline)) void FinishCallback(Simulation &, Simulation::Impl &im) {
+__attribute__((noinline)) void FinishCallback(Simulation::Impl &im) {
     if (im.error) {
         BenchError e = *im.error;
         im.error.reset();
@@ -224,7 +222,7 @@ void RunCallback(Simulation &sim, Simulation::Impl &im, const std::vector<Journa
     CheckDerivedForms(im, v);
 #endif
     if (im.depth == 0 && im.journaling) im.journal.Flush(journals);
-    if (MustFinish(im)) FinishCallback(sim, im);
+    if (MustFinish(im)) FinishCallback(im);
 }
 
 }  // namespace
@@ -249,7 +247,7 @@ inline __attribute__((always_inline)) VesselAnswer Simulation::Deliver(Vessel &v
         }
         im.depth--;
         im.SetCurrent(prev);
-        if (MustFinish(im)) FinishCallback(*this, im);
+        if (MustFinish(im)) FinishCallback(im);
         return VesselAnswer();
     }
     return DeliverThroughInterfaces(v, e);
@@ -446,7 +444,8 @@ void Simulation::check_meshes(const VesselState &s) {
     try {
         found = CheckVesselMeshes(s);
     } catch (const BenchError &e) {
-        impl_->Warn(WarningKind::MeshFinding, std::string(e.what()) + "; the mesh was read again for its checks, and now it does not read");
+        impl_->Warn(WarningKind::MeshFinding,
+                    std::string(e.what()) + "; the mesh was read again for its checks, and now it does not read");
     }
     for (const MeshFinding &f : found) impl_->Warn(WarningKind::MeshFinding, f.message);
 }
@@ -462,10 +461,10 @@ void Simulation::warn_version0(const Vessel &v) {
         if (c == v.state.class_name) return;
     version0_classes_.push_back(v.state.class_name);
     AddWarning(v.module->path() + ": class " + v.state.class_name +
-                        ": ovcInit returns a plain VESSEL (Version() 0), so the current release would create and "
-                        "destroy its vessels but never set them up, load, step or save them or give them a key; "
-                        "the module needs a VESSEL2 object. The bench gave them only the simulator's own "
-                        "scenario reading and writing",
+                   ": ovcInit returns a plain VESSEL (Version() 0), so the current release would create and "
+                   "destroy its vessels but never set them up, load, step or save them or give them a key; "
+                   "the module needs a VESSEL2 object. The bench gave them only the simulator's own "
+                   "scenario reading and writing",
                WarningKind::PlainVessel);
 }
 
@@ -599,11 +598,12 @@ void Simulation::RunFrame() {
     impl_->frame = frame_;
     apply_due_events();
     double dt = dt_;
-    // The time, written to the journal and the timeline, stays a number.
+    // The time, written to the journal and the timeline, stays a number: the frame is not run.
     if (!std::isfinite(simt_ + dt)) {
+        impl_->frame = --frame_;
         char step[32];
         std::string what = "a step of " + std::string(step, std::to_chars(step, step + sizeof step, dt).ptr) +
-                           " s makes the simulated time infinite in frame " + std::to_string(frame_);
+                           " s makes the simulated time infinite in frame " + std::to_string(frame_ + 1);
         if (dt_event_file_.empty()) throw BenchError(dt_origin_ + ": " + what);
         throw BenchError(dt_event_file_, dt_event_line_, what);
     }
