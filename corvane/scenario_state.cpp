@@ -125,11 +125,35 @@ bool ScanDouble(const char *&p, double &value) {
     return true;
 }
 
+// The printf family writes the decimal point of the C locale, which a host may have set to
+// a comma; the line is read with a point whatever the locale, so it is written with one.
+void PointAsInTheCLocale(char *text) {
+    const char *point = std::localeconv()->decimal_point;
+    size_t length = point ? std::strlen(point) : 0;
+    if (!length || (length == 1 && *point == '.')) return;
+    for (char *at = text; *at; at++) {
+        size_t k = 0;
+        while (k < length && at[k] == point[k]) k++;
+        if (k < length) continue;
+        *at = '.';
+        std::memmove(at + 1, at + length, std::strlen(at + length) + 1);
+        return;
+    }
+}
+
+// "%d %.Nf" (fixed) or "%d %.Ng", with a point whatever the locale.
+void WriteDock(char *text, size_t size, int status, bool fixed, int digits, double value) {
+    std::snprintf(text, size, fixed ? "%d %.*f" : "%d %.*g", status, digits, value);
+    PointAsInTheCLocale(text);
+}
+
 // "%d %.Ng" with the fewest digits N (up to 17, which always suffice) that give value back.
 void WriteExact(char *text, size_t size, int status, double value) {
     for (int digits = 15; digits <= 17; digits++) {
-        std::snprintf(text, size, "%d %.*g", status, digits, value);
-        if (std::strtod(std::strchr(text, ' ') + 1, 0) == value) return;
+        WriteDock(text, size, status, false, digits, value);
+        const char *p = std::strchr(text, ' ');
+        double back;
+        if (ScanDouble(p, back) && back == value) return;
     }
 }
 
@@ -138,10 +162,11 @@ void WriteExact(char *text, size_t size, int status, double value) {
 void Corvane::SaveState(FILEHANDLE scn) {
     SaveDefaultState(scn);
     char cbuf[256];
-    int length = std::snprintf(cbuf, sizeof cbuf, "%d %0.4f", dock_status, dock_proc);
+    WriteDock(cbuf, sizeof cbuf, dock_status, true, 4, dock_proc);
+    int length = (int)std::strlen(cbuf);
     // A position of enormous magnitude would not fit the fixed-point form on one scenario
     // line; the shortest exponent form that reads back as the same double does.
-    if (length < 0 || LINE_INDENT + DOCK_KEY_LENGTH + 1 + length > SCENARIO_LINE_MAX)
+    if (LINE_INDENT + DOCK_KEY_LENGTH + 1 + length > SCENARIO_LINE_MAX)
         WriteExact(cbuf, sizeof cbuf, dock_status, dock_proc);
     char key[] = "DOCK";
     oapiWriteScenario_string(scn, key, cbuf);

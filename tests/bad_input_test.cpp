@@ -124,12 +124,22 @@ const BadInput CASES[] = {
     {"EventUndockWhileFree", {PAIR, {"e.ev", "0.1 B undock 0\n"}}, RunPair("e.ev"), "e.ev:1: B port 0 is not docked"},
     {"EventTimeNotANumber", {PAIR, {"e.ev", "soon A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"soon\" is not a number"},
     {"EventTimeNan", {PAIR, {"e.ev", "nan A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"nan\" is not a number"},
+    // a number too large for a double is none; one too small reads as 0, which no step is
+    {"EventTimeTooLarge", {PAIR, {"e.ev", "1e999 A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"1e999\" is not a number"},
+    {"EventStepTooSmall", {PAIR, {"e.ev", "0 A dt 1e-400\n"}}, RunPair("e.ev"),
+     "e.ev:1: step length \"1e-400\" is not a positive number"},
+    // the time stays a number, in the journal and the timeline
+    {"EventStepMakesTheTimeInfinite", {PAIR, {"e.ev", "0 A dt 1e308\n"}}, RunPair("e.ev"),
+     "e.ev:1: a step of 1e+308 s makes the simulated time infinite in frame 2"},
     {"EventTooShort", {PAIR, {"e.ev", "1.0 A\n"}}, RunPair("e.ev"), "e.ev:1: expected TIME VESSEL ACTION ARGS..."},
     {"EventsBinary", {PAIR, {"e.ev", std::string("\x7f" "ELF\x01\x01\x01\0\0\0", 11)}}, RunPair("e.ev"),
      "e.ev:1: binary data (control character 0x7F), not a text file"},
 
     // the command line
     {"FramesNotANumber", {PAIR}, {"run", "pair.scn", "--frames", "many"}, "--frames takes a whole number of 0 or more", 2},
+    {"StepTooSmall", {PAIR}, {"run", "pair.scn", "--dt", "1e-400"}, "--dt takes a positive number of seconds, not \"1e-400\"", 2},
+    {"StepMakesTheTimeInfinite", {PAIR}, {"run", "pair.scn", "--dt", "1e308"},
+     "vesselbench: --dt: a step of 1e+308 s makes the simulated time infinite in frame 2"},
     // a mistake in calling a command points to that command's help, and to the option meant
     {"UnknownOption", {PAIR}, {"run", "pair.scn", "--fast"}, "vesselbench: run: unknown option --fast; see vesselbench run --help", 2},
     {"OptionMistyped", {PAIR}, {"run", "pair.scn", "--frame", "10"},
@@ -316,6 +326,21 @@ TEST(InputKindTest, AByteOrderMarkIsAccepted) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(WithoutMeshFindings(o.err), "");
     EXPECT_NE(o.out.find("key K: press taken"), std::string::npos) << o.out;
+}
+
+// A number too small for a double reads as the value it rounds to, 0 with its sign, in the
+// scenario and in the events alike, as one just large enough reads as a subnormal.
+TEST(InputKindTest, NumbersTooSmallForADoubleReadAsZero) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Write("a.scn", Ships("A:Tessil\n  STATUS Orbiting Earth\n  RPOS 1e-400 -1e-400 1e-320\nEND\n"));
+    dir.Write("a.events", "1e-400 A key G\n");
+    Outcome o = RunVesselbench({"run", "a.scn", "--events", "a.events", "--root", ".", "--frames", "1", "--save", "out.scn"},
+                               dir.path());
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(WithoutMeshFindings(o.err), "");
+    EXPECT_NE(o.out.find("    0.000  A  key G: press taken"), std::string::npos) << o.out;
+    EXPECT_NE(dir.Read("out.scn").find("\n  RPOS 0.000 -0.000 1e-320\n"), std::string::npos) << dir.Read("out.scn");
 }
 
 }  // namespace

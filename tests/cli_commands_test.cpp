@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "vesselbench/warnings.h"
 
 namespace {
 
@@ -351,7 +352,49 @@ TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
     // K, then alt+K, reversed the mechanism
     EXPECT_GE(Find(out, "    0.520  Corvane-1  animation 0 turns back at 0.08"), 0) << o.out;
-    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the run's end (0.7 s) and was not applied\n");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the last frame's start (0.69 s) and was not applied\n");
+}
+
+// An event is applied at the first frame that starts at or after its time: one due after
+// the last frame's start, as the frames' times add up, is told as not applied.
+TEST_F(RunTest, EventsAfterTheLastFramesStartAreTold) {
+    struct Case {
+        const char *events;
+        const char *frames;
+        const char *warning;  // "" for none
+    } cases[] = {
+        {"0.18 Tessil-1 key G\n", "10", ""},
+        {"0.180002 Tessil-1 key G\n", "10",
+         "vesselbench: warning: e.ev:1: the event at 0.180002 s comes after the last frame's start (0.18 s) "
+         "and was not applied\n"},
+        {"0.19 Tessil-1 key G\n0.3 Tessil-1 key G\n", "10",
+         "vesselbench: warning: e.ev:1: this event and 1 more, at 0.19 s to 0.3 s, come after the last frame's "
+         "start (0.18 s) and were not applied\n"},
+        {"0 Tessil-1 key G\n", "0", "vesselbench: warning: e.ev:1: the event at 0 s was not applied: the run has no frames\n"},
+    };
+    for (const Case &c : cases) {
+        dir.Write("e.ev", c.events);
+        Outcome o = Run({"two.scn", "--events", "e.ev", "--frames", c.frames, "--quiet"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(WithoutMeshFindings(o.err), c.warning) << c.events;
+    }
+}
+
+// Of a warning that comes once for each line of a scenario, the first few are told and the
+// rest counted on one line.
+TEST_F(RunTest, AFloodOfWarningsIsCounted) {
+    std::string block;
+    for (int i = 0; i < 5000; i++) block += "  NOTE " + std::to_string(i) + "\n";
+    dir.Write("many.scn", "BEGIN_SHIPS\nTessil-1:Tessil\n" + block + "END\nEND_SHIPS\n");
+    Outcome o = Run({"many.scn", "--frames", "1", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> err;
+    for (const std::string &l : o.ErrLines())
+        if (!IsMeshFinding(l.substr(std::string("vesselbench: warning: ").size()))) err.push_back(l);
+    ASSERT_EQ(err.size(), vbench::WARNINGS_TOLD + 1) << o.err;
+    EXPECT_EQ(err[0], "vesselbench: warning: many.scn:3: vessel Tessil-1: line \"NOTE 0\" ignored, as the simulator ignores it");
+    EXPECT_EQ(err.back(), "vesselbench: warning: and " + std::to_string(5000 - vbench::WARNINGS_TOLD) +
+                              " more scenario lines that the simulator ignores, not told one by one");
 }
 
 TEST_F(RunTest, JsonGivesTheSameEventsOneObjectALine) {

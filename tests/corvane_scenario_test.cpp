@@ -36,7 +36,9 @@ TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
         {"  DOCK 3 .25\n", "DOCK 3 0.2500"},
         {"  DOCK 3 +-1\n", "DOCK 3 0.0000"},
         {"  DOCK 3 " + std::string(200, '0') + ".25\n", "DOCK 3 0.2500"},
-        // numbers that do not fit or are not finite count as unreadable fields
+        // Numbers that do not fit or are not finite count as unreadable fields, where "%d%lf"
+        // would give a clamped status, NaN or an infinity: a position that is not a finite
+        // number would leave the mechanism unable to move, so the old one is kept.
         {"  DOCK 2147483648 0.5\n", "DOCK 0 0.0000"},
         {"  DOCK -2147483648 0.5\n", "DOCK -2147483648 0.5000"},
         {"  DOCK 99999999999999999999 0.5\n", "DOCK 0 0.0000"},
@@ -135,7 +137,7 @@ TEST_F(CorvaneScenario, SavedDockLineFitsOneScenarioLine) {
     }
 }
 
-// The position reads the same whatever decimal point the C locale uses.
+// The position reads and writes the same whatever decimal point the C locale uses.
 TEST_F(CorvaneScenario, DockPositionIgnoresTheLocalesDecimalPoint) {
     const char *comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
     std::string was = std::setlocale(LC_NUMERIC, nullptr);
@@ -156,14 +158,17 @@ TEST_F(CorvaneScenario, DockPositionIgnoresTheLocalesDecimalPoint) {
         {"  DOCK 3 0.5\n", "DOCK 3 0.5000"},
         {"  DOCK 3 0,5\n", "DOCK 3 0.0000"},  // the scan stops at the comma
         {"  DOCK 1 0x1.8p-1\n", "DOCK 1 0.7500"},
+        {"  DOCK 1 1.2345678901234567e300\n", "DOCK 1 1.2345678901234567e+300"},
     };
-    for (const Case &c : cases) {
-        std::setlocale(LC_NUMERIC, found);
-        sim.reset(new vbench::Simulation(VB_ROOT));
-        Load("Corvane-1:Corvane\n" + std::string(c.lines) + "END\n");
-        std::setlocale(LC_NUMERIC, "C");  // the saved text is formatted in the C locale
-        EXPECT_EQ(SavedBlock("Corvane-1").back(), c.saved) << found << ": " << c.lines;
-    }
+    // the line is written with a point too, whether the locale is still set while saving
+    for (const char *saving : {"C", found})
+        for (const Case &c : cases) {
+            std::setlocale(LC_NUMERIC, found);
+            sim.reset(new vbench::Simulation(VB_ROOT));
+            Load("Corvane-1:Corvane\n" + std::string(c.lines) + "END\n");
+            std::setlocale(LC_NUMERIC, saving);
+            EXPECT_EQ(SavedBlock("Corvane-1").back(), c.saved) << found << " saving in " << saving << ": " << c.lines;
+        }
     std::setlocale(LC_NUMERIC, was.c_str());
 }
 

@@ -421,7 +421,7 @@ TEST(PlotTest, EndsWhateverTheStepLength) {
         {{"--dt", "1e-320"}, ""},
         {{}, "0.1 P-1 dt 1e-300\n0.1 P-1 thrust main 1\n"},
         {{"--dt", "1e300"}, ""},
-        {{"--dt", "1e307"}, "0 P-1 thrust main 1\n"},
+        {{"--dt", "1e306"}, "0 P-1 thrust main 1\n"},
     };
     for (const Case &c : cases) {
         TempDir dir;

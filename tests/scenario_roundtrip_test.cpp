@@ -1,6 +1,9 @@
 // A scenario as the simulator writes it, with every section and every kind of vessel line:
 // run and saved again, it comes back line for line with every value kept.
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "bench_fixture.h"
 
@@ -64,6 +67,91 @@ TEST_F(ScenarioRoundTrip, ValuesOutsideTheSimulatorsFormatKeepTheirText) {
         vbench::Simulation again(root.path());
         again.LoadScenario(vbench::ParseScenario("saved.scn", saved));
         EXPECT_EQ(again.SaveScenarioText(), saved) << c.line;
+    }
+}
+
+// The saved lines of a text are each as long as the simulator's reader takes at most, and
+// the text loads back and saves again unchanged.
+void ExpectLoadsBackWithinTheLineLimit(const std::string &root, const std::string &saved, const std::string &what) {
+    std::istringstream lines(saved);
+    for (std::string l; std::getline(lines, l);)
+        EXPECT_LE(l.size(), (size_t)vbench::SCENARIO_LINE_MAX) << what << ": \"" << l << "\"";
+    vbench::Simulation again(root);
+    again.LoadScenario(vbench::ParseScenario("saved.scn", saved));
+    EXPECT_EQ(again.SaveScenarioText(), saved) << what;
+}
+
+std::string FixedText(double v, int digits) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+// A value whose fixed-point form would make its line longer than the simulator reads is
+// written in its shortest exact form, and so are the others on that line where that is
+// shorter; a line that fits keeps the simulator's form, however long.
+TEST_F(ScenarioRoundTrip, HugeValuesKeepTheLineWithinTheReadersLimit) {
+    struct Case {
+        std::string line;
+        std::string saved;
+    } cases[] = {
+        {"POS 1e300 0", "POS 1e+300 0"},
+        {"HEADING -1e300", "HEADING -1e+300"},
+        {"ALT 1.7976931348623157e308", "ALT 1.7976931348623157e+308"},
+        {"RPOS 1e300 2.0005 -0", "RPOS 1e+300 2.0005 -0"},
+        {"RVEL 0 1e300 0.5", "RVEL 0 1e+300 0.5"},
+        {"AROT 1e300 1e300 1e300", "AROT 1e+300 1e+300 1e+300"},
+        {"VROT 0 0 -1e300", "VROT 0 0 -1e+300"},
+        {"RPOS 1e80 1e300 1", "RPOS 1e+80 1e+300 1"},
+        {"RPOS 1e80 1e80 1", "RPOS " + FixedText(1e80, 3) + " " + FixedText(1e80, 3) + " 1.000"},
+    };
+    for (const Case &c : cases) {
+        vbench::Simulation sim(root.path());
+        sim.LoadScenario(ScenarioOf("Crate-1:Crate\n  " + c.line + "\nEND\n"));
+        std::string saved = sim.SaveScenarioText();
+        EXPECT_NE(saved.find("\n  " + c.saved + "\n"), std::string::npos) << c.line << "\n" << saved;
+        ExpectLoadsBackWithinTheLineLimit(root.path(), saved, c.line);
+    }
+}
+
+// A line kept as read that is as long as the reader takes, or nearly, is written with as
+// much of the block's indentation as leaves it so: the reader trims the blanks off anyway.
+TEST_F(ScenarioRoundTrip, ALongLineKeptAsReadStaysWithinTheLimit) {
+    for (size_t length : {252u, 253u, 254u, 255u}) {
+        std::string line = "ELEMENTS " + std::string(length - 9, '1');
+        vbench::Simulation sim(root.path());
+        sim.LoadScenario(ScenarioOf("Crate-1:Crate\n" + line + "\nEND\n"));
+        std::string saved = sim.SaveScenarioText();
+        std::string indent(std::min<size_t>(2, vbench::SCENARIO_LINE_MAX - length), ' ');
+        EXPECT_NE(saved.find("\n" + indent + line + "\n"), std::string::npos) << length << "\n" << saved;
+        ExpectLoadsBackWithinTheLineLimit(root.path(), saved, std::to_string(length));
+    }
+}
+
+// A level that six decimals would change is written in its shortest exact form: 0.0000001
+// would be saved as 0 and lost on the next save. Others keep the simulator's six decimals.
+TEST_F(ScenarioRoundTrip, LevelsThatSixDecimalsWouldChangeKeepTheirValue) {
+    struct Case {
+        const char *line;
+        const char *saved;
+    } cases[] = {
+        {"THLEVEL 5:0.0000001", "5:1e-07"},
+        {"THLEVEL 5:0.1234567", "5:0.1234567"},
+        {"THLEVEL 5:0.5", "5:0.500000"},
+        {"THLEVEL 5:0.123456", "5:0.123456"},
+        {"PRPLEVEL 0:0.0000001", "0:1e-07"},
+        {"PRPLEVEL 0:0.25", "0:0.250000"},
+    };
+    for (const Case &c : cases) {
+        vbench::Simulation sim(root.path());
+        sim.LoadScenario(ScenarioOf("Corvane-1:Corvane\n  STATUS Orbiting Earth\n  " + std::string(c.line) + "\nEND\n"));
+        std::string saved = sim.SaveScenarioText();
+        std::string key = std::string(c.line).substr(0, std::string(c.line).find(' '));
+        std::string::size_type at = saved.find("\n  " + key + " ");
+        ASSERT_NE(at, std::string::npos) << c.line << "\n" << saved;
+        std::string written = saved.substr(at + 3, saved.find('\n', at + 1) - at - 3);
+        EXPECT_NE((" " + written + " ").find(" " + std::string(c.saved) + " "), std::string::npos) << c.line << ": " << written;
+        ExpectLoadsBackWithinTheLineLimit(root.path(), saved, c.line);
     }
 }
 

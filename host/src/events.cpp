@@ -149,6 +149,8 @@ std::string KeyName(DWORD key) {
     return buf;
 }
 
+bool ParseStepLength(const std::string &text, double &seconds) { return ParseReal(text, seconds) && seconds > 0; }
+
 std::vector<Event> ParseEvents(const std::string &path, const std::string &text) {
     CheckText(path, text, 4096);
     std::vector<Event> events;
@@ -208,7 +210,7 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
         } else if (action == "dt") {
             want(1, "dt SECONDS");
             e.action = Event::Action::Dt;
-            if (!ParseReal(w[3], e.value) || e.value <= 0) fail("step length \"" + w[3] + "\" is not a positive number");
+            if (!ParseStepLength(w[3], e.value)) fail("step length \"" + w[3] + "\" is not a positive number");
         } else {
             fail("unknown action \"" + action + "\" (key, press, release, airspeed, dock, undock, thrust, dt)");
         }

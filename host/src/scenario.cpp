@@ -1,5 +1,6 @@
 #include "vesselbench/scenario.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -192,7 +193,11 @@ std::string ScenarioText(const Scenario &s) {
     out += "BEGIN_SHIPS\n";
     for (const ShipBlock &b : s.ships) {
         out += b.name + ":" + b.class_name + "\n";
-        for (const ScenarioLine &l : b.lines) out += "  " + l.text + "\n";
+        for (const ScenarioLine &l : b.lines) {
+            size_t room = l.text.size() < (size_t)SCENARIO_LINE_MAX ? SCENARIO_LINE_MAX - l.text.size() : 0;
+            out.append(std::min(room, (size_t)BLOCK_INDENT), ' ');
+            out += l.text + "\n";
+        }
         out += "END\n";
     }
     out += "END_SHIPS\n";

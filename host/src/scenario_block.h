@@ -10,6 +10,7 @@
 
 #include "vesselbench/scenario.h"
 #include "vesselbench/state.h"
+#include "vesselbench/warnings.h"
 
 namespace vbench {
 
@@ -46,9 +47,9 @@ std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockRe
 std::vector<std::string> DefaultLines(const VesselState &s);
 // After a vessel's block has been read: warnings for the simulator's own lines that the
 // module took for itself, so that the simulator never saw them.
-void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings);
+void FinishBlock(const Vessel &v, const BlockReader &r, WarningList &warnings);
 // A vessel without a module: the simulator reads its block itself.
-void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> &warnings);
+void ReadBlockWithoutModule(Vessel &v, BlockReader &r, WarningList &warnings);
 
 }  // namespace vbench
 

@@ -1,6 +1,7 @@
 #include "vesselbench/simulation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +36,7 @@ double ScenarioMjd(const Scenario &scenario) {
         std::string rest = Trim(std::string_view(line).substr(4));
         if (!StartsWithNoCase(rest, "mjd")) continue;
         std::string value = Trim(std::string_view(rest).substr(3));
-        char *end = nullptr;
-        mjd = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !std::isfinite(mjd))
+        if (!ParseReal(value, mjd))
             throw BenchError(scenario.path, (int)i + 1, "Date MJD takes a number of days, not \"" + value + "\"");
     }
     return mjd;
@@ -96,7 +95,7 @@ bool InterfaceByName(const std::string &name, Interface &out) {
 
 void Simulation::EndVessel::operator()(Vessel *v) const { v->~Vessel(); }
 
-Simulation::Simulation(const std::string &root) : root_(root), impl_(new Impl) {}
+Simulation::Simulation(const std::string &root) : root_(root), impl_(new Impl) { impl_->warnings = &warnings_; }
 
 Simulation::~Simulation() {
     try {
@@ -176,20 +175,16 @@ namespace {
 const char FILE_ARGS[] = "[\"file\"]";
 const char FILE_STATUS_ARGS[] = "[\"file\",\"status\"]";
 
-// After a callback that did not run inside another: the warnings it gave go to the
-// simulation; the first thing that went wrong in it is thrown.
-__attribute__((noinline)) void FinishCallback(Simulation &sim, Simulation::Impl &im) {
-    if (im.depth == 0 && !im.warnings.empty()) {
-        for (const std::string &w : im.warnings) sim.AddWarning(w);
-        im.warnings.clear();
-    }
+// After a callback that did not run inside another: the first thing that went wrong in it
+// is thrown.
+__attribute__((noinline)) void FinishCallback(Simulation::Impl &im) {
     if (im.error) {
         BenchError e = *im.error;
         im.error.reset();
         throw e;
     }
 }
-inline bool MustFinish(const Simulation::Impl &im) { return (im.depth == 0 && !im.warnings.empty()) || im.error; }
+inline bool MustFinish(const Simulation::Impl &im) { return (bool)im.error; }
 
 // Runs one callback of vessel v's module: body calls it, and with a journal puts the
 // result's JSON text ("" for none) where it is pointed to. While a journal is written the
@@ -227,7 +222,7 @@ void RunCallback(Simulation &sim, Simulation::Impl &im, const std::vector<Journa
     CheckDerivedForms(im, v);
 #endif
     if (im.depth == 0 && im.journaling) im.journal.Flush(journals);
-    if (MustFinish(im)) FinishCallback(sim, im);
+    if (MustFinish(im)) FinishCallback(im);
 }
 
 }  // namespace
@@ -252,7 +247,7 @@ inline __attribute__((always_inline)) VesselAnswer Simulation::Deliver(Vessel &v
         }
         im.depth--;
         im.SetCurrent(prev);
-        if (MustFinish(im)) FinishCallback(*this, im);
+        if (MustFinish(im)) FinishCallback(im);
         return VesselAnswer();
     }
     return DeliverThroughInterfaces(v, e);
@@ -421,10 +416,8 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     impl_->ListsMoved(v);
     std::vector<std::string> unmoved;
     CheckAnimatedGroups(v.state, unmoved);
-    for (const std::string &w : unmoved) impl_->Warn(w);
+    for (const std::string &w : unmoved) impl_->Warn(WarningKind::Animation, w);
     check_meshes(v.state);
-    for (const std::string &w : impl_->warnings) AddWarning(w);
-    impl_->warnings.clear();
     for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
     return v;
 }
@@ -451,9 +444,10 @@ void Simulation::check_meshes(const VesselState &s) {
     try {
         found = CheckVesselMeshes(s);
     } catch (const BenchError &e) {
-        impl_->Warn(std::string(e.what()) + "; the mesh was read again for its checks, and now it does not read");
+        impl_->Warn(WarningKind::MeshFinding,
+                    std::string(e.what()) + "; the mesh was read again for its checks, and now it does not read");
     }
-    for (const MeshFinding &f : found) impl_->Warn(f.message);
+    for (const MeshFinding &f : found) impl_->Warn(WarningKind::MeshFinding, f.message);
 }
 
 const std::vector<MeshFinding> &Simulation::mesh_findings(const std::string &class_name) const {
@@ -466,11 +460,12 @@ void Simulation::warn_version0(const Vessel &v) {
     for (const std::string &c : version0_classes_)
         if (c == v.state.class_name) return;
     version0_classes_.push_back(v.state.class_name);
-    warnings_.push_back(v.module->path() + ": class " + v.state.class_name +
-                        ": ovcInit returns a plain VESSEL (Version() 0), so the current release would create and "
-                        "destroy its vessels but never set them up, load, step or save them or give them a key; "
-                        "the module needs a VESSEL2 object. The bench gave them only the simulator's own "
-                        "scenario reading and writing");
+    AddWarning(v.module->path() + ": class " + v.state.class_name +
+                   ": ovcInit returns a plain VESSEL (Version() 0), so the current release would create and "
+                   "destroy its vessels but never set them up, load, step or save them or give them a key; "
+                   "the module needs a VESSEL2 object. The bench gave them only the simulator's own "
+                   "scenario reading and writing",
+               WarningKind::PlainVessel);
 }
 
 void Simulation::LoadScenario(const std::string &path) { LoadScenario(ReadScenario(path)); }
@@ -603,6 +598,16 @@ void Simulation::RunFrame() {
     impl_->frame = frame_;
     apply_due_events();
     double dt = dt_;
+    // The time, written to the journal and the timeline, stays a number: the frame is not run.
+    if (!std::isfinite(simt_ + dt)) {
+        impl_->frame = --frame_;
+        char step[32];
+        std::string what = "a step of " + std::string(step, std::to_chars(step, step + sizeof step, dt).ptr) +
+                           " s makes the simulated time infinite in frame " + std::to_string(frame_ + 1);
+        if (dt_event_file_.empty()) throw BenchError(dt_origin_ + ": " + what);
+        throw BenchError(dt_event_file_, dt_event_line_, what);
+    }
+    last_frame_start_ = simt_;
     simt_ += dt;
     mjd_ += dt / 86400.0;
     impl_->step = dt;
@@ -684,7 +689,11 @@ void Simulation::Apply(const Event &e) {
         case Event::Action::Dock: Dock(e.vessel, e.port, e.other, e.other_port); break;
         case Event::Action::Undock: Undock(e.vessel, e.port); break;
         case Event::Action::Thrust: SetGroupLevel(e.vessel, e.group, e.value); break;
-        case Event::Action::Dt: dt_ = e.value; break;
+        case Event::Action::Dt:
+            dt_ = e.value;
+            dt_event_file_ = e.file;
+            dt_event_line_ = e.line;
+            break;
         }
     } catch (const BenchError &x) {
         if (!x.file().empty()) throw;

@@ -80,7 +80,7 @@ struct VB_INTERNAL Simulation::Impl {
     }
 
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
-    std::vector<std::string> warnings;
+    WarningList *warnings = nullptr;  // the simulation's
     std::set<std::string> warned;  // each warning about the root's files is told once
     bool journaling = false;
     JournalRecorder journal;  // the records of the callback in progress, while journaling
@@ -100,8 +100,8 @@ struct VB_INTERNAL Simulation::Impl {
     // A module broke the interface's rules in the call fn.
     void Fault(const char *fn, const std::string &what);
     // Something the simulator would do silently and the player would only see; told once.
-    void Warn(const std::string &w) {
-        if (warned.insert(w).second) warnings.push_back(w);
+    void Warn(WarningKind kind, const std::string &w) {
+        if (warned.insert(w).second) warnings->Add(kind, w);
     }
     // Scenario data that the simulator cannot take.
     void InputError(const BenchError &e) {

@@ -26,7 +26,25 @@ std::string Fixed(double v, int digits) {
     return std::string(buf, r.ptr);
 }
 
-std::string Fixed6(double v) { return Fixed(v, 6); }
+// The shortest text that reads back as the same value (at most 24 characters).
+std::string Shortest(double v) {
+    char buf[32];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool ReadsBackAs(const std::string &text, double v) {
+    double back;
+    return ParseWhole(text, back) && back == v && std::signbit(back) == std::signbit(v);
+}
+
+// A level (of a thruster, of a tank) with six decimals, as the simulator writes it, where
+// they keep its value; else in its shortest exact form: 0.0000001 would be saved as 0 and
+// lost on the next save.
+std::string Level(double v) {
+    std::string f = Fixed(v, 6);
+    return ReadsBackAs(f, v) ? f : Shortest(v);
+}
 
 // Reads exactly count numbers; returns what is wrong, or "".
 std::string ReadNumbers(const char *key, const std::string &rest, size_t count, const char *what, KeptNumbers &out) {
@@ -45,15 +63,22 @@ std::string ReadNumbers(const char *key, const std::string &rest, size_t count, 
 }
 
 // The simulator's fixed-point form where it reads back as the same value; else the text
-// as read, so that no value changes on its way through the bench.
+// as read, so that no value changes on its way through the bench. A line that this makes
+// too long for the simulator's reader (1e300 has 301 digits in fixed-point form) has each
+// value in its shortest exact form where that is shorter.
 std::string KeptLine(const char *key, const KeptNumbers &k, int digits) {
-    std::string line = key;
+    std::vector<std::string> forms;
+    size_t length = std::strlen(key);
     for (size_t i = 0; i < k.values.size(); i++) {
         std::string f = Fixed(k.values[i], digits);
-        double back;
-        line += " " + (ParseWhole(f, back) && back == k.values[i] && std::signbit(back) == std::signbit(k.values[i])
-                           ? f
-                           : k.texts[i]);
+        forms.push_back(ReadsBackAs(f, k.values[i]) ? f : k.texts[i]);
+        length += 1 + forms.back().size();
+    }
+    bool fits = length <= (size_t)SCENARIO_LINE_MAX - BLOCK_INDENT;
+    std::string line = key;
+    for (size_t i = 0; i < forms.size(); i++) {
+        std::string shortest = fits ? std::string() : Shortest(k.values[i]);
+        line += " " + (fits || forms[i].size() <= shortest.size() ? forms[i] : shortest);
     }
     return line;
 }
@@ -220,7 +245,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
          std::string prp;
          for (size_t i = 0; i < s.tanks.size(); i++) {
              const Tank &t = s.tanks[i];
-             prp += " " + std::to_string(i) + ":" + Fixed6(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
+             prp += " " + std::to_string(i) + ":" + Level(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
          }
          if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
      }},
@@ -233,7 +258,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      [](const VesselState &s, Lines &out) {
          std::string th;
          for (size_t i = 0; i < s.thrusters.size(); i++)
-             if (s.thrusters[i].level > 0) th += " " + std::to_string(i) + ":" + Fixed6(s.thrusters[i].level);
+             if (s.thrusters[i].level > 0) th += " " + std::to_string(i) + ":" + Level(s.thrusters[i].level);
          if (!th.empty()) out.push_back("THLEVEL" + th);
      }},
     {"DOCKINFO",
@@ -348,7 +373,7 @@ void TakeDefaultLine(Simulation::Impl &im, Vessel &v, const std::string &text) {
     v.reading->passed.insert(v.reading->next);  // the line last handed out reached the simulator
     try {
         std::string ignored = ParseSimulatorLine(v, text, *v.reading);
-        if (!ignored.empty()) im.warnings.push_back(ignored);
+        if (!ignored.empty()) im.warnings->Add(WarningKind::IgnoredLine, ignored);
     } catch (const BenchError &wrong) {
         im.InputError(wrong);
     }
@@ -400,21 +425,21 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
 
 namespace vbench {
 
-void FinishBlock(const Vessel &v, const BlockReader &r, std::vector<std::string> &warnings) {
+void FinishBlock(const Vessel &v, const BlockReader &r, WarningList &warnings) {
     for (size_t i = 0; i < r.next && i < r.block->lines.size(); i++) {
         const ScenarioLine &l = r.block->lines[i];
         if (!r.passed.count(i + 1) && IsSimulatorLine(l.text))
-            warnings.push_back(r.file + ":" + std::to_string(l.line) + ": vessel " + v.state.name + ": module " +
-                               v.state.module + " takes the line \"" + l.text +
-                               "\" as its own, so the simulator never sees it");
+            warnings.Add(WarningKind::KeptLine, r.file + ":" + std::to_string(l.line) + ": vessel " + v.state.name +
+                                                    ": module " + v.state.module + " takes the line \"" + l.text +
+                                                    "\" as its own, so the simulator never sees it");
     }
 }
 
-void ReadBlockWithoutModule(Vessel &v, BlockReader &r, std::vector<std::string> &warnings) {
+void ReadBlockWithoutModule(Vessel &v, BlockReader &r, WarningList &warnings) {
     for (const ScenarioLine &l : r.block->lines) {
         r.line = l.line;
         std::string ignored = ParseSimulatorLine(v, l.text, r);
-        if (!ignored.empty()) warnings.push_back(ignored);
+        if (!ignored.empty()) warnings.Add(WarningKind::IgnoredLine, ignored);
     }
     FinishBlock(v, r, warnings);
 }

@@ -1,5 +1,6 @@
 #include "text_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vbench {
@@ -67,6 +68,44 @@ std::vector<std::string> Words(std::string_view line, std::string_view separator
         words.push_back(std::string(line.substr(start, i - start)));
     }
     return words;
+}
+
+namespace {
+
+// Whether a decimal number (a whole word that std::from_chars read) is below 1 in size: its
+// first digit other than 0 stands after the point once the exponent is applied.
+bool BelowOne(std::string_view t) {
+    size_t i = t[0] == '-' ? 1 : 0;
+    long long place = 0;  // where the first digit other than 0 stands: 1 for the units
+    bool point = false, found = false;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; i++) {
+        if (t[i] == '.') {
+            point = true;
+        } else if (!found && t[i] == '0') {
+            if (point) place--;
+        } else {
+            found = true;
+            if (!point) place++;
+        }
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (i < t.size()) i++;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    for (; i < t.size(); i++) exponent = std::min(exponent * 10 + (t[i] - '0'), 1000000000000LL);
+    return place + (negative ? -exponent : exponent) <= 0;
+}
+
+}  // namespace
+
+bool ParseWhole(std::string_view word, double &v) {
+    std::from_chars_result r = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (r.ptr != word.data() + word.size() || word.empty()) return false;
+    if (r.ec == std::errc::result_out_of_range && BelowOne(word)) {
+        v = word[0] == '-' ? -0.0 : 0.0;
+        return true;
+    }
+    return r.ec == std::errc();
 }
 
 bool ParseReal(std::string_view word, double &v) {

@@ -57,6 +57,11 @@ bool ParseWhole(std::string_view word, T &v) {
     return r.ec == std::errc() && r.ptr == word.data() + word.size();
 }
 
+// A real number the same: one too small for a double, such as 1e-400, reads as the value
+// it rounds to (0, with its sign), as 1e-320 reads as the nearest subnormal; one too large
+// is not read.
+bool ParseWhole(std::string_view word, double &v);
+
 // A word that is a finite real number, a sign '+' allowed.
 bool ParseReal(std::string_view word, double &v);
 

@@ -661,7 +661,7 @@ SURFHANDLE oapiRegisterExhaustTexture(char *name) {
     if (!h) {
         std::vector<std::string> warnings;
         CheckTextureInRoot(ActiveSimulation()->root(), n, warnings);
-        for (const std::string &w : warnings) im->Warn(w);
+        for (const std::string &w : warnings) im->Warn(WarningKind::RootFile, w);
         im->handles.textures.push_back(n);
         h = im->handles.Make(HandleKind::Texture, nullptr, (int)im->handles.textures.size() - 1);
     }
@@ -684,7 +684,7 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
     if (known == im->mesh_handles.end()) {
         std::vector<std::string> warnings;
         Mesh m = LoadMeshFromRoot(ActiveSimulation()->root(), n, warnings);
-        for (const std::string &w : warnings) im->Warn(w);
+        for (const std::string &w : warnings) im->Warn(WarningKind::RootFile, w);
         void *made = nullptr;
         if (m.loaded) {
             im->handles.meshes.push_back(n);

@@ -37,6 +37,7 @@ include/vesselbench/mesh_checks.h
 include/vesselbench/scenario.h
 include/vesselbench/simulation.h
 include/vesselbench/state.h
+include/vesselbench/warnings.h
 lib/cmake/vesselbench/VesselbenchModule.cmake
 lib/cmake/vesselbench/module_exports.map
 lib/cmake/vesselbench/vesselbench-targets-$(echo "${config:-noconfig}" | tr A-Z a-z).cmake

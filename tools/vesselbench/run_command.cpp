@@ -87,8 +87,7 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
              }},
             {"--dt",
              [&](const std::string &v) {
-                 auto r = std::from_chars(v.data(), v.data() + v.size(), o.dt);
-                 if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(o.dt) || o.dt <= 0)
+                 if (!vbench::ParseStepLength(v, o.dt))
                      throw UsageError{"--dt takes a positive number of seconds, not \"" + v + "\""};
              }},
             {"--events", [&](const std::string &v) { o.events = v; }},
@@ -210,7 +209,7 @@ int RunCommand(const std::vector<std::string> &args) {
     if (journal) sim.AddJournal(journal.get());
     if (timeline.WatchesVessels()) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);
-    sim.SetStep(o.dt);
+    sim.SetStep(o.dt, "--dt");
     progress.Begin(Progress::SETTING_UP, (long long)scenario.ships.size());
     sim.LoadScenario(scenario);
     sim.SetEvents(events);
@@ -219,15 +218,22 @@ int RunCommand(const std::vector<std::string> &args) {
     sim.Run(o.frames);
     std::vector<const vbench::Event *> late = sim.PendingEvents();
     if (!late.empty()) {
-        char when[160];
-        if (late.size() == 1)
-            std::snprintf(when, sizeof when, ": the event at %.10g s comes after the run's end (%.10g s) and was not applied",
-                          late[0]->time, sim.sim_time());
+        // The last events applied are those due at the last frame's start, to the time that
+        // frame had; a run of no frames applies none.
+        bool one = late.size() == 1;
+        char why[80];
+        if (sim.frame() == 0)
+            std::snprintf(why, sizeof why, "%s not applied: the run has no frames", one ? "was" : "were");
         else
-            std::snprintf(when, sizeof when,
-                          ": this event and %zu more, at %.10g s to %.10g s, come after the run's end (%.10g s) and were not applied",
-                          late.size() - 1, late.front()->time, late.back()->time, sim.sim_time());
-        sim.AddWarning(late[0]->where() + when);
+            std::snprintf(why, sizeof why, "%s after the last frame's start (%.10g s) and %s not applied",
+                          one ? "comes" : "come", sim.last_frame_start(), one ? "was" : "were");
+        char when[240];
+        if (one)
+            std::snprintf(when, sizeof when, ": the event at %.10g s %s", late[0]->time, why);
+        else
+            std::snprintf(when, sizeof when, ": this event and %zu more, at %.10g s to %.10g s, %s", late.size() - 1,
+                          late.front()->time, late.back()->time, why);
+        sim.AddWarning(late[0]->where() + when, vbench::WarningKind::LateEvent);
     }
     std::string saved;
     if (!o.save.empty()) {

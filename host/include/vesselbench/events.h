@@ -38,6 +38,10 @@ struct Event {
 VB_API std::vector<Event> ReadEvents(const std::string &path);
 VB_API std::vector<Event> ParseEvents(const std::string &path, const std::string &text);
 
+// A step length as the events' dt and the command line's --dt take it: a number of seconds
+// above 0, read as every number of the bench is.
+VB_API bool ParseStepLength(const std::string &text, double &seconds);
+
 // "K", "ctrl+K", "DIVIDE", "0x25", "shift+alt+G"; throws std::invalid_argument.
 VB_API KeyChord ParseKeyChord(const std::string &text);
 VB_API std::string KeyName(DWORD key);  // "K", "DIVIDE", "LCONTROL", or "0x3B"

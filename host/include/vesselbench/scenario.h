@@ -14,6 +14,9 @@ namespace vbench {
 
 // The simulator reads scenario lines into fixed buffers of this size, terminator included.
 const int SCENARIO_LINE_MAX = 255;
+// The blanks before each line of a vessel's block as the simulator writes it. The reader
+// trims them off, so a line that would grow too long by them is written with fewer.
+const int BLOCK_INDENT = 2;
 
 struct ScenarioLine {
     int line = 0;      // 1-based line in the file

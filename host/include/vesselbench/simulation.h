@@ -16,6 +16,7 @@
 #include "mesh_checks.h"
 #include "scenario.h"
 #include "state.h"
+#include "warnings.h"
 
 namespace vbench {
 
@@ -91,7 +92,12 @@ public:
 
     // Events take effect before the first frame that starts at or after their time.
     void SetEvents(std::vector<Event> events);
-    void SetStep(double dt) { dt_ = dt; }
+    // The step length; origin names it in the error when it makes the time infinite ("--dt").
+    void SetStep(double dt, const std::string &origin = "the step length") {
+        dt_ = dt;
+        dt_origin_ = origin;
+        dt_event_file_.clear();
+    }
     void RunFrame();
     void Run(int frames);
     std::vector<const Event *> PendingEvents() const;
@@ -119,12 +125,15 @@ public:
     const VesselState &vessel_at(size_t i) const;
     int frame() const { return frame_; }
     double sim_time() const { return simt_; }
+    // The time at which the last frame run started: the last time at which events are due.
+    double last_frame_start() const { return last_frame_start_; }
     double step() const { return dt_; }
     double mjd() const { return mjd_; }  // the absolute date, advanced with the simulation time
     const std::string &root() const { return root_; }
-    // Things the simulator ignored, each with the file and line it came from.
-    const std::vector<std::string> &warnings() const { return warnings_; }
-    void AddWarning(const std::string &w) { warnings_.push_back(w); }
+    // Things the simulator ignored, each with the file and line it came from; of each kind
+    // the first few, and a count of the rest.
+    const std::vector<std::string> &warnings() const { return warnings_.lines(); }
+    void AddWarning(const std::string &w, WarningKind kind = WarningKind::Other) { warnings_.Add(kind, w); }
     // What the mesh checks found for a class, once its first vessel was set up (each
     // finding is a warning too); empty for a class not yet created.
     const std::vector<MeshFinding> &mesh_findings(const std::string &class_name) const;
@@ -176,10 +185,14 @@ private:
     size_t next_event_ = 0;
     Scenario scenario_;
     bool have_scenario_ = false;
-    std::vector<std::string> warnings_;
+    WarningList warnings_;
     int frame_ = 0;
     double simt_ = 0;
     double dt_ = 0.02;
+    std::string dt_origin_ = "the step length";  // where dt_ comes from: SetStep's origin,
+    std::string dt_event_file_;                  // or the dt event at this file and line
+    int dt_event_line_ = 0;
+    double last_frame_start_ = 0;
     bool exited_ = false;
     Interface interface_ = Interface::Legacy;
     double mjd_ = DEFAULT_MJD;
