@@ -490,8 +490,11 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         BlockReader reader;
         reader.block = &b;
         reader.file = scenario_.path;
+        StartBlock(v->state);
         if (!v->module) {
-            ReadBlockWithoutModule(*v, reader, warnings_);
+            ReadBlockWithoutModule(*impl_, *v, reader);
+            for (const std::string &w : impl_->warnings) AddWarning(w);
+            impl_->warnings.clear();
             for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
             continue;
         }
