@@ -118,6 +118,33 @@ TEST_F(Bench, BadDefaultLinesNameTheirLine) {
     }
 }
 
+// Loading a block empties every tank and stops every thruster before its lines apply, under
+// either interface: what the block does not name loads empty or at rest, and saving names
+// only the tanks that hold propellant and the thrusters that burn.
+TEST_F(Bench, ABlockStartsFromEmptyTanksAndThrustersAtRest) {
+    struct Case {
+        const char *lines;
+        double mass, level;
+        std::vector<std::string> saved;
+    } cases[] = {
+        {"", 0, 0, {"STATUS Landed Earth"}},
+        {"  THLEVEL 0:0.5\n", 0, 0.5, {"STATUS Landed Earth", "THLEVEL 0:0.500000"}},
+        {"  PRPLEVEL 0:0.25\n", 25, 0, {"STATUS Landed Earth", "PRPLEVEL 0:0.250000"}},
+        {"  PRPLEVEL 0:0\n  THLEVEL 0:0\n", 0, 0, {"STATUS Landed Earth"}},
+    };
+    for (vbench::Interface i : {vbench::Interface::Legacy, vbench::Interface::Current})
+        for (const Case &c : cases) {
+            sim.reset(new vbench::Simulation(root.path()));
+            sim->SetInterface(i);
+            Load("P:Probe\n" + std::string(c.lines) + "END\n");
+            const vbench::VesselState &p = sim->vessel("P");
+            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.lines;
+            EXPECT_EQ(p.thrusters[0].level, c.level) << c.lines;
+            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.lines;
+            EXPECT_EQ(SavedBlock("P"), c.saved) << c.lines;
+        }
+}
+
 // A scenario written for vessels of other classes: the simulator skips the entries that
 // name parts a vessel lacks and reads the rest of the line, without a word. The bench reads
 // it alike and says once for each class and key what it ignored.
