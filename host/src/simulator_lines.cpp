@@ -28,6 +28,13 @@ std::string Fixed(double v, int digits) {
 
 std::string Fixed6(double v) { return Fixed(v, 6); }
 
+// Words joined by single blanks, from the first or from word `from` on.
+std::string Joined(const std::vector<std::string> &w, size_t from = 0) {
+    std::string out;
+    for (size_t i = from; i < w.size(); i++) out += (i > from ? " " : "") + w[i];
+    return out;
+}
+
 // What the simulator skips of an entry that names a part past the vessel's count of them.
 std::string PastCount(const char *key, const std::string &entry, size_t count, const char *object) {
     return std::string(key) + " entry \"" + entry + "\" ignored: the class has " + std::to_string(count) + " " +
@@ -302,7 +309,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      [](Reading &in) -> std::string {
          std::vector<std::string> w = LineWords(in.rest);
          size_t nports = in.s.ports.size();
-         std::string kept, skipped;
+         std::vector<std::string> kept, skipped;
          for (size_t e = 0; e < nports && 2 * e < w.size(); e++) {
              const std::string &id = w[2 * e];
              std::string::size_type colon = id.find(':');
@@ -311,20 +318,14 @@ const SimulatorLine SIMULATOR_LINES[] = {
                  port < 0 || !ParseWhole(id.substr(colon + 1), step) || !ParseWhole(w[2 * e + 1], range))
                  return "IDS entry \"" + id + (2 * e + 1 < w.size() ? " " + w[2 * e + 1] : "") +
                         "\" is not PORT:STEP RANGE";
-             std::string entry = id + " " + w[2 * e + 1];
-             std::string &to = port >= (int)nports ? skipped : kept;
-             to += (to.empty() ? "" : " ") + entry;
+             (port >= (int)nports ? skipped : kept).push_back(id + " " + w[2 * e + 1]);
          }
-         if (w.size() > 2 * nports) {
-             std::string past;
-             for (size_t e = 2 * nports; e < w.size(); e++) past += (past.empty() ? "" : " ") + w[e];
-             skipped += (skipped.empty() ? "" : " ") + past;
-         }
+         if (w.size() > 2 * nports) skipped.push_back(Joined(w, 2 * nports));  // not read
          if (!skipped.empty())
-             in.Skipped("IDS", "IDS entries \"" + skipped + "\" ignored: the class has " + std::to_string(nports) +
-                                   " docking port" + (nports == 1 ? "" : "s") +
+             in.Skipped("IDS", "IDS entries \"" + Joined(skipped) + "\" ignored: the class has " +
+                                   std::to_string(nports) + " docking port" + (nports == 1 ? "" : "s") +
                                    ", and the simulator reads one entry a port and skips those of other ports");
-         in.f.ids = kept;
+         in.f.ids = Joined(kept);
          return "";
      },
      [](const VesselState &s, Lines &out) {
@@ -339,14 +340,11 @@ const SimulatorLine SIMULATOR_LINES[] = {
          for (size_t i = 0; i < read; i++)
              if (!ParseWhole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
                  return "NAVFREQ channel \"" + w[i] + "\" is not a channel number";
-         if (w.size() > read) {
-             std::string past;
-             for (size_t i = read; i < w.size(); i++) past += (past.empty() ? "" : " ") + w[i];
-             in.Skipped("NAVFREQ", "NAVFREQ values \"" + past + "\" ignored: the class has " +
+         if (w.size() > read)
+             in.Skipped("NAVFREQ", "NAVFREQ values \"" + Joined(w, read) + "\" ignored: the class has " +
                                        std::to_string(s.nav_freq.size()) + " radio" +
                                        (s.nav_freq.size() == 1 ? "" : "s") +
                                        ", and the simulator reads no more values than that");
-         }
          return "";
      },
      [](const VesselState &s, Lines &out) {
