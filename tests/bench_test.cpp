@@ -209,6 +209,13 @@ TEST_F(Bench, ShortNumberLinesReadWhatTheyGive) {
                   std::string::npos)
             << told[0];
     }
+    // a key of one number given none keeps its value
+    sim.reset(new vbench::Simulation(root.path()));
+    Load("P:Probe\n  RCSMODE 2\n  RCSMODE\n  AFCMODE\n  FUEL\n  XPDR\nEND\n");
+    EXPECT_EQ(sim->vessel("P").attitude_mode, 2);
+    ASSERT_EQ(sim->warnings().size(), 4u);
+    EXPECT_EQ(sim->warnings()[0], "test.scn:4: vessel P (class Probe): RCSMODE gives no number: the simulator reads "
+                                  "none and keeps the value it had (told once for the class)");
 }
 
 // The scenario reader refuses exactly the text that the journal cannot write as it is.

@@ -59,6 +59,13 @@ struct Reading {
                          r.file + ":" + std::to_string(r.line) + ": vessel " + s.name + " (class " + s.class_name +
                              "): " + what + " (told once for the class)"});
     }
+    // A line without the one number its key takes: the simulator's sscanf reads nothing,
+    // and the value stays as it was.
+    bool GivesNoNumber(const char *key) {
+        if (!rest.empty()) return false;
+        Skipped(key, std::string(key) + " gives no number: the simulator reads none and keeps the value it had");
+        return true;
+    }
 };
 
 // Reads up to count numbers. A line with fewer is read as the simulator's sscanf reads it:
@@ -219,6 +226,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"RCSMODE",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("RCSMODE")) return "";
          int mode;
          if (!ParseWhole(in.rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
              return "RCSMODE takes 0, 1 or 2, not \"" + in.rest + "\"";
@@ -230,6 +238,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"AFCMODE",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("AFCMODE")) return "";
          if (!ParseWhole(in.rest, in.s.afc_mode) || in.s.afc_mode < 0)
              return "AFCMODE takes a mode number, not \"" + in.rest + "\"";
          return "";
@@ -240,6 +249,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
     // the old form of PRPLEVEL: the fill of the first tank
     {"FUEL",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("FUEL")) return "";
          double level;
          if (!ParseWhole(in.rest, level) || !std::isfinite(level) || level < 0 || level > 1)
              return "FUEL takes a fraction from 0 to 1, not \"" + in.rest + "\"";
@@ -355,6 +365,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"XPDR",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("XPDR")) return "";
          if (!ParseWhole(in.rest, in.s.xpdr) || in.s.xpdr < 0)
              return "XPDR channel \"" + in.rest + "\" is not a channel number";
          return "";
