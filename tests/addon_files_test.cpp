@@ -160,10 +160,15 @@ const BadMesh BAD_MESHES[] = {
     {"NegativeGroupCount", "MSHX1\nGROUPS -1\n", "m.msh:2: GROUPS \"-1\" is not a count"},
     {"UnknownGroupLine", HEAD + "COLOUR red\n" + TRI, "m.msh:3: \"COLOUR\" is no line of a mesh group"},
     {"TooManyVertices", HEAD + "GEOM 70000 1\n", "m.msh:3: vertex count 70000 is more than the simulator takes (65536)"},
-    {"ShortVertex", HEAD + "GEOM 3 1\n0 0 0 0 1\n", "m.msh:4: a vertex has 6 numbers (x y z nx ny nz), or 2 more for u v"},
+    {"TwoNumbers", HEAD + "GEOM 3 1\n0 0\n",
+     "m.msh:4: a vertex has 3 numbers (x y z) or 6 (x y z nx ny nz), and up to 2 more for u v; found \"0 0\""},
+    {"NineNumbers", HEAD + "GEOM 3 1\n0 0 0 0 1 0 0 0 0\n", "m.msh:4: a vertex has 3 numbers (x y z) or 6"},
+    {"UvWithoutNoNormal", HEAD + "GEOM 3 1\n0 0 0 0 1\n",
+     "m.msh:4: a vertex has 3 numbers (x y z) or 6 (x y z nx ny nz), and up to 2 more for u v; found \"0 0 0 0 1\", "
+     "which the simulator would read as x y z nx [ny]: x y z u v needs NONORMAL"},
     {"VertexNotANumber", HEAD + "GEOM 3 1\n0 0 x 0 1 0\n", "m.msh:4: vertex: \"x\" is not a number"},
     {"VertexNotFinite", HEAD + "GEOM 3 1\n0 0 inf 0 1 0\n", "m.msh:4: vertex: \"inf\" is not a number"},
-    {"NoNormalVertices", HEAD + "NONORMAL\nGEOM 3 1\n0 0 0 0 1 0\n", "m.msh:5: a vertex has 3 numbers (x y z), or 2 more for u v"},
+    {"NoNormalVertices", HEAD + "NONORMAL\nGEOM 3 1\n0 0 0 0 1 0\n", "m.msh:5: a vertex has 3 numbers (x y z), and up to 2 more for u v"},
     {"IndexOutOfRange", HEAD + "GEOM 3 1\n0 0 0 0 1 0\n0 0 1 0 1 0\n1 0 0 0 1 0\n0 1 3\n",
      "m.msh:7: vertex index \"3\" is not one of the group's 3 vertices (0 to 2)"},
     {"TwoIndices", HEAD + "GEOM 3 1\n0 0 0 0 1 0\n0 0 1 0 1 0\n1 0 0 0 1 0\n0 1\n", "m.msh:7: a triangle is three vertex indices"},
@@ -205,6 +210,96 @@ TEST(MeshFile, TakesOptionalLinesTextureCoordinatesAndBlankLines) {
     const std::vector<std::array<double, 2>> uvs = {{0, 0}, {0, 1}, {1, 0}};
     EXPECT_EQ(m.groups[0].uvs, uvs);
     EXPECT_EQ(m.textures, std::vector<std::string>{"hull"});
+}
+
+
+// The cube from -1 to 1, vertex i at x = i & 4, y = i & 2, z = i & 1 (1 where set, else -1),
+// each face two triangles that face outwards. A corner lies on the diagonal of some faces
+// (two triangles, 45 degrees each) and not of others (one, 90 degrees): weighted by their
+// angles every face counts alike, and each computed normal points along the corner's own
+// diagonal, (x, y, z) / sqrt(3); weighted by count it would not.
+const int CUBE_TRIANGLES[12][3] = {{4, 7, 5}, {4, 6, 7}, {0, 1, 3}, {0, 3, 2}, {2, 3, 7}, {2, 7, 6},
+                                   {0, 5, 1}, {0, 4, 5}, {1, 7, 3}, {1, 5, 7}, {0, 2, 6}, {0, 6, 4}};
+
+VECTOR3 CubeCorner(int i) { return _V(i & 4 ? 1 : -1, i & 2 ? 1 : -1, i & 1 ? 1 : -1); }
+
+// The cube's group: header lines, then per vertex its position and what vertex(i) adds.
+std::string CubeMesh(const std::string &header, std::string (*vertex)(int)) {
+    std::string m = "MSHX1\nGROUPS 1\n" + header + "GEOM 8 12\n";
+    for (int i = 0; i < 8; i++) {
+        VECTOR3 c = CubeCorner(i);
+        m += std::to_string((int)c.x) + " " + std::to_string((int)c.y) + " " + std::to_string((int)c.z) + vertex(i) + "\n";
+    }
+    for (const auto &t : CUBE_TRIANGLES)
+        m += std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + "\n";
+    return m;
+}
+
+struct CubeCase {
+    const char *name;
+    std::string header;
+    std::string (*vertex)(int);
+    double facing;                 // 1: the computed normals point out, -1: in
+    std::vector<VECTOR3> kept;     // vertices 0, 1, ... that keep the normal their line gives
+};
+
+const double INV_SQRT3 = 0.57735026918962576;
+
+TEST(MeshFile, ComputesTheNormalsItsLinesLackAsTheSimulatorDoes) {
+    const CubeCase cases[] = {
+        {"x y z only", "", [](int) { return std::string(); }, 1, {}},
+        {"NONORMAL with u v", "NONORMAL\n", [](int i) { return " 0.5 " + std::to_string(i); }, 1, {}},
+        {"x y z u with NONORMAL", "NONORMAL\n", [](int) { return std::string(" 0.5"); }, 1, {}},
+        // FLIP swaps each triangle's last two vertices before the normals are computed
+        {"FLIP", "FLIP\n", [](int) { return std::string(); }, -1, {}},
+        // a line without a normal has the group's computed, but a given normal longer than
+        // sqrt(0.1) is kept as given, unscaled; shorter ones (0.3, 0.1) are computed
+        {"mixed", "",
+         [](int i) { return std::string(i == 0 ? " 0 0 5" : i == 1 ? " 0.3 0 0 1 1" : i == 2 ? "" : " 0 0.1 0"); }, 1,
+         {_V(0, 0, 5)}},
+    };
+    for (const CubeCase &c : cases) {
+        vbench::MeshFile m = vbench::ParseMeshFile("cube.msh", CubeMesh(c.header, c.vertex));
+        ASSERT_EQ(m.groups.size(), 1u) << c.name;
+        const vbench::MeshFileGroup &g = m.groups[0];
+        EXPECT_TRUE(g.computed) << c.name;
+        ASSERT_EQ(g.vertex_normals.size(), 8u) << c.name;
+        for (int i = 0; i < 8; i++) {
+            VECTOR3 corner = CubeCorner(i);
+            VECTOR3 want = i < (int)c.kept.size() ? c.kept[i]
+                                                  : _V(c.facing * corner.x * INV_SQRT3, c.facing * corner.y * INV_SQRT3,
+                                                       c.facing * corner.z * INV_SQRT3);
+            for (int k = 0; k < 3; k++) EXPECT_NEAR(g.vertex_normals[i].data[k], want.data[k], 1e-12) << c.name << ", vertex " << i;
+        }
+        std::array<int, 3> first = {4, 7, 5};
+        if (c.facing < 0) first = {4, 5, 7};
+        EXPECT_EQ(g.triangles[0], first) << c.name;
+    }
+    // the u v after NONORMAL, and after 7 numbers u alone
+    vbench::MeshFile uv = vbench::ParseMeshFile("cube.msh", CubeMesh("NONORMAL\n", [](int i) { return " 0.5 " + std::to_string(i); }));
+    EXPECT_EQ(uv.groups[0].uvs[3], (std::array<double, 2>{0.5, 3}));
+    vbench::MeshFile seven = vbench::ParseMeshFile("cube.msh", CubeMesh("", [](int) { return std::string(" 1 0 0 0.25"); }));
+    EXPECT_EQ(seven.groups[0].uvs[3], (std::array<double, 2>{0.25, 0}));
+    EXPECT_FALSE(seven.groups[0].computed);
+}
+
+// Where every line gives its normal nothing is computed, not even a normal of 0; a vertex
+// of no triangle with an area has no direction to take and keeps 0.
+TEST(MeshFile, KeepsTheNormalsItsLinesGive) {
+    vbench::MeshFile given = vbench::ParseMeshFile(
+        "m.msh", "MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0 0 0 0\n0 0 1 0 0.1 0\n1 0 0 0 2 0\n0 1 2\n");
+    EXPECT_FALSE(given.groups[0].computed);
+    const std::vector<VECTOR3> &n = given.groups[0].vertex_normals;
+    EXPECT_EQ(n[0].y, 0);
+    EXPECT_EQ(n[1].y, 0.1);
+    EXPECT_EQ(n[2].y, 2);
+    vbench::MeshFile spare = vbench::ParseMeshFile(
+        "m.msh", "MSHX1\nGROUPS 1\nGEOM 4 1\n0 0 0\n0 0 1\n1 0 0\n5 5 5\n0 1 2\n");
+    const std::vector<VECTOR3> &s = spare.groups[0].vertex_normals;
+    EXPECT_EQ(s[0].y, 1);  // (0 0 1) - (0 0 0) x (1 0 0) - (0 0 0) is +y
+    EXPECT_EQ(s[3].x, 0);
+    EXPECT_EQ(s[3].y, 0);
+    EXPECT_EQ(s[3].z, 0);
 }
 
 }  // namespace

@@ -79,9 +79,8 @@ BenchTest::BenchTest() : sim(new vbench::Simulation(VB_ROOT)) { sim->AddJournal(
 
 void BenchTest::Load(const std::string &ships) { sim->LoadScenario(ScenarioOf(ships)); }
 
-std::vector<std::string> BenchTest::SavedBlock(const std::string &vessel) {
-    vbench::Scenario saved = vbench::ParseScenario("saved.scn", sim->SaveScenarioText());
-    for (const vbench::ShipBlock &b : saved.ships)
+std::vector<std::string> SavedBlockOf(const std::string &saved, const std::string &vessel) {
+    for (const vbench::ShipBlock &b : vbench::ParseScenario("saved.scn", saved).ships)
         if (b.name == vessel) {
             std::vector<std::string> lines;
             for (const vbench::ScenarioLine &l : b.lines) lines.push_back(l.text);
@@ -89,6 +88,10 @@ std::vector<std::string> BenchTest::SavedBlock(const std::string &vessel) {
         }
     ADD_FAILURE() << "no saved block for " << vessel;
     return {};
+}
+
+std::vector<std::string> BenchTest::SavedBlock(const std::string &vessel) {
+    return SavedBlockOf(sim->SaveScenarioText(), vessel);
 }
 
 TempDir::TempDir() {

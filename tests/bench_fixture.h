@@ -66,6 +66,9 @@ bool IsMeshFinding(const std::string &warning);
 std::vector<std::string> WithoutMeshFindings(const std::vector<std::string> &warnings);
 std::string WithoutMeshFindings(const std::string &lines);
 
+// The lines of a vessel's block in a saved scenario's text.
+std::vector<std::string> SavedBlockOf(const std::string &saved, const std::string &vessel);
+
 class BenchTest : public ::testing::Test {
 protected:
     BenchTest();

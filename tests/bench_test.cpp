@@ -20,6 +20,7 @@ protected:
     void Load(const std::string &ships) { sim->LoadScenario(ScenarioOf(ships)); }
 
     std::string Saved() { return sim->SaveScenarioText(); }
+    std::vector<std::string> SavedBlock(const std::string &vessel) { return SavedBlockOf(Saved(), vessel); }
 
     TempDir root;
     vbench::MemoryJournal journal;
@@ -31,7 +32,7 @@ protected:
 TEST_F(Bench, BurnsPropellantOfEveryFiringThruster) {
     for (bool from_scenario : {false, true}) {
         sim.reset(new vbench::Simulation(root.path()));
-        Load(from_scenario ? "P:Probe\n  THLEVEL 0:0.5\nEND\n" : "P:Probe\nEND\n");
+        Load(from_scenario ? "P:Probe\n  PRPLEVEL 0:1\n  THLEVEL 0:0.5\nEND\n" : "P:Probe\n  PRPLEVEL 0:1\nEND\n");
         sim->SetStep(0.5);
         if (!from_scenario) sim->SetGroupLevel("P", THGROUP_MAIN, 0.5);
         sim->RunFrame();
@@ -58,7 +59,7 @@ TEST_F(Bench, OddLevelsAndMassesAreClamped) {
             vbench::MemoryJournal records;
             vbench::Simulation s(root.path());
             if (journaled) s.AddJournal(&records);
-            s.LoadScenario(ScenarioOf("P:Probe\n  " + std::string(c.line) + "\nEND\n"));
+            s.LoadScenario(ScenarioOf("P:Probe\n  PRPLEVEL 0:1\n  " + std::string(c.line) + "\nEND\n"));
             s.RunFrame();
             const vbench::VesselState &p = s.vessel("P");
             EXPECT_EQ(p.thrusters[0].level, c.level) << c.line << (journaled ? ", journaled" : "");
@@ -95,12 +96,14 @@ TEST_F(Bench, BadDefaultLinesNameTheirLine) {
         const char *block, *message;
     } cases[] = {
         {"  RCSMODE 7\n", "test.scn:5: vessel P: RCSMODE takes 0, 1 or 2"},
-        {"  PRPLEVEL 3:0.5\n", "test.scn:5: vessel P: PRPLEVEL names tank 3, but the vessel has 1 tanks"},
+        {"  PRPLEVEL -1:0.5\n", "test.scn:5: vessel P: PRPLEVEL entry \"-1:0.5\" is not TANK:LEVEL"},
         {"  PRPLEVEL 0:1.5\n", "test.scn:5: vessel P: PRPLEVEL level \"1.5\" is not a fraction"},
         {"  PRPLEVEL 0-1\n", "test.scn:5: vessel P: PRPLEVEL entry \"0-1\" is not TANK:LEVEL"},
         {"  STATUS\n", "test.scn:5: vessel P: STATUS needs a text"},
         {"  DOCKINFO 0:0,Nobody\n", "test.scn:5: vessel P: DOCKINFO names vessel Nobody"},
-        {"  DOCKINFO 2:0,A\n", "test.scn:5: vessel P: DOCKINFO names port 2, but the vessel has 1 docking ports"},
+        {"  IDS 0:588\n", "test.scn:5: vessel P: IDS entry \"0:588\" is not PORT:STEP RANGE"},
+        {"  RPOS 1 x\n", "test.scn:5: vessel P: RPOS takes three coordinates in metres, not \"1 x\""},
+        {"  RPOS 1 2 3 4\n", "test.scn:5: vessel P: RPOS takes three coordinates in metres, not \"1 2 3 4\""},
         {"  DOCKINFO 0:5,A\n", "test.scn:5: vessel P: DOCKINFO names port 5 of A"},
         {"  DOCKINFO 0:0,P\n", "test.scn:5: vessel P: DOCKINFO docks the vessel to itself"},
     };
@@ -113,6 +116,106 @@ TEST_F(Bench, BadDefaultLinesNameTheirLine) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
     }
+}
+
+// Loading a block empties every tank and stops every thruster before its lines apply, under
+// either interface: what the block does not name loads empty or at rest, and saving names
+// only the tanks that hold propellant and the thrusters that burn.
+TEST_F(Bench, ABlockStartsFromEmptyTanksAndThrustersAtRest) {
+    struct Case {
+        const char *lines;
+        double mass, level;
+        std::vector<std::string> saved;
+    } cases[] = {
+        {"", 0, 0, {"STATUS Landed Earth"}},
+        {"  THLEVEL 0:0.5\n", 0, 0.5, {"STATUS Landed Earth", "THLEVEL 0:0.500000"}},
+        {"  PRPLEVEL 0:0.25\n", 25, 0, {"STATUS Landed Earth", "PRPLEVEL 0:0.250000"}},
+        {"  PRPLEVEL 0:0\n  THLEVEL 0:0\n", 0, 0, {"STATUS Landed Earth"}},
+    };
+    for (vbench::Interface i : {vbench::Interface::Legacy, vbench::Interface::Current})
+        for (const Case &c : cases) {
+            sim.reset(new vbench::Simulation(root.path()));
+            sim->SetInterface(i);
+            Load("P:Probe\n" + std::string(c.lines) + "END\n");
+            const vbench::VesselState &p = sim->vessel("P");
+            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.lines;
+            EXPECT_EQ(p.thrusters[0].level, c.level) << c.lines;
+            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.lines;
+            EXPECT_EQ(SavedBlock("P"), c.saved) << c.lines;
+        }
+}
+
+// A scenario written for vessels of other classes: the simulator skips the entries that
+// name parts a vessel lacks and reads the rest of the line, without a word. The bench reads
+// it alike and says once for each class and key what it ignored.
+TEST_F(Bench, EntriesPastTheVesselsPartsAreSkippedAndToldOncePerClass) {
+    Load("A:Corvane\n  NAVFREQ 1 2 3 4 5\n  DOCK 0 0\nEND\n"
+         "P:Probe\n  PRPLEVEL 0:0.5 3:0.25\n  THLEVEL 2:1 0:0.5\n  DOCKINFO 4:0,A 0:0,A\n"
+         "  IDS 0:588 100 2:590 10\n  NAVFREQ 94 84\nEND\n"
+         "Q:Probe\n  PRPLEVEL 5:1 0:1\n  THLEVEL 1:1\n  IDS 1:2 3\n  NAVFREQ 7\nEND\n");
+    EXPECT_EQ(WithoutMeshFindings(sim->warnings()),
+              (std::vector<std::string>{
+                  "test.scn:3: vessel A (class Corvane): NAVFREQ values \"5\" ignored: the class has 4 radios, and the "
+                  "simulator reads no more values than that (told once for the class)",
+                  "test.scn:7: vessel P (class Probe): PRPLEVEL entry \"3:0.25\" ignored: the class has 1 tank, and the "
+                  "simulator skips entries past them (told once for the class)",
+                  "test.scn:8: vessel P (class Probe): THLEVEL entry \"2:1\" ignored: the class has 1 thruster, and the "
+                  "simulator skips entries past them (told once for the class)",
+                  "test.scn:9: vessel P (class Probe): DOCKINFO entry \"4:0,A\" ignored: the class has 1 docking port, "
+                  "and the simulator skips entries past them (told once for the class)",
+                  "test.scn:10: vessel P (class Probe): IDS entries \"2:590 10\" ignored: the class has 1 docking port, "
+                  "and the simulator reads one entry a port and skips those of other ports (told once for the class)",
+                  "test.scn:11: vessel P (class Probe): NAVFREQ values \"94 84\" ignored: the class has 0 radios, and "
+                  "the simulator reads no more values than that (told once for the class)",
+              }));
+    // the rest of each line applies
+    const vbench::VesselState &p = sim->vessel("P");
+    EXPECT_EQ(p.tanks[0].mass, 50.0);
+    EXPECT_EQ(p.thrusters[0].level, 0.5);
+    EXPECT_EQ(p.ports[0].other, "A");
+    EXPECT_EQ(sim->vessel("Q").tanks[0].mass, 100.0);
+    EXPECT_EQ(sim->vessel("A").nav_freq, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(SavedBlock("P"), (std::vector<std::string>{"STATUS Landed Earth", "PRPLEVEL 0:0.500000",
+                                                         "THLEVEL 0:0.500000", "DOCKINFO 0:0,A", "IDS 0:588 100"}));
+    EXPECT_EQ(SavedBlock("Q"), (std::vector<std::string>{"STATUS Landed Earth", "PRPLEVEL 0:1.000000"}));
+}
+
+// A line of the simulator's with fewer numbers than it takes: it reads those there are and
+// the others keep their values (0 for a new vessel); the line is saved as it was read.
+TEST_F(Bench, ShortNumberLinesReadWhatTheyGive) {
+    struct Case {
+        const char *lines;
+        std::vector<double> rpos;
+        const char *saved;
+    } cases[] = {
+        {"  RPOS 1 2\n", {1, 2, 0}, "RPOS 1 2"},
+        {"  rpos 1.5e0\n", {1.5, 0, 0}, "RPOS 1.5e0"},
+        {"  RPOS\n", {0, 0, 0}, "RPOS"},
+        {"  RPOS 7 8 9\n  RPOS 1\n", {1, 8, 9}, "RPOS 1"},
+        {"  RPOS 1\n  RPOS 7 8 9\n", {7, 8, 9}, "RPOS 7.000 8.000 9.000"},
+    };
+    for (const Case &c : cases) {
+        sim.reset(new vbench::Simulation(root.path()));
+        Load("P:Probe\n" + std::string(c.lines) + "END\nQ:Probe\n  RPOS 4\nEND\n");
+        EXPECT_EQ(sim->vessel("P").flight.rpos.values, c.rpos) << c.lines;
+        EXPECT_EQ(SavedBlock("P"), (std::vector<std::string>{"STATUS Landed Earth", c.saved})) << c.lines;
+        EXPECT_EQ(SavedBlock("Q"), (std::vector<std::string>{"STATUS Landed Earth", "RPOS 4"})) << c.lines;
+        std::vector<std::string> told = sim->warnings();
+        ASSERT_EQ(told.size(), 1u) << c.lines;  // Q's line is told no more
+        EXPECT_EQ(told[0].rfind("test.scn:", 0), 0u);
+        EXPECT_NE(told[0].find(": vessel P (class Probe): RPOS gives "), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("the simulator reads those and keeps the others, and the line is saved as read (told "
+                               "once for the class)"),
+                  std::string::npos)
+            << told[0];
+    }
+    // a key of one number given none keeps its value
+    sim.reset(new vbench::Simulation(root.path()));
+    Load("P:Probe\n  RCSMODE 2\n  RCSMODE\n  AFCMODE\n  FUEL\n  XPDR\nEND\n");
+    EXPECT_EQ(sim->vessel("P").attitude_mode, 2);
+    ASSERT_EQ(sim->warnings().size(), 4u);
+    EXPECT_EQ(sim->warnings()[0], "test.scn:4: vessel P (class Probe): RCSMODE gives no number: the simulator reads "
+                                  "none and keeps the value it had (told once for the class)");
 }
 
 // The scenario reader refuses exactly the text that the journal cannot write as it is.
@@ -165,7 +268,7 @@ TEST_F(Bench, EventsTakeEffectBeforeTheFirstFrameStartingAtOrAfterThem) {
 // As the current releases do: a thruster fed from an empty tank produces nothing and
 // burns nothing, and a docking port that a vessel lacks reads as free.
 TEST_F(Bench, AThrusterWithAnEmptyTankProducesNothing) {
-    Load("Empty:Probe\n  PRPLEVEL 0:0.000000\n  MISUSE far-port\nEND\nFull:Probe\nEND\nA:Corvane\nEND\n");
+    Load("Empty:Probe\n  PRPLEVEL 0:0.000000\n  MISUSE far-port\nEND\nFull:Probe\n  PRPLEVEL 0:1\nEND\nA:Corvane\nEND\n");
     for (const char *name : {"Empty", "Full"}) sim->SetGroupLevel(name, THGROUP_MAIN, 0.5);
     sim->Dock("Empty", 0, "A", 0);
     sim->Run(2);

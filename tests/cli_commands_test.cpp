@@ -517,6 +517,23 @@ TEST_F(RunTest, SavedScenarioRunsAgain) {
     EXPECT_TRUE(HasLine(second.OutLines(), "    4.020  Corvane-1  animation 0 stops at 1")) << second.out;
 }
 
+// A scenario as the simulator writes it on Windows, CR LF and a byte-order mark, saves so:
+// the mark first, every line ending in CR LF, and it runs again as it was.
+TEST_F(RunTest, AWindowsScenarioSavesWithItsLineEnds) {
+    dir.Write("win.scn", "\xEF\xBB\xBF" "BEGIN_DESC\r\nTwo\r\nEND_DESC\r\nBEGIN_SHIPS\r\nCorvane-1:Corvane\r\n"
+                         "  PRPLEVEL 0:0.5\r\nEND\r\nEND_SHIPS\r\nBEGIN_CAMERA\r\nEND_CAMERA\r\n");
+    Outcome o = Run({"win.scn", "--frames", "2", "--save", "saved.scn", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_GE(Find(o.OutLines(), "saving it again gives the same text"), 0) << o.out;
+    std::string saved = dir.Read("saved.scn");
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF" "BEGIN_DESC\r\nTwo\r\nEND_DESC\r\nBEGIN_SHIPS\r\nCorvane-1:Corvane\r\n", 0), 0u)
+        << saved;
+    EXPECT_NE(saved.find("\r\n  XPDR 0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nEND_SHIPS\r\nBEGIN_CAMERA\r\nEND_CAMERA\r\n"), std::string::npos) << saved;
+    for (size_t i = saved.find('\n'); i != std::string::npos; i = saved.find('\n', i + 1))
+        ASSERT_EQ(saved[i - 1], '\r') << "a line without CR at byte " << i;
+}
+
 // ==============================================================
 // inspect
 // ==============================================================

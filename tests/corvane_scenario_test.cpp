@@ -71,7 +71,7 @@ TEST_F(CorvaneScenario, OtherLinesGoToTheSimulatorInOrder) {
               }));
     // the default lines come first, the ship's own line last
     EXPECT_EQ(saved, (std::vector<std::string>{"STATUS Orbiting Earth", "RCSMODE 2",
-                                               "PRPLEVEL 0:0.500000 1:1.000000 2:1.000000", "NAVFREQ 0 0 0 0",
+                                               "PRPLEVEL 0:0.500000", "NAVFREQ 0 0 0 0",
                                                "XPDR 0", "DOCK 1 1.0000"}));
     EXPECT_EQ(Calls("ovcSaveState", 0, "Corvane-1"),
               (std::vector<std::string>{R"(SaveDefaultState ["file"])",

@@ -161,7 +161,7 @@ TEST_F(CorvaneSetUp, EveryVesselOfTheClassGetsTheSameDefinition) {
 // What the simulator holds afterwards: the overwritten translation slots left each
 // group with its own thruster, and the handles read at each group's creation.
 TEST_F(CorvaneSetUp, GroupsHoldTheThrustersOfTheirCreation) {
-    Load("Corvane-1:Corvane\nEND\n");
+    sim->CreateVessel("Corvane-1", "Corvane");
     const vbench::VesselState &s = V("Corvane-1");
     struct Row {
         int type;
@@ -178,7 +178,7 @@ TEST_F(CorvaneSetUp, GroupsHoldTheThrustersOfTheirCreation) {
         EXPECT_EQ(s.groups[i].type, rows[i].type) << "group " << i;
         EXPECT_EQ(s.groups[i].thrusters, rows[i].members) << "group " << i;
     }
-    // the tanks start full
+    // the tanks start full (a scenario's block empties them before its PRPLEVEL)
     for (const vbench::Tank &t : s.tanks) EXPECT_EQ(t.mass, t.max_mass);
 }
 
@@ -187,7 +187,7 @@ TEST_F(CorvaneSetUp, GroupsHoldTheThrustersOfTheirCreation) {
 TEST_F(CorvaneSetUp, FlamesShowWithTheirEngines) {
     for (int group : {THGROUP_MAIN, THGROUP_RETRO, THGROUP_HOVER}) {
         sim.reset(new vbench::Simulation(VB_ROOT));
-        Load("Corvane-1:Corvane\nEND\n");
+        sim->CreateVessel("Corvane-1", "Corvane");
         sim->SetGroupLevel("Corvane-1", group, 1.0);
         const vbench::VesselState &s = V("Corvane-1");
         std::vector<std::string> shown;

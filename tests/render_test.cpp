@@ -70,14 +70,20 @@ Group Lid() {
     return g;
 }
 
-std::string Mesh(const std::vector<Group> &groups, double grey = 1.0, const std::string &texture = "") {
+// normals false: the vertex lines give x y z only, as some of the simulator's stock meshes
+// do, and the reader computes the normals.
+std::string Mesh(const std::vector<Group> &groups, double grey = 1.0, const std::string &texture = "",
+                 bool normals = true) {
     std::string m = "MSHX1\nGROUPS " + std::to_string(groups.size()) + "\n";
     char line[200];
     for (const Group &g : groups) {
         m += "MATERIAL 1\nTEXTURE " + std::to_string(g.texture) + "\n";
         m += "GEOM " + std::to_string(g.vertices.size()) + " " + std::to_string(g.triangles.size()) + "\n";
         for (const Vertex &v : g.vertices) {
-            std::snprintf(line, sizeof line, "%g %g %g %g %g %g %g %g\n", v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v);
+            if (normals)
+                std::snprintf(line, sizeof line, "%g %g %g %g %g %g %g %g\n", v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v);
+            else
+                std::snprintf(line, sizeof line, "%g %g %g\n", v.x, v.y, v.z);
             m += line;
         }
         for (const auto &t : g.triangles)
@@ -230,6 +236,15 @@ TEST_F(RenderTest, AFaceTurnedToTheSunIsBrighterThanOneTurnedFromIt) {
     int brightest = std::max({faces[0].second, faces[1].second, faces[2].second});
     EXPECT_NEAR(darkest, 0.5 * 0.3 * 255, 2);
     EXPECT_GT(brightest, 2 * darkest);
+}
+
+// A mesh whose lines give no normals is drawn with those the reader computes: for the box,
+// whose faces have corners of their own, each face's normal, as the lines with normals say.
+TEST_F(RenderTest, AMeshWithoutNormalsIsLitByTheComputedOnes) {
+    Picture given = Render(Mesh({Box()}, 0.5), {"--view", "three-quarter"});
+    Picture computed = Render(Mesh({Box()}, 0.5, "", false), {"--view", "three-quarter"});
+    ASSERT_EQ(computed.width, given.width);
+    EXPECT_TRUE(computed.rgba == given.rgba);
 }
 
 struct TextureCase {

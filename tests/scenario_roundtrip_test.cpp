@@ -43,6 +43,43 @@ TEST_F(ScenarioRoundTrip, EverySectionAndEveryValueIsKept) {
     EXPECT_EQ(sim.vessel("Tessil-1").ports.at(0).other, "Corvane-2");
 }
 
+// The simulator on Windows writes CR LF, and an editor may put a byte-order mark before the
+// first line. Such a file reads as the same scenario, and what the bench passes through keeps
+// its line ends and mark; the ships are written with the line end of BEGIN_SHIPS.
+TEST_F(ScenarioRoundTrip, LineEndsAndByteOrderMarkAreKept) {
+    const std::string lf = ReadBytes(SCENARIO);
+    auto crlf = [](const std::string &text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    size_t ships = lf.find("BEGIN_SHIPS\n"), after = lf.find("END_SHIPS\n") + 10;
+    struct Case {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"CR LF", crlf(lf)},
+        {"CR LF and a byte-order mark", "\xEF\xBB\xBF" + crlf(lf)},
+        {"a byte-order mark", "\xEF\xBB\xBF" + lf},
+        {"CR LF outside the ships", crlf(lf.substr(0, ships)) + lf.substr(ships, after - ships) + crlf(lf.substr(after))},
+        {"CR LF in the ships only", lf.substr(0, ships) + crlf(lf.substr(ships, after - ships)) + lf.substr(after)},
+    };
+    for (const Case &c : cases) {
+        root.Write("Scenarios/windows.scn", c.text);
+        const std::string path = root.path() + "/Scenarios/windows.scn";
+        vbench::Simulation sim(root.path());
+        sim.LoadScenario(path);
+        sim.RunFrame();
+        EXPECT_EQ(sim.SaveScenarioText(), c.text) << c.name;
+        EXPECT_EQ(WithoutMeshFindings(sim.warnings()).size(), 1u) << c.name;  // the DOCKINFO the heavy ship takes
+        EXPECT_EQ(sim.vessel("Corvane-1").flight.base, "Habana:1") << c.name;
+        vbench::Scenario read = vbench::ReadScenario(path);
+        EXPECT_EQ(read.before_ships[0].text, "BEGIN_DESC") << c.name;  // neither mark nor CR
+        for (const vbench::ShipBlock &b : read.ships)
+            for (const vbench::ScenarioLine &l : b.lines) EXPECT_EQ(l.text.find('\r'), std::string::npos) << c.name;
+    }
+}
+
 // Values written with more digits than the simulator's own format, or in another form,
 // keep their text; values that the simulator's format holds exactly are written in it.
 // Keys match by prefix and in any case.

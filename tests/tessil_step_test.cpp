@@ -90,8 +90,8 @@ TEST_F(TessilStep, TanksFollowTheDockingPort) {
 // DOCK line included; the save holds the simulator's own lines and nothing else, and
 // reads back to the same save.
 TEST_F(TessilStep, ScenarioBlockIsTheSimulatorsOwn) {
-    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000",
-                                "NAVFREQ 0 0 0 0", "XPDR 0"};
+    // an empty block loads every tank empty, and an empty tank is not named
+    const Texts DEFAULT_SAVE = {"STATUS Landed Earth", "NAVFREQ 0 0 0 0", "XPDR 0"};
     struct Case {
         Texts lines;
         Texts saved;
@@ -99,7 +99,7 @@ TEST_F(TessilStep, ScenarioBlockIsTheSimulatorsOwn) {
         {{}, DEFAULT_SAVE},
         {{"STATUS Orbiting Earth", "DOCK 1 1.0", "RCSMODE 2", "PRPLEVEL 0:0.5 2:0.25", "NAVFREQ 1 2", "XPDR 7",
           "Some words 1 2 3"},
-         {"STATUS Orbiting Earth", "RCSMODE 2", "PRPLEVEL 0:0.500000 1:1.000000 2:0.250000", "NAVFREQ 1 2 0 0",
+         {"STATUS Orbiting Earth", "RCSMODE 2", "PRPLEVEL 0:0.500000 2:0.250000", "NAVFREQ 1 2 0 0",
           "XPDR 7"}},
     };
     for (const Case &c : cases) {

@@ -1,6 +1,7 @@
 // The simulator's mesh files: read, checked line by line, and summed up per group.
 #include "vesselbench/mesh_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text_lines.h"
@@ -62,6 +63,49 @@ private:
     size_t at_ = 0;
 };
 
+double Dot3(const VECTOR3 &a, const VECTOR3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+VECTOR3 Minus(const VECTOR3 &a, const VECTOR3 &b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+// The normals the simulator computes for a group whose lines lack some: a vertex whose given
+// normal is shorter than sqrt(0.1) (with NONORMAL, every vertex) gets the mean of the normals
+// of the triangles it belongs to, each weighted by the triangle's angle at the vertex, made
+// unit length. A vertex of no triangle with an area keeps 0 (the simulator's is not a
+// number); no triangle that is drawn uses it.
+void ComputeNormals(MeshFileGroup &g) {
+    std::vector<char> computed(g.positions.size());
+    for (size_t i = 0; i < g.positions.size(); i++) {
+        VECTOR3 &n = g.vertex_normals[i];
+        computed[i] = !g.normals || Dot3(n, n) <= 0.1;
+        if (computed[i]) n = _V(0, 0, 0);
+    }
+    for (const std::array<int, 3> &t : g.triangles) {
+        if (!computed[t[0]] && !computed[t[1]] && !computed[t[2]]) continue;
+        const VECTOR3 &pa = g.positions[t[0]], &pb = g.positions[t[1]], &pc = g.positions[t[2]];
+        VECTOR3 e1 = Minus(pb, pa), e2 = Minus(pc, pa), e3 = Minus(pc, pb);
+        VECTOR3 cross = _V(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
+        double len = std::sqrt(Dot3(cross, cross));
+        if (len < 1e-8) continue;
+        double l1 = Dot3(e1, e1), l2 = Dot3(e2, e2), l3 = Dot3(e3, e3);
+        // the law of cosines; rounding may take a cosine just past 1
+        auto angle = [](double c) { return std::acos(std::fmax(-1.0, std::fmin(1.0, c))); };
+        double theta[3] = {angle((l1 + l2 - l3) / (2 * std::sqrt(l1 * l2))),
+                           angle((l1 + l3 - l2) / (2 * std::sqrt(l1 * l3))),
+                           angle((l2 + l3 - l1) / (2 * std::sqrt(l2 * l3)))};
+        for (int k = 0; k < 3; k++) {
+            if (!computed[t[k]]) continue;
+            VECTOR3 &n = g.vertex_normals[t[k]];
+            double w = theta[k] / len;
+            n = _V(n.x + w * cross.x, n.y + w * cross.y, n.z + w * cross.z);
+        }
+    }
+    for (size_t i = 0; i < g.positions.size(); i++) {
+        if (!computed[i]) continue;
+        VECTOR3 &n = g.vertex_normals[i];
+        double len = std::sqrt(Dot3(n, n));
+        if (len > 0) n = _V(n.x / len, n.y / len, n.z / len);
+    }
+}
+
 void ReadGroup(Reader &r, MeshFileGroup &g) {
     for (;;) {
         std::vector<std::string> w = r.Need("a group's GEOM line");
@@ -71,20 +115,28 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
             g.line = r.Line();
             long nv = r.Count(w[1], MAX_GROUP_VERTICES, "vertex count");
             long nt = r.Count(w[2], MAX_GROUP_TRIANGLES, "triangle count");
-            size_t plain = g.normals ? 6 : 3;
+            // The simulator reads up to x y z nx ny nz u v, or x y z u v with NONORMAL, the
+            // numbers missing as 0; a line without the three of a normal has the group's
+            // normals computed. 4 or 5 numbers without NONORMAL would be read as nx [ny], not
+            // as u v: a mistake, which the bench refuses.
+            size_t most = g.normals ? 8 : 5;
             for (long i = 0; i < nv; i++) {
                 std::vector<std::string> v = r.Need("vertex " + std::to_string(i + 1) + " of " + std::to_string(nv));
-                if (v.size() != plain && v.size() != plain + 2)
-                    r.Fail("a vertex has " + std::to_string(plain) + " numbers (" + (g.normals ? "x y z nx ny nz" : "x y z") +
-                           "), or 2 more for u v; found \"" + r.Text() + "\"");
-                double n[8];
+                if (v.size() < 3 || v.size() > most || (g.normals && v.size() > 3 && v.size() < 6))
+                    r.Fail(std::string("a vertex has ") +
+                           (g.normals ? "3 numbers (x y z) or 6 (x y z nx ny nz), and up to 2 more for u v"
+                                      : "3 numbers (x y z), and up to 2 more for u v") +
+                           "; found \"" + r.Text() + "\"" +
+                           (g.normals && v.size() > 3 && v.size() < 6
+                                ? ", which the simulator would read as x y z nx [ny]: x y z u v needs NONORMAL"
+                                : ""));
+                double n[8] = {0, 0, 0, 0, 0, 0, 0, 0};
                 r.Reals(v, 0, n, v.size(), "vertex");
                 g.positions.push_back(_V(n[0], n[1], n[2]));
-                if (g.normals) g.vertex_normals.push_back(_V(n[3], n[4], n[5]));
-                if (v.size() == plain + 2)
-                    g.uvs.push_back({n[plain], n[plain + 1]});
-                else
-                    g.uvs.push_back({0, 0});
+                size_t uv = g.normals ? 6 : 3;
+                g.vertex_normals.push_back(g.normals ? _V(n[3], n[4], n[5]) : _V(0, 0, 0));
+                g.uvs.push_back({n[uv], n[uv + 1]});
+                if (!g.normals || v.size() < 6) g.computed = true;
             }
             for (long i = 0; i < nt; i++) {
                 std::vector<std::string> t = r.Need("triangle " + std::to_string(i + 1) + " of " + std::to_string(nt));
@@ -97,8 +149,10 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
                                " vertices (0 to " + std::to_string(nv - 1) + ")");
                     tri[k3] = (int)idx;
                 }
+                if (g.flip) std::swap(tri[1], tri[2]);
                 g.triangles.push_back(tri);
             }
+            if (g.computed) ComputeNormals(g);
             return;
         }
         if (k == "LABEL") {
@@ -110,10 +164,12 @@ void ReadGroup(Reader &r, MeshFileGroup &g) {
             (k == "MATERIAL" ? g.material_line : g.texture_line) = true;
         } else if (k == "NONORMAL") {
             g.normals = false;
+        } else if (k == "FLIP") {
+            g.flip = true;
         } else if (k == "FLAG" || k == "ZBIAS" || k == "TEXWRAP") {
             // drawing hints the bench has no use for
         } else {
-            r.Fail("\"" + k + "\" is no line of a mesh group (LABEL, MATERIAL, TEXTURE, FLAG, NONORMAL, ZBIAS, GEOM)");
+            r.Fail("\"" + k + "\" is no line of a mesh group (LABEL, MATERIAL, TEXTURE, FLAG, NONORMAL, FLIP, ZBIAS, GEOM)");
         }
     }
 }

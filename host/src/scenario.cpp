@@ -43,7 +43,10 @@ bool IsPlainName(const std::string &name) {
     return true;
 }
 
-std::string ReadFile(const std::string &path) {
+namespace {
+
+// The whole file, as ReadFile reads it, with its byte-order mark if it has one.
+std::string ReadWhole(const std::string &path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
@@ -74,8 +77,14 @@ std::string ReadFile(const std::string &path) {
     if (text.size() > INPUT_FILE_MAX)
         throw BenchError(path, "is more than the " + std::to_string(INPUT_FILE_MAX >> 20) +
                                    " MiB that vesselbench reads");
-    const char BOM[] = "\xEF\xBB\xBF";
-    if (text.compare(0, 3, BOM) == 0) text.erase(0, 3);
+    return text;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string &path) {
+    std::string text = ReadWhole(path);
+    if (StartsWithByteOrderMark(text)) text.erase(0, 3);
     return text;
 }
 
@@ -90,7 +99,7 @@ void CheckText(const std::string &path, const std::string &text, int max_line) {
             continue;
         }
         if (c == 0) throw BenchError(path, line, "binary data (a NUL byte), not a text file");
-        if (c == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) continue;
+        if (IsLineEndCr(text, i)) continue;
         if ((c < 0x20 && c != '\t') || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "0x%02X", c);
@@ -109,6 +118,11 @@ void CheckText(const std::string &path, const std::string &text, int max_line) {
 }
 
 Scenario ParseScenario(const std::string &path, const std::string &text) {
+    if (StartsWithByteOrderMark(text)) {
+        Scenario s = ParseScenario(path, text.substr(3));
+        s.byte_order_mark = true;
+        return s;
+    }
     CheckText(path, text);
     Scenario s;
     s.path = path;
@@ -125,13 +139,14 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
             if (t == "BEGIN_SHIPS") {
                 where = Ships;
                 ships_line = n;
+                s.ships_crlf = lines.Crlf();
             } else {
-                s.before_ships.push_back(raw);
+                s.before_ships.push_back({raw, lines.Crlf()});
             }
             break;
         case After:
             if (t == "BEGIN_SHIPS") throw BenchError(path, n, "a second BEGIN_SHIPS section");
-            s.after_ships.push_back(raw);
+            s.after_ships.push_back({raw, lines.Crlf()});
             break;
         case Ships: {
             if (t.empty()) break;
@@ -185,23 +200,24 @@ Scenario ParseScenario(const std::string &path, const std::string &text) {
     return s;
 }
 
-Scenario ReadScenario(const std::string &path) { return ParseScenario(path, ReadFile(path)); }
+Scenario ReadScenario(const std::string &path) { return ParseScenario(path, ReadWhole(path)); }
 
 std::string ScenarioText(const Scenario &s) {
-    std::string out;
-    for (const std::string &l : s.before_ships) out += l + "\n";
-    out += "BEGIN_SHIPS\n";
+    std::string out = s.byte_order_mark ? BYTE_ORDER_MARK : "";
+    for (const KeptLine &l : s.before_ships) out += l.text + (l.crlf ? "\r\n" : "\n");
+    const char *end = s.ships_crlf ? "\r\n" : "\n";
+    out += std::string("BEGIN_SHIPS") + end;
     for (const ShipBlock &b : s.ships) {
-        out += b.name + ":" + b.class_name + "\n";
+        out += b.name + ":" + b.class_name + end;
         for (const ScenarioLine &l : b.lines) {
             size_t room = l.text.size() < (size_t)SCENARIO_LINE_MAX ? SCENARIO_LINE_MAX - l.text.size() : 0;
             out.append(std::min(room, (size_t)BLOCK_INDENT), ' ');
-            out += l.text + "\n";
+            out += l.text + end;
         }
-        out += "END\n";
+        out += std::string("END") + end;
     }
-    out += "END_SHIPS\n";
-    for (const std::string &l : s.after_ships) out += l + "\n";
+    out += std::string("END_SHIPS") + end;
+    for (const KeptLine &l : s.after_ships) out += l.text + (l.crlf ? "\r\n" : "\n");
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vesselbench/scenario.h"
+#include "vesselbench/simulation.h"
 #include "vesselbench/state.h"
 #include "vesselbench/warnings.h"
 
@@ -39,17 +40,30 @@ struct ConfigHandle {
     std::string path;
 };
 
+// What the simulator passes over in a block without a word, for the bench to tell: a line
+// it ignores (once empty: told every time), or a part of a line it skips (told once for the
+// key once, the vessel's class and the line's key).
+struct LineNote {
+    std::string once;
+    std::string text;
+};
+
 // The simulator's own vessel lines (simulator_lines.cpp).
 bool IsSimulatorLine(const std::string &line);
 // Reads one line of a block into the vessel's state; throws BenchError for a line the
-// simulator reads whose value is wrong, and returns a warning for a line it ignores.
-std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r);
+// simulator reads whose value is wrong, and adds to notes what it ignores or skips.
+void ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r, std::vector<LineNote> &notes);
 std::vector<std::string> DefaultLines(const VesselState &s);
+// Before a vessel's block is read: the simulator empties every tank and sets every
+// thruster's level to 0, so that only the tanks and thrusters named in PRPLEVEL and THLEVEL
+// hold propellant or burn, and a saved block need name no others.
+void StartBlock(VesselState &s);
 // After a vessel's block has been read: warnings for the simulator's own lines that the
 // module took for itself, so that the simulator never saw them.
 void FinishBlock(const Vessel &v, const BlockReader &r, WarningList &warnings);
-// A vessel without a module: the simulator reads its block itself.
-void ReadBlockWithoutModule(Vessel &v, BlockReader &r, WarningList &warnings);
+// A vessel without a module: the simulator reads its block itself; the warnings go to
+// im.warnings.
+void ReadBlockWithoutModule(Simulation::Impl &im, Vessel &v, BlockReader &r);
 
 }  // namespace vbench
 

@@ -31,7 +31,7 @@ bool Due(double event_time, double frame_start) {
 double ScenarioMjd(const Scenario &scenario) {
     double mjd = DEFAULT_MJD;
     for (size_t i = 0; i < scenario.before_ships.size(); i++) {
-        std::string line = Trim(scenario.before_ships[i]);
+        std::string line = Trim(scenario.before_ships[i].text);
         if (!StartsWithNoCase(line, "date")) continue;
         std::string rest = Trim(std::string_view(line).substr(4));
         if (!StartsWithNoCase(rest, "mjd")) continue;
@@ -485,8 +485,9 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         BlockReader reader;
         reader.block = &b;
         reader.file = scenario_.path;
+        StartBlock(v->state);
         if (!v->module) {
-            ReadBlockWithoutModule(*v, reader, warnings_);
+            ReadBlockWithoutModule(*impl_, *v, reader);
             for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
             continue;
         }
@@ -776,10 +777,12 @@ static void SaveWithoutModule(Scenario &out, const VesselState &s) {
 std::string Simulation::SaveScenarioText() {
     Scenario out;
     if (have_scenario_) {
+        out.byte_order_mark = scenario_.byte_order_mark;
         out.before_ships = scenario_.before_ships;
         out.after_ships = scenario_.after_ships;
+        out.ships_crlf = scenario_.ships_crlf;
     } else {
-        out.before_ships = {"BEGIN_ENVIRONMENT", "  System Sol", "  Date MJD 51982.5", "END_ENVIRONMENT", ""};
+        out.before_ships = {{"BEGIN_ENVIRONMENT"}, {"  System Sol"}, {"  Date MJD 51982.5"}, {"END_ENVIRONMENT"}, {""}};
     }
     impl_->frame = frame_;
     for (auto &owned : vessels_) {

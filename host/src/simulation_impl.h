@@ -81,7 +81,7 @@ struct VB_INTERNAL Simulation::Impl {
 
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback
     WarningList *warnings = nullptr;  // the simulation's
-    std::set<std::string> warned;  // each warning about the root's files is told once
+    std::set<std::string> warned;  // each warning (or key of WarnOnce) told once
     bool journaling = false;
     JournalRecorder journal;  // the records of the callback in progress, while journaling
     int depth = 0;
@@ -102,6 +102,10 @@ struct VB_INTERNAL Simulation::Impl {
     // Something the simulator would do silently and the player would only see; told once.
     void Warn(WarningKind kind, const std::string &w) {
         if (warned.insert(w).second) warnings->Add(kind, w);
+    }
+    // The same, told once for the key `once` whatever its text.
+    void WarnOnce(WarningKind kind, const std::string &once, const std::string &w) {
+        if (warned.insert(once).second) warnings->Add(kind, w);
     }
     // Scenario data that the simulator cannot take.
     void InputError(const BenchError &e) {

@@ -46,9 +46,51 @@ std::string Level(double v) {
     return ReadsBackAs(f, v) ? f : Shortest(v);
 }
 
-// Reads exactly count numbers; returns what is wrong, or "".
-std::string ReadNumbers(const char *key, const std::string &rest, size_t count, const char *what, KeptNumbers &out) {
-    std::vector<std::string> w = LineWords(rest);
+// Words joined by single blanks, from the first or from word `from` on.
+std::string Joined(const std::vector<std::string> &w, size_t from = 0) {
+    std::string out;
+    for (size_t i = from; i < w.size(); i++) out += (i > from ? " " : "") + w[i];
+    return out;
+}
+
+// What the simulator skips of an entry that names a part past the vessel's count of them.
+std::string PastCount(const char *key, const std::string &entry, size_t count, const char *object) {
+    return std::string(key) + " entry \"" + entry + "\" ignored: the class has " + std::to_string(count) + " " +
+           object + (count == 1 ? "" : "s") + ", and the simulator skips entries past them";
+}
+
+// A line being read: the vessel, the line as it came and the rest of it after its key,
+// blanks trimmed, and what the simulator passed over in silence (notes).
+struct Reading {
+    vbench::Vessel &v;
+    VesselState &s;
+    FlightLines &f;
+    const std::string &line;
+    const std::string &rest;
+    const BlockReader &r;
+    std::vector<LineNote> &notes;
+
+    // Something of the line the simulator skips without a word: told once for the vessel's
+    // class and the key, since every vessel of a class would give it again.
+    void Skipped(const char *key, const std::string &what) {
+        notes.push_back({s.class_name + "\n" + key,
+                         r.file + ":" + std::to_string(r.line) + ": vessel " + s.name + " (class " + s.class_name +
+                             "): " + what + " (told once for the class)"});
+    }
+    // A line without the one number its key takes: the simulator's sscanf reads nothing,
+    // and the value stays as it was.
+    bool GivesNoNumber(const char *key) {
+        if (!rest.empty()) return false;
+        Skipped(key, std::string(key) + " gives no number: the simulator reads none and keeps the value it had");
+        return true;
+    }
+};
+
+// Reads up to count numbers. A line with fewer is read as the simulator's sscanf reads it:
+// the numbers given, the others keeping their values (0 for a new vessel); it is saved as
+// it was read. Returns what is wrong, or "".
+std::string ReadNumbers(Reading &in, const char *key, size_t count, const char *what, KeptNumbers &out) {
+    std::vector<std::string> w = LineWords(in.rest);
     KeptNumbers k;
     for (const std::string &text : w) {
         double v;
@@ -56,8 +98,14 @@ std::string ReadNumbers(const char *key, const std::string &rest, size_t count, 
         k.values.push_back(v);
         k.texts.push_back(text);
     }
-    if (w.size() != count || k.values.size() != count)
-        return std::string(key) + " takes " + what + ", not \"" + rest + "\"";
+    if (w.size() > count || k.values.size() != w.size())
+        return std::string(key) + " takes " + what + ", not \"" + in.rest + "\"";
+    if (k.values.size() < count) {
+        in.Skipped(key, std::string(key) + " gives " + std::to_string(k.values.size()) + " of its " +
+                            std::to_string(count) + " numbers in \"" + in.line +
+                            "\": the simulator reads those and keeps the others, and the line is saved as read");
+        for (size_t i = k.values.size(); i < count; i++) k.values.push_back(i < out.values.size() ? out.values[i] : 0.0);
+    }
     out = k;
     return std::string();
 }
@@ -67,6 +115,11 @@ std::string ReadNumbers(const char *key, const std::string &rest, size_t count, 
 // too long for the simulator's reader (1e300 has 301 digits in fixed-point form) has each
 // value in its shortest exact form where that is shorter.
 std::string KeptLine(const char *key, const KeptNumbers &k, int digits) {
+    if (k.texts.size() < k.values.size()) {  // a short line, saved as read
+        std::string line = key;
+        for (const std::string &t : k.texts) line += " " + t;
+        return line;
+    }
     std::vector<std::string> forms;
     size_t length = std::strlen(key);
     for (size_t i = 0; i < k.values.size(); i++) {
@@ -90,34 +143,28 @@ bool Turning(const KeptNumbers &k) {
 }
 
 // Reads entries INDEX:LEVEL (THLEVEL, PRPLEVEL) of count objects, each level from 0 to 1,
-// and hands each to apply; returns what is wrong, or "".
+// and hands each to apply; an entry past the vessel's objects is skipped, as the simulator
+// skips it. Returns what is wrong, or "".
 template <class Apply>
-std::string ReadLevels(const char *key, const std::string &rest, const char *index_name, const char *object,
-                       size_t count, const char *range, Apply apply) {
-    for (const std::string &w : LineWords(rest)) {
+std::string ReadLevels(Reading &in, const char *key, const char *index_name, const char *object, size_t count,
+                       const char *range, Apply apply) {
+    for (const std::string &w : LineWords(in.rest)) {
         std::string::size_type colon = w.find(':');
         int i;
         double level;
-        if (colon == std::string::npos || !ParseWhole(w.substr(0, colon), i) || !ParseWhole(w.substr(colon + 1), level))
+        if (colon == std::string::npos || !ParseWhole(w.substr(0, colon), i) || !ParseWhole(w.substr(colon + 1), level) ||
+            i < 0)
             return std::string(key) + " entry \"" + w + "\" is not " + index_name + ":LEVEL";
-        if (i < 0 || i >= (int)count)
-            return std::string(key) + " names " + object + " " + std::to_string(i) + ", but the vessel has " +
-                   std::to_string(count) + " " + object + "s";
         if (!std::isfinite(level) || level < 0 || level > 1)
             return std::string(key) + " level \"" + w.substr(colon + 1) + "\" is not " + range;
+        if (i >= (int)count) {
+            in.Skipped(key, PastCount(key, w, count, object));
+            continue;
+        }
         apply(i, level);
     }
     return std::string();
 }
-
-// A line being read: the vessel, and the rest of the line after its key, blanks trimmed.
-struct Reading {
-    vbench::Vessel &v;
-    VesselState &s;
-    FlightLines &f;
-    const std::string &rest;
-    const BlockReader &r;
-};
 
 typedef std::vector<std::string> Lines;
 
@@ -151,27 +198,27 @@ const SimulatorLine SIMULATOR_LINES[] = {
          if (!s.flight.base.empty()) out.push_back("BASE " + s.flight.base);
      }},
     {"POS",
-     [](Reading &in) { return ReadNumbers("POS", in.rest, 2, "a longitude and a latitude in degrees", in.f.pos); },
+     [](Reading &in) { return ReadNumbers(in, "POS", 2, "a longitude and a latitude in degrees", in.f.pos); },
      [](const VesselState &s, Lines &out) {
          if (s.flight.pos.present()) out.push_back(KeptLine("POS", s.flight.pos, 7));
      }},
     {"HEADING",
-     [](Reading &in) { return ReadNumbers("HEADING", in.rest, 1, "a heading in degrees", in.f.heading); },
+     [](Reading &in) { return ReadNumbers(in, "HEADING", 1, "a heading in degrees", in.f.heading); },
      [](const VesselState &s, Lines &out) {
          if (s.flight.heading.present()) out.push_back(KeptLine("HEADING", s.flight.heading, 2));
      }},
     {"ALT",
-     [](Reading &in) { return ReadNumbers("ALT", in.rest, 1, "an altitude in metres", in.f.alt); },
+     [](Reading &in) { return ReadNumbers(in, "ALT", 1, "an altitude in metres", in.f.alt); },
      [](const VesselState &s, Lines &out) {
          if (s.flight.alt.present()) out.push_back(KeptLine("ALT", s.flight.alt, 3));
      }},
     {"RPOS",
-     [](Reading &in) { return ReadNumbers("RPOS", in.rest, 3, "three coordinates in metres", in.f.rpos); },
+     [](Reading &in) { return ReadNumbers(in, "RPOS", 3, "three coordinates in metres", in.f.rpos); },
      [](const VesselState &s, Lines &out) {
          if (s.flight.rpos.present()) out.push_back(KeptLine("RPOS", s.flight.rpos, 3));
      }},
     {"RVEL",
-     [](Reading &in) { return ReadNumbers("RVEL", in.rest, 3, "three velocities in m/s", in.f.rvel); },
+     [](Reading &in) { return ReadNumbers(in, "RVEL", 3, "three velocities in m/s", in.f.rvel); },
      [](const VesselState &s, Lines &out) {
          if (s.flight.rvel.present()) out.push_back(KeptLine("RVEL", s.flight.rvel, 4));
      }},
@@ -185,12 +232,12 @@ const SimulatorLine SIMULATOR_LINES[] = {
          if (!s.flight.elements.empty()) out.push_back("ELEMENTS " + s.flight.elements);
      }},
     {"AROT",
-     [](Reading &in) { return ReadNumbers("AROT", in.rest, 3, "three angles in degrees", in.f.arot); },
+     [](Reading &in) { return ReadNumbers(in, "AROT", 3, "three angles in degrees", in.f.arot); },
      [](const VesselState &s, Lines &out) {
          if (s.flight.arot.present()) out.push_back(KeptLine("AROT", s.flight.arot, 3));
      }},
     {"VROT",
-     [](Reading &in) { return ReadNumbers("VROT", in.rest, 3, "three angular velocities in deg/s", in.f.vrot); },
+     [](Reading &in) { return ReadNumbers(in, "VROT", 3, "three angular velocities in deg/s", in.f.vrot); },
      [](const VesselState &s, Lines &out) {
          if (Turning(s.flight.vrot)) out.push_back(KeptLine("VROT", s.flight.vrot, 4));
      }},
@@ -205,6 +252,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"RCSMODE",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("RCSMODE")) return "";
          int mode;
          if (!ParseWhole(in.rest, mode) || mode < ATTMODE_DISABLED || mode > ATTMODE_LIN)
              return "RCSMODE takes 0, 1 or 2, not \"" + in.rest + "\"";
@@ -216,6 +264,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"AFCMODE",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("AFCMODE")) return "";
          if (!ParseWhole(in.rest, in.s.afc_mode) || in.s.afc_mode < 0)
              return "AFCMODE takes a mode number, not \"" + in.rest + "\"";
          return "";
@@ -226,6 +275,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
     // the old form of PRPLEVEL: the fill of the first tank
     {"FUEL",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("FUEL")) return "";
          double level;
          if (!ParseWhole(in.rest, level) || !std::isfinite(level) || level < 0 || level > 1)
              return "FUEL takes a fraction from 0 to 1, not \"" + in.rest + "\"";
@@ -236,23 +286,22 @@ const SimulatorLine SIMULATOR_LINES[] = {
     {"PRPLEVEL",
      [](Reading &in) {
          VesselState &s = in.s;
-         return ReadLevels("PRPLEVEL", in.rest, "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
+         return ReadLevels(in, "PRPLEVEL", "TANK", "tank", s.tanks.size(), "a fraction from 0 to 1",
                            [&](int i, double level) { s.tanks[i].mass = level * s.tanks[i].max_mass; });
      },
-     // Every tank, the empty ones too: a tank left out would load with the module's
-     // starting mass, not as it was saved.
+     // Only the tanks that hold propellant: loading a block empties every tank first.
      [](const VesselState &s, Lines &out) {
          std::string prp;
          for (size_t i = 0; i < s.tanks.size(); i++) {
              const Tank &t = s.tanks[i];
-             prp += " " + std::to_string(i) + ":" + Level(t.max_mass > 0 ? t.mass / t.max_mass : 0.0);
+             if (t.mass > 0 && t.max_mass > 0) prp += " " + std::to_string(i) + ":" + Level(t.mass / t.max_mass);
          }
          if (!prp.empty()) out.push_back("PRPLEVEL" + prp);
      }},
     {"THLEVEL",
      [](Reading &in) {
          VesselState &s = in.s;
-         return ReadLevels("THLEVEL", in.rest, "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
+         return ReadLevels(in, "THLEVEL", "THRUSTER", "thruster", s.thrusters.size(), "a level from 0 to 1",
                            [&](int i, double level) { SetThrusterLevel(s, s.thrusters[i], i, level); });
      },
      [](const VesselState &s, Lines &out) {
@@ -274,9 +323,11 @@ const SimulatorLine SIMULATOR_LINES[] = {
                  comma + 1 >= w.size())
                  return "DOCKINFO entry \"" + w + "\" is not PORT:OTHER_PORT,OTHER_VESSEL";
              d.other = w.substr(comma + 1);
-             if (d.port < 0 || d.port >= (int)in.s.ports.size())
-                 return "DOCKINFO names port " + std::to_string(d.port) + ", but the vessel has " +
-                        std::to_string(in.s.ports.size()) + " docking ports";
+             if (d.port < 0) return "DOCKINFO entry \"" + w + "\" is not PORT:OTHER_PORT,OTHER_VESSEL";
+             if (d.port >= (int)in.s.ports.size()) {
+                 in.Skipped("DOCKINFO", PastCount("DOCKINFO", w, in.s.ports.size(), "docking port"));
+                 continue;
+             }
              in.v.pending_docks.push_back(d);
          }
          return "";
@@ -288,24 +339,48 @@ const SimulatorLine SIMULATOR_LINES[] = {
                  dock += " " + std::to_string(i) + ":" + std::to_string(s.ports[i].other_port) + "," + s.ports[i].other;
          if (!dock.empty()) out.push_back("DOCKINFO" + dock);
      }},
+    // Entries PORT:STEP RANGE, two words each; the simulator reads at most one entry a port
+    // and skips those of ports the vessel lacks.
     {"IDS",
      [](Reading &in) -> std::string {
-         in.f.ids = in.rest;
+         std::vector<std::string> w = LineWords(in.rest);
+         size_t nports = in.s.ports.size();
+         std::vector<std::string> kept, skipped;
+         for (size_t e = 0; e < nports && 2 * e < w.size(); e++) {
+             const std::string &id = w[2 * e];
+             std::string::size_type colon = id.find(':');
+             int port, step, range;
+             if (2 * e + 1 >= w.size() || colon == std::string::npos || !ParseWhole(id.substr(0, colon), port) ||
+                 port < 0 || !ParseWhole(id.substr(colon + 1), step) || !ParseWhole(w[2 * e + 1], range))
+                 return "IDS entry \"" + id + (2 * e + 1 < w.size() ? " " + w[2 * e + 1] : "") +
+                        "\" is not PORT:STEP RANGE";
+             (port >= (int)nports ? skipped : kept).push_back(id + " " + w[2 * e + 1]);
+         }
+         if (w.size() > 2 * nports) skipped.push_back(Joined(w, 2 * nports));  // not read
+         if (!skipped.empty())
+             in.Skipped("IDS", "IDS entries \"" + Joined(skipped) + "\" ignored: the class has " +
+                                   std::to_string(nports) + " docking port" + (nports == 1 ? "" : "s") +
+                                   ", and the simulator reads one entry a port and skips those of other ports");
+         in.f.ids = Joined(kept);
          return "";
      },
      [](const VesselState &s, Lines &out) {
          if (!s.flight.ids.empty()) out.push_back("IDS " + s.flight.ids);
      }},
+    // One channel a radio; the simulator reads no more values than the vessel has radios.
     {"NAVFREQ",
      [](Reading &in) -> std::string {
          std::vector<std::string> w = LineWords(in.rest);
          VesselState &s = in.s;
-         if (w.size() > s.nav_freq.size())
-             return "NAVFREQ gives " + std::to_string(w.size()) + " channels, but the vessel has " +
-                    std::to_string(s.nav_freq.size()) + " radios";
-         for (size_t i = 0; i < w.size(); i++)
+         size_t read = std::min(w.size(), s.nav_freq.size());
+         for (size_t i = 0; i < read; i++)
              if (!ParseWhole(w[i], s.nav_freq[i]) || s.nav_freq[i] < 0)
                  return "NAVFREQ channel \"" + w[i] + "\" is not a channel number";
+         if (w.size() > read)
+             in.Skipped("NAVFREQ", "NAVFREQ values \"" + Joined(w, read) + "\" ignored: the class has " +
+                                       std::to_string(s.nav_freq.size()) + " radio" +
+                                       (s.nav_freq.size() == 1 ? "" : "s") +
+                                       ", and the simulator reads no more values than that");
          return "";
      },
      [](const VesselState &s, Lines &out) {
@@ -316,6 +391,7 @@ const SimulatorLine SIMULATOR_LINES[] = {
      }},
     {"XPDR",
      [](Reading &in) -> std::string {
+         if (in.GivesNoNumber("XPDR")) return "";
          if (!ParseWhole(in.rest, in.s.xpdr) || in.s.xpdr < 0)
              return "XPDR channel \"" + in.rest + "\" is not a channel number";
          return "";
@@ -348,16 +424,17 @@ namespace vbench {
 
 bool IsSimulatorLine(const std::string &line) { return LineOf(line) != nullptr; }
 
-std::string ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r) {
+void ParseSimulatorLine(Vessel &v, const std::string &line, const BlockReader &r, std::vector<LineNote> &notes) {
     const SimulatorLine *known = LineOf(line);
-    if (!known)
-        return r.file + ":" + std::to_string(r.line) + ": vessel " + v.state.name + ": line \"" + line +
-               "\" ignored, as the simulator ignores it";
+    if (!known) {
+        notes.push_back({"", r.file + ":" + std::to_string(r.line) + ": vessel " + v.state.name + ": line \"" + line +
+                                 "\" ignored, as the simulator ignores it"});
+        return;
+    }
     std::string rest = Trim(std::string_view(line).substr(std::strlen(known->key)));
-    Reading in{v, v.state, v.state.flight, rest, r};
+    Reading in{v, v.state, v.state.flight, line, rest, r, notes};
     std::string wrong = known->read(in);
     if (!wrong.empty()) throw BenchError(r.file, r.line, "vessel " + v.state.name + ": " + wrong);
-    return std::string();
 }
 
 std::vector<std::string> DefaultLines(const VesselState &s) {
@@ -367,16 +444,26 @@ std::vector<std::string> DefaultLines(const VesselState &s) {
     return out;
 }
 
+// What the simulator passed over while reading a block, told as warnings.
+void Tell(Simulation::Impl &im, const std::vector<LineNote> &notes) {
+    for (const LineNote &n : notes)
+        if (n.once.empty())
+            im.warnings->Add(WarningKind::IgnoredLine, n.text);
+        else
+            im.WarnOnce(WarningKind::IgnoredLine, "skipped\n" + n.once, n.text);
+}
+
 // One line of the block being loaded, handed to the simulator's parser: a wrong line stops
 // the run, an unknown one is ignored with a warning.
 void TakeDefaultLine(Simulation::Impl &im, Vessel &v, const std::string &text) {
     v.reading->passed.insert(v.reading->next);  // the line last handed out reached the simulator
+    std::vector<LineNote> notes;
     try {
-        std::string ignored = ParseSimulatorLine(v, text, *v.reading);
-        if (!ignored.empty()) im.warnings->Add(WarningKind::IgnoredLine, ignored);
+        ParseSimulatorLine(v, text, *v.reading, notes);
     } catch (const BenchError &wrong) {
         im.InputError(wrong);
     }
+    Tell(im, notes);
 }
 
 // The vessel's lines of the simulator's own, added to the block being written (scn).
@@ -425,6 +512,11 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
 
 namespace vbench {
 
+void StartBlock(VesselState &s) {
+    for (Tank &t : s.tanks) SetTankMass(t, 0);
+    for (size_t i = 0; i < s.thrusters.size(); i++) SetThrusterLevel(s, s.thrusters[i], (int)i, 0);
+}
+
 void FinishBlock(const Vessel &v, const BlockReader &r, WarningList &warnings) {
     for (size_t i = 0; i < r.next && i < r.block->lines.size(); i++) {
         const ScenarioLine &l = r.block->lines[i];
@@ -435,13 +527,14 @@ void FinishBlock(const Vessel &v, const BlockReader &r, WarningList &warnings) {
     }
 }
 
-void ReadBlockWithoutModule(Vessel &v, BlockReader &r, WarningList &warnings) {
+void ReadBlockWithoutModule(Simulation::Impl &im, Vessel &v, BlockReader &r) {
     for (const ScenarioLine &l : r.block->lines) {
         r.line = l.line;
-        std::string ignored = ParseSimulatorLine(v, l.text, r);
-        if (!ignored.empty()) warnings.Add(WarningKind::IgnoredLine, ignored);
+        std::vector<LineNote> notes;
+        ParseSimulatorLine(v, l.text, r, notes);
+        Tell(im, notes);
     }
-    FinishBlock(v, r, warnings);
+    FinishBlock(v, r, *im.warnings);
 }
 
 }  // namespace vbench

@@ -16,8 +16,10 @@ bool TextLines::Next(std::string &line) {
     if (start_ >= text_.size()) return false;
     size_t nl = text_.find('\n', start_);
     if (nl == std::string_view::npos) nl = text_.size();
-    line.assign(text_, start_, nl - start_);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t end = nl;
+    crlf_ = end > start_ && IsLineEndCr(text_, end - 1);
+    if (crlf_) end--;
+    line.assign(text_, start_, end - start_);
     start_ = nl + 1;
     number_++;
     return true;

@@ -18,6 +18,13 @@ const char SPACES[] = " \t\n\v\f\r";
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Whether text[i] is a '\r' that belongs to a line's end: one before '\n' (the simulator
+// writes CR LF on Windows) or at the very end of the text. The one rule for carriage
+// returns: the line splitter leaves such a '\r' out of the line, the text check allows it.
+inline bool IsLineEndCr(std::string_view text, size_t i) {
+    return text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n');
+}
+
 // A text's lines one after the other, without a copy of the whole text. A line ends at
 // '\n', and a '\r' before it (or at the very end of the text) is no part of it. A last line
 // without '\n' counts; a text that ends in '\n' has no empty line after it.
@@ -28,12 +35,19 @@ public:
     bool Next(std::string &line);
     // The number, from 1, of the line Next gave last.
     int Number() const { return number_; }
+    // Whether that line ended in '\r', which Next left out.
+    bool Crlf() const { return crlf_; }
 
 private:
     std::string_view text_;
     size_t start_ = 0;
     int number_ = 0;
+    bool crlf_ = false;
 };
+
+// The UTF-8 byte-order mark that a text file may begin with.
+const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+inline bool StartsWithByteOrderMark(std::string_view text) { return text.substr(0, 3) == BYTE_ORDER_MARK; }
 
 // Every line of a text, as TextLines gives them.
 std::vector<std::string> SplitLines(std::string_view text);

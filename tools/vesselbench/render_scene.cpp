@@ -276,7 +276,7 @@ void AddVessel(Scene &scene, const vbench::VesselState &v, const std::string &ro
                     int i = t[k];
                     VECTOR3 p = src.positions[i];
                     r.v[k].pos = at.Point(_V(p.x + offset.x, p.y + offset.y, p.z + offset.z));
-                    if (src.normals) r.v[k].normal = at.Direction(src.vertex_normals[i]);
+                    r.v[k].normal = at.Direction(src.vertex_normals[i]);
                     r.v[k].u = src.uvs[i][0];
                     r.v[k].v = src.uvs[i][1];
                 }

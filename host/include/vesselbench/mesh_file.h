@@ -20,9 +20,13 @@ struct MeshFileGroup {
     // Whether the group has a MATERIAL or TEXTURE line: without one, the simulator draws it
     // with the previous group's.
     bool material_line = false, texture_line = false;
-    bool normals = true;
+    bool normals = true;    // false with NONORMAL: the vertex lines give no normals
+    bool flip = false;      // FLIP: every triangle's second and third vertex swapped as read
+    bool computed = false;  // normals computed by the loader (NONORMAL, or a line without them)
     std::vector<VECTOR3> positions;
-    std::vector<VECTOR3> vertex_normals;  // empty with NONORMAL
+    // Per vertex: as the line gives it, or computed as the simulator computes it where the
+    // group has some computed (the mean of its triangles' normals by their angles there).
+    std::vector<VECTOR3> vertex_normals;
     std::vector<std::array<double, 2>> uvs;  // per vertex: u v, 0 0 where its line gives none
     std::vector<std::array<int, 3>> triangles;
 };

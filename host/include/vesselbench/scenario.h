@@ -30,14 +30,25 @@ struct ShipBlock {
     std::vector<ScenarioLine> lines;
 };
 
+// A line outside BEGIN_SHIPS, written back as it was read: its text, and whether it ended
+// in CR LF, as the simulator writes lines on Windows.
+struct KeptLine {
+    std::string text;
+    bool crlf = false;
+};
+
 struct Scenario {
     std::string path;
-    std::vector<std::string> before_ships;  // lines before BEGIN_SHIPS, kept as read
-    std::vector<std::string> after_ships;   // lines after END_SHIPS, kept as read
+    bool byte_order_mark = false;        // the file began with one; it is written back
+    std::vector<KeptLine> before_ships;  // lines before BEGIN_SHIPS, kept as read
+    std::vector<KeptLine> after_ships;   // lines after END_SHIPS, kept as read
+    // The BEGIN_SHIPS line ended in CR LF: the ships' lines are written so.
+    bool ships_crlf = false;
     std::vector<ShipBlock> ships;
 };
 
-// Both throw BenchError naming the file and line.
+// Both throw BenchError naming the file and line. A UTF-8 byte-order mark at the text's
+// start is no part of its first line.
 VB_API Scenario ReadScenario(const std::string &path);
 VB_API Scenario ParseScenario(const std::string &path, const std::string &text);
 

@@ -164,6 +164,8 @@ struct Mesh {
 // it would not.
 struct KeptNumbers {
     std::vector<double> values;
+    // The words as read, one a value; fewer where the line gave fewer numbers than its key
+    // takes, and it is saved with those words only, as it was read.
     std::vector<std::string> texts;
     bool present() const { return !values.empty(); }
 };
