@@ -11,8 +11,10 @@ protected:
     Bench() {
         LinkModule(root, "Corvane");
         LinkModule(root, "Probe");
+        LinkModule(root, "Rack");
         root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\n");
         root.Write("Config/Probe.cfg", "ClassName = Probe\nModule = Probe\n");
+        root.Write("Config/Rack.cfg", "ClassName = Rack\nModule = Rack\n");
         sim.reset(new vbench::Simulation(root.path()));
         sim->AddJournal(&journal);
     }
@@ -215,29 +217,133 @@ TEST_F(Bench, PartsAddedAfterSetUpWork) {
                                         "SetThrusterLevel [\"thruster:2\",0.5]", "SetPropellantMass [\"tank:2\",40]"}));
 }
 
+// Alike on the quick path (no journal) and the checked one.
 TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
+    const std::string not_own = "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's";
+    const std::string not_own_tank = "vessel P: SetPropellantMass: a tank handle that is not one of this vessel's";
     struct Case {
-        const char *misuse, *message;
+        const char *misuse;
+        std::string message;
     } cases[] = {
-        {"thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
-        {"tank-as-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
-        {"foreign-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
-        {"next-handle", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
+        {"thruster", not_own},
+        {"tank-as-thruster", not_own},
+        {"foreign-thruster", not_own},
+        {"next-handle", not_own},
+        {"past-end", not_own},  // the index of the thruster after the last
+        {"forged", not_own},
+        {"tank-past-end", not_own_tank},
+        {"tank-forged", not_own_tank},
         {"animation", "vessel P: SetAnimState: animation sequence 7 was never registered"},
+        {"animation-count", "vessel P: SetAnimState: animation sequence 0 was never registered"},
         {"current-animation", "vessel P: SetAnimation: animation 7 was never created"},
+        {"current-animation-count", "vessel P: SetAnimation: animation 0 was never created"},
         {"component", "vessel P: AddAnimationComponent: animation 0 was never created"},
         {"group", "vessel P: CreateThrusterGroup: asked to read 3 thruster handles from a null pointer"},
         {"write", "vessel P: oapiWriteScenario_string: a file handle that is not the scenario being written"},
     };
+    for (const Case &c : cases)
+        for (bool journaled : {false, true}) {
+            vbench::MemoryJournal records;
+            vbench::Simulation fresh(root.path());
+            if (journaled) fresh.AddJournal(&records);
+            // A, made first, runs first and breaks no rule
+            fresh.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
+            try {
+                fresh.RunFrame();
+                ADD_FAILURE() << "no error for " << c.misuse << (journaled ? ", journaled" : "");
+            } catch (const vbench::BenchError &e) {
+                EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Probe.so: " + c.message)
+                    << (journaled ? "journaled" : "");
+            }
+            // nothing was written past the vessel's parts, nor to its own
+            const vbench::VesselState &p = fresh.vessel("P");
+            EXPECT_EQ(p.thrusters.size(), 1u);
+            EXPECT_EQ(p.thrusters[0].level, 0.0) << c.misuse;
+            EXPECT_EQ(p.tanks[0].mass, 100.0) << c.misuse;
+            EXPECT_TRUE(p.anims.empty());
+        }
+}
+
+// What DockingStatus answers for every port, while port 0 (its only one) is docked and
+// while it is free, on either path: the probe sets its engine's level to the answer.
+TEST_F(Bench, DockingStatusOfEachPort) {
+    const unsigned ports[] = {0, 1, 2, 5, 31, 32, 33, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    for (unsigned port : ports)
+        for (bool docked : {true, false})
+            for (bool journaled : {false, true}) {
+                vbench::MemoryJournal records;
+                vbench::Simulation s(root.path());
+                if (journaled) s.AddJournal(&records);
+                s.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  PORT " + std::to_string(port) + "\nEND\n"));
+                if (docked) s.Dock("P", 0, "A", 0);
+                s.RunFrame();
+                EXPECT_EQ(s.vessel("P").thrusters[0].level, docked && port == 0 ? 1.0 : 0.0)
+                    << "port " << port << (docked ? ", docked" : ", free") << (journaled ? ", journaled" : "");
+            }
+}
+
+// A tank made with a mass beyond its capacity is full, one with a negative mass (the
+// default) full too, on either path.
+TEST_F(Bench, ATankStartsWithinItsCapacity) {
+    struct Case {
+        const char *tank;  // capacity, initial mass
+        double mass;
+    } cases[] = {
+        {"100 40", 40}, {"100 150", 100}, {"100 100", 100}, {"100 0", 0},    {"100 -1", 100},
+        {"100 -5", 100}, {"100 inf", 100}, {"100 nan", 0},  {"0 5", 0},      {"100 1e308", 100},
+    };
+    for (const Case &c : cases)
+        for (bool journaled : {false, true}) {
+            vbench::MemoryJournal records;
+            vbench::Simulation s(root.path());
+            if (journaled) s.AddJournal(&records);
+            s.LoadScenario(ScenarioOf("P:Probe\n  EXTRA-TANK " + std::string(c.tank) + "\nEND\n"));
+            s.RunFrame();
+            ASSERT_EQ(s.vessel("P").tanks.size(), 2u);
+            EXPECT_EQ(s.vessel("P").tanks[1].mass, c.mass) << c.tank << (journaled ? ", journaled" : "");
+        }
+}
+
+// A thruster made with an Isp of 0 burns at the simulator's default Isp, 5e4 m/s: 1000 N
+// for 0.5 s take 0.01 kg. The probe's engine stays off.
+TEST_F(Bench, AThrusterOfIspZeroBurnsAtTheDefaultIsp) {
+    struct Case {
+        double isp, burnt;
+    } cases[] = {{0, 0.01}, {1000, 0.5}, {5e4, 0.01}};
     for (const Case &c : cases) {
-        vbench::Simulation fresh(root.path());
-        // A, made first, runs first and breaks no rule
-        fresh.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
-        try {
-            fresh.RunFrame();
-            ADD_FAILURE() << "no error for " << c.misuse;
-        } catch (const vbench::BenchError &e) {
-            EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Probe.so: " + c.message);
+        vbench::Simulation s(root.path());
+        s.LoadScenario(ScenarioOf("P:Probe\n  EXTRA-ENGINE " + std::to_string(c.isp) + "\nEND\n"));
+        s.SetStep(0.5);
+        s.Run(2);  // the first frame adds the engine, the second burns
+        EXPECT_DOUBLE_EQ(s.vessel("P").tanks[0].mass, 100 - c.burnt) << "Isp " << c.isp;
+    }
+}
+
+// The thrusters from the 64th on, which the bits beside the burning list do not tell, start
+// and stop burning as the first ones do, on either path; the list stays in ascending order.
+TEST_F(Bench, ThrustersPastTheBitSetStartAndStop) {
+    const std::string ships =
+        "R:Rack\n"
+        "  FIRE 1 63 1\n  FIRE 1 64 1\n  FIRE 1 65 0.5\n  FIRE 1 69 1\n"  // on
+        "  FIRE 2 64 0\n  FIRE 2 0 1\n"                                   // 64 off, 0 on
+        "  FIRE 3 65 0\n  FIRE 3 64 0.25\n  FIRE 3 63 0\n"               // 64 on again
+        "  FIRE 4 69 0\n  FIRE 4 64 0\n  FIRE 4 0 0\n"                   // all off
+        "END\n";
+    const std::vector<std::vector<int>> burning = {{63, 64, 65, 69}, {0, 63, 65, 69}, {0, 64, 69}, {}};
+    const std::uint64_t BIT_63 = std::uint64_t(1) << 63;
+    const std::vector<std::uint64_t> bits = {BIT_63, BIT_63 | 1, 1, 0};
+    for (bool journaled : {false, true}) {
+        vbench::MemoryJournal records;
+        vbench::Simulation s(root.path());
+        if (journaled) s.AddJournal(&records);
+        s.LoadScenario(ScenarioOf(ships));
+        for (size_t f = 0; f < burning.size(); f++) {
+            s.RunFrame();
+            const vbench::VesselState &r = s.vessel("R");
+            EXPECT_EQ(std::vector<int>(r.burning.begin(), r.burning.end()), burning[f])
+                << "frame " << f + 1 << (journaled ? ", journaled" : "");
+            EXPECT_EQ(r.burning_bits, bits[f])
+                << "frame " << f + 1 << (journaled ? ", journaled" : "");
         }
     }
 }
