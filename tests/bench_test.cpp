@@ -164,6 +164,28 @@ TEST_F(Bench, EventsTakeEffectBeforeTheFirstFrameStartingAtOrAfterThem) {
     EXPECT_DOUBLE_EQ(sim->sim_time(), 0.04 + 2 * 0.5);
 }
 
+// A toggle event flips the key's toggle bit, which every later key event shows and which holds
+// nothing: with the shift's toggle on, the heavy ship still takes K; with the shift held too
+// it does not; the journal lists the held keys only.
+TEST_F(Bench, ToggledKeysAreShownButNotHeld) {
+    Load("A:Corvane\nEND\n");
+    sim->SetEvents(vbench::ParseEvents("ev", "0 A toggle LSHIFT\n0 A key K\n0.02 A key shift+K\n"
+                                             "0.04 A toggle LSHIFT\n0.04 A toggle 0x2A\n0.04 A key K\n"));
+    sim->Run(3);
+    std::vector<std::string> keys;
+    for (int f = 1; f <= 3; f++)
+        for (const std::string &c : CallbacksIn(journal.records, f, "A"))
+            if (c.rfind("ovcConsumeBufferedKey", 0) == 0) keys.push_back(c);
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "ovcConsumeBufferedKey [37,true,[37]] -> 1", "ovcConsumeBufferedKey [37,false,[]] -> 0",
+                        "ovcConsumeBufferedKey [37,true,[37,42]] -> 0", "ovcConsumeBufferedKey [37,false,[42]] -> 0",
+                        "ovcConsumeBufferedKey [37,true,[37]] -> 1", "ovcConsumeBufferedKey [37,false,[]] -> 0",
+                    }));
+    EXPECT_TRUE(sim->KeyToggled(0x2A));  // toggled three times
+    EXPECT_FALSE(sim->KeyToggled(0x25));
+    EXPECT_EQ(vbench::ParseEvents("ev", "0 A toggle K\n")[0].action, vbench::Event::Action::Toggle);
+}
+
 // As the current releases do: a thruster fed from an empty tank produces nothing and
 // burns nothing, and a docking port that a vessel lacks reads as free.
 TEST_F(Bench, AThrusterWithAnEmptyTankProducesNothing) {
