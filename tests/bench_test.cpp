@@ -1,6 +1,11 @@
 // The stand-in simulator itself: what it does between frames, the scenario lines it
 // reads and writes for every vessel, when events take effect, and how it reports a
 // module that breaks the interface's rules or scenario data it cannot take.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "bench_fixture.h"
 #include "vesselbench/error.h"
 
@@ -115,6 +120,17 @@ TEST_F(Bench, BadDefaultLinesNameTheirLine) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
     }
+}
+
+// The library these tests run on: the build's, or the one that looks every handle up in the
+// table, whose folder VB_HANDLE_TABLE names when the tests run against it.
+TEST(BenchLibrary, IsTheOneAskedFor) {
+    const char *table = std::getenv("VB_HANDLE_TABLE");
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void *>(&vbench::ParseEvents), &info), 0);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(info.dli_fname).parent_path(),
+                                            table ? std::string(table) : std::string(VB_ROOT) + "/bin"))
+        << info.dli_fname;
 }
 
 // The scenario reader refuses exactly the text that the journal cannot write as it is.
