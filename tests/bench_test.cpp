@@ -255,6 +255,29 @@ TEST_F(Bench, PartsAddedAfterSetUpWork) {
                                         "SetThrusterLevel [\"thruster:2\",0.5]", "SetPropellantMass [\"tank:2\",40]"}));
 }
 
+// Lists that grow, and move, between the calls of one callback: each call after a part was
+// added reaches the part where it lies now, the first parts as the new ones, on either path.
+TEST_F(Bench, PartsAddedDuringACallbackMoveTheirLists) {
+    const int GROWN = 40;
+    for (bool journaled : {false, true}) {
+        vbench::MemoryJournal records;
+        vbench::Simulation s(root.path());
+        if (journaled) s.AddJournal(&records);
+        s.LoadScenario(ScenarioOf("P:Probe\n  GROW " + std::to_string(GROWN) + "\nEND\n"));
+        s.RunFrame();
+        const vbench::VesselState &p = s.vessel("P");
+        ASSERT_EQ(p.thrusters.size(), 1u + GROWN);
+        ASSERT_EQ(p.tanks.size(), 1u + GROWN);
+        EXPECT_EQ(p.thrusters[0].level, 1.0) << (journaled ? "journaled" : "");
+        EXPECT_EQ(p.tanks[0].mass, GROWN) << (journaled ? "journaled" : "");
+        for (int i = 1; i <= GROWN; i++) {
+            EXPECT_EQ(p.thrusters[i].level, 1.0) << "thruster " << i << (journaled ? ", journaled" : "");
+            EXPECT_EQ(p.tanks[i].mass, i) << "tank " << i << (journaled ? ", journaled" : "");
+        }
+        EXPECT_EQ(p.burning.size(), 1u + GROWN);
+    }
+}
+
 // Alike on the quick path (no journal) and the checked one.
 TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
     const std::string not_own = "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's";
