@@ -11,6 +11,17 @@
 
 namespace {
 
+// A simulation with a journal, whose every call takes the checked path, or without one, whose
+// running vessel's calls take the quick path; and how a failure names the path.
+struct OnPath {
+    OnPath(const std::string &root, bool journaled) : sim(root) {
+        if (journaled) sim.AddJournal(&records);
+    }
+    vbench::MemoryJournal records;
+    vbench::Simulation sim;
+};
+const char *PathName(bool journaled) { return journaled ? ", journaled" : ""; }
+
 class Bench : public ::testing::Test {
 protected:
     Bench() {
@@ -62,15 +73,14 @@ TEST_F(Bench, OddLevelsAndMassesAreClamped) {
     };
     for (const Case &c : cases)
         for (bool journaled : {false, true}) {
-            vbench::MemoryJournal records;
-            vbench::Simulation s(root.path());
-            if (journaled) s.AddJournal(&records);
+            OnPath on(root.path(), journaled);
+            vbench::Simulation &s = on.sim;
             s.LoadScenario(ScenarioOf("P:Probe\n  " + std::string(c.line) + "\nEND\n"));
             s.RunFrame();
             const vbench::VesselState &p = s.vessel("P");
-            EXPECT_EQ(p.thrusters[0].level, c.level) << c.line << (journaled ? ", journaled" : "");
-            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.line << (journaled ? ", journaled" : "");
-            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.line << (journaled ? ", journaled" : "");
+            EXPECT_EQ(p.thrusters[0].level, c.level) << c.line << PathName(journaled);
+            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.line << PathName(journaled);
+            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.line << PathName(journaled);
         }
 }
 
@@ -260,19 +270,18 @@ TEST_F(Bench, PartsAddedAfterSetUpWork) {
 TEST_F(Bench, PartsAddedDuringACallbackMoveTheirLists) {
     const int GROWN = 40;
     for (bool journaled : {false, true}) {
-        vbench::MemoryJournal records;
-        vbench::Simulation s(root.path());
-        if (journaled) s.AddJournal(&records);
+        OnPath on(root.path(), journaled);
+        vbench::Simulation &s = on.sim;
         s.LoadScenario(ScenarioOf("P:Probe\n  GROW " + std::to_string(GROWN) + "\nEND\n"));
         s.RunFrame();
         const vbench::VesselState &p = s.vessel("P");
         ASSERT_EQ(p.thrusters.size(), 1u + GROWN);
         ASSERT_EQ(p.tanks.size(), 1u + GROWN);
-        EXPECT_EQ(p.thrusters[0].level, 1.0) << (journaled ? "journaled" : "");
-        EXPECT_EQ(p.tanks[0].mass, GROWN) << (journaled ? "journaled" : "");
+        EXPECT_EQ(p.thrusters[0].level, 1.0) << PathName(journaled);
+        EXPECT_EQ(p.tanks[0].mass, GROWN) << PathName(journaled);
         for (int i = 1; i <= GROWN; i++) {
-            EXPECT_EQ(p.thrusters[i].level, 1.0) << "thruster " << i << (journaled ? ", journaled" : "");
-            EXPECT_EQ(p.tanks[i].mass, i) << "tank " << i << (journaled ? ", journaled" : "");
+            EXPECT_EQ(p.thrusters[i].level, 1.0) << "thruster " << i << PathName(journaled);
+            EXPECT_EQ(p.tanks[i].mass, i) << "tank " << i << PathName(journaled);
         }
         EXPECT_EQ(p.burning.size(), 1u + GROWN);
     }
@@ -304,17 +313,16 @@ TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
     };
     for (const Case &c : cases)
         for (bool journaled : {false, true}) {
-            vbench::MemoryJournal records;
-            vbench::Simulation fresh(root.path());
-            if (journaled) fresh.AddJournal(&records);
+            OnPath on(root.path(), journaled);
+            vbench::Simulation &fresh = on.sim;
             // A, made first, runs first and breaks no rule
             fresh.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
             try {
                 fresh.RunFrame();
-                ADD_FAILURE() << "no error for " << c.misuse << (journaled ? ", journaled" : "");
+                ADD_FAILURE() << "no error for " << c.misuse << PathName(journaled);
             } catch (const vbench::BenchError &e) {
                 EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Probe.so: " + c.message)
-                    << (journaled ? "journaled" : "");
+                    << PathName(journaled);
             }
             // nothing was written past the vessel's parts, nor to its own
             const vbench::VesselState &p = fresh.vessel("P");
@@ -332,14 +340,13 @@ TEST_F(Bench, DockingStatusOfEachPort) {
     for (unsigned port : ports)
         for (bool docked : {true, false})
             for (bool journaled : {false, true}) {
-                vbench::MemoryJournal records;
-                vbench::Simulation s(root.path());
-                if (journaled) s.AddJournal(&records);
+                OnPath on(root.path(), journaled);
+                vbench::Simulation &s = on.sim;
                 s.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  PORT " + std::to_string(port) + "\nEND\n"));
                 if (docked) s.Dock("P", 0, "A", 0);
                 s.RunFrame();
                 EXPECT_EQ(s.vessel("P").thrusters[0].level, docked && port == 0 ? 1.0 : 0.0)
-                    << "port " << port << (docked ? ", docked" : ", free") << (journaled ? ", journaled" : "");
+                    << "port " << port << (docked ? ", docked" : ", free") << PathName(journaled);
             }
 }
 
@@ -355,13 +362,12 @@ TEST_F(Bench, ATankStartsWithinItsCapacity) {
     };
     for (const Case &c : cases)
         for (bool journaled : {false, true}) {
-            vbench::MemoryJournal records;
-            vbench::Simulation s(root.path());
-            if (journaled) s.AddJournal(&records);
+            OnPath on(root.path(), journaled);
+            vbench::Simulation &s = on.sim;
             s.LoadScenario(ScenarioOf("P:Probe\n  EXTRA-TANK " + std::string(c.tank) + "\nEND\n"));
             s.RunFrame();
             ASSERT_EQ(s.vessel("P").tanks.size(), 2u);
-            EXPECT_EQ(s.vessel("P").tanks[1].mass, c.mass) << c.tank << (journaled ? ", journaled" : "");
+            EXPECT_EQ(s.vessel("P").tanks[1].mass, c.mass) << c.tank << PathName(journaled);
         }
 }
 
@@ -394,17 +400,16 @@ TEST_F(Bench, ThrustersPastTheBitSetStartAndStop) {
     const std::uint64_t BIT_63 = std::uint64_t(1) << 63;
     const std::vector<std::uint64_t> bits = {BIT_63, BIT_63 | 1, 1, 0};
     for (bool journaled : {false, true}) {
-        vbench::MemoryJournal records;
-        vbench::Simulation s(root.path());
-        if (journaled) s.AddJournal(&records);
+        OnPath on(root.path(), journaled);
+        vbench::Simulation &s = on.sim;
         s.LoadScenario(ScenarioOf(ships));
         for (size_t f = 0; f < burning.size(); f++) {
             s.RunFrame();
             const vbench::VesselState &r = s.vessel("R");
             EXPECT_EQ(std::vector<int>(r.burning.begin(), r.burning.end()), burning[f])
-                << "frame " << f + 1 << (journaled ? ", journaled" : "");
+                << "frame " << f + 1 << PathName(journaled);
             EXPECT_EQ(r.burning_bits, bits[f])
-                << "frame " << f + 1 << (journaled ? ", journaled" : "");
+                << "frame " << f + 1 << PathName(journaled);
         }
     }
 }
