@@ -29,7 +29,7 @@ const char *HandleKindName(HandleKind kind);
 // its vessel's handle (PartBits), so that a call of the running vessel checks one with a
 // comparison and reads nothing of the part to do so. The 32-bit build looks every handle up in
 // the table, and so does a 64-bit build with VB_HANDLES_IN_TABLE defined (the tests' second
-// build of the library, tests/CMakeLists.txt), whose handles then have an upper half of 0.
+// build of the library, host/CMakeLists.txt), whose handles then have an upper half of 0.
 const unsigned HANDLE_KIND_SHIFT = 28;
 const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
 #ifdef VB_HANDLES_IN_TABLE
