@@ -1,18 +1,36 @@
 // The stand-in simulator itself: what it does between frames, the scenario lines it
 // reads and writes for every vessel, when events take effect, and how it reports a
 // module that breaks the interface's rules or scenario data it cannot take.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "bench_fixture.h"
 #include "vesselbench/error.h"
 
 namespace {
+
+// A simulation with a journal, whose every call takes the checked path, or without one, whose
+// running vessel's calls take the quick path; and how a failure names the path.
+struct OnPath {
+    OnPath(const std::string &root, bool journaled) : sim(root) {
+        if (journaled) sim.AddJournal(&records);
+    }
+    vbench::MemoryJournal records;
+    vbench::Simulation sim;
+};
+const char *PathName(bool journaled) { return journaled ? ", journaled" : ""; }
 
 class Bench : public ::testing::Test {
 protected:
     Bench() {
         LinkModule(root, "Corvane");
         LinkModule(root, "Probe");
+        LinkModule(root, "Rack");
         root.Write("Config/Corvane.cfg", "ClassName = Corvane\nModule = Corvane\n");
         root.Write("Config/Probe.cfg", "ClassName = Probe\nModule = Probe\n");
+        root.Write("Config/Rack.cfg", "ClassName = Rack\nModule = Rack\n");
         sim.reset(new vbench::Simulation(root.path()));
         sim->AddJournal(&journal);
     }
@@ -56,15 +74,14 @@ TEST_F(Bench, OddLevelsAndMassesAreClamped) {
     };
     for (const Case &c : cases)
         for (bool journaled : {false, true}) {
-            vbench::MemoryJournal records;
-            vbench::Simulation s(root.path());
-            if (journaled) s.AddJournal(&records);
+            OnPath on(root.path(), journaled);
+            vbench::Simulation &s = on.sim;
             s.LoadScenario(ScenarioOf("P:Probe\n  PRPLEVEL 0:1\n  " + std::string(c.line) + "\nEND\n"));
             s.RunFrame();
             const vbench::VesselState &p = s.vessel("P");
-            EXPECT_EQ(p.thrusters[0].level, c.level) << c.line << (journaled ? ", journaled" : "");
-            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.line << (journaled ? ", journaled" : "");
-            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.line << (journaled ? ", journaled" : "");
+            EXPECT_EQ(p.thrusters[0].level, c.level) << c.line << PathName(journaled);
+            EXPECT_EQ(p.tanks[0].mass, c.mass) << c.line << PathName(journaled);
+            EXPECT_EQ(p.burning.size(), c.level > 0 ? 1u : 0u) << c.line << PathName(journaled);
         }
 }
 
@@ -218,6 +235,17 @@ TEST_F(Bench, ShortNumberLinesReadWhatTheyGive) {
                                   "none and keeps the value it had (told once for the class)");
 }
 
+// The library these tests run on: the build's, or the one that looks every handle up in the
+// table, whose folder VB_HANDLE_TABLE names when the tests run against it.
+TEST(BenchLibrary, IsTheOneAskedFor) {
+    const char *table = std::getenv("VB_HANDLE_TABLE");
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void *>(&vbench::ParseEvents), &info), 0);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(info.dli_fname).parent_path(),
+                                            table ? std::string(table) : std::string(VB_ROOT) + "/bin"))
+        << info.dli_fname;
+}
+
 // The scenario reader refuses exactly the text that the journal cannot write as it is.
 TEST(TextRules, ReaderAndJournalAgreeOnWhatIsUtf8) {
     const char *const texts[] = {
@@ -263,6 +291,28 @@ TEST_F(Bench, EventsTakeEffectBeforeTheFirstFrameStartingAtOrAfterThem) {
                           "ovcTimestep ",
                       }));
     EXPECT_DOUBLE_EQ(sim->sim_time(), 0.04 + 2 * 0.5);
+}
+
+// A toggle event flips the key's toggle bit, which every later key event shows and which holds
+// nothing: with the shift's toggle on, the heavy ship still takes K; with the shift held too
+// it does not; the journal lists the held keys only.
+TEST_F(Bench, ToggledKeysAreShownButNotHeld) {
+    Load("A:Corvane\nEND\n");
+    sim->SetEvents(vbench::ParseEvents("ev", "0 A toggle LSHIFT\n0 A key K\n0.02 A key shift+K\n"
+                                             "0.04 A toggle LSHIFT\n0.04 A toggle 0x2A\n0.04 A key K\n"));
+    sim->Run(3);
+    std::vector<std::string> keys;
+    for (int f = 1; f <= 3; f++)
+        for (const std::string &c : CallbacksIn(journal.records, f, "A"))
+            if (c.rfind("ovcConsumeBufferedKey", 0) == 0) keys.push_back(c);
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "ovcConsumeBufferedKey [37,true,[37]] -> 1", "ovcConsumeBufferedKey [37,false,[]] -> 0",
+                        "ovcConsumeBufferedKey [37,true,[37,42]] -> 0", "ovcConsumeBufferedKey [37,false,[42]] -> 0",
+                        "ovcConsumeBufferedKey [37,true,[37]] -> 1", "ovcConsumeBufferedKey [37,false,[]] -> 0",
+                    }));
+    EXPECT_TRUE(sim->KeyToggled(0x2A));  // toggled three times
+    EXPECT_FALSE(sim->KeyToggled(0x25));
+    EXPECT_EQ(vbench::ParseEvents("ev", "0 A toggle K\n")[0].action, vbench::Event::Action::Toggle);
 }
 
 // As the current releases do: a thruster fed from an empty tank produces nothing and
@@ -318,29 +368,151 @@ TEST_F(Bench, PartsAddedAfterSetUpWork) {
                                         "SetThrusterLevel [\"thruster:2\",0.5]", "SetPropellantMass [\"tank:2\",40]"}));
 }
 
+// Lists that grow, and move, between the calls of one callback: each call after a part was
+// added reaches the part where it lies now, the first parts as the new ones, on either path.
+TEST_F(Bench, PartsAddedDuringACallbackMoveTheirLists) {
+    const int GROWN = 40;
+    for (bool journaled : {false, true}) {
+        OnPath on(root.path(), journaled);
+        vbench::Simulation &s = on.sim;
+        s.LoadScenario(ScenarioOf("P:Probe\n  GROW " + std::to_string(GROWN) + "\nEND\n"));
+        s.RunFrame();
+        const vbench::VesselState &p = s.vessel("P");
+        ASSERT_EQ(p.thrusters.size(), 1u + GROWN);
+        ASSERT_EQ(p.tanks.size(), 1u + GROWN);
+        EXPECT_EQ(p.thrusters[0].level, 1.0) << PathName(journaled);
+        EXPECT_EQ(p.tanks[0].mass, GROWN) << PathName(journaled);
+        for (int i = 1; i <= GROWN; i++) {
+            EXPECT_EQ(p.thrusters[i].level, 1.0) << "thruster " << i << PathName(journaled);
+            EXPECT_EQ(p.tanks[i].mass, i) << "tank " << i << PathName(journaled);
+        }
+        EXPECT_EQ(p.burning.size(), 1u + GROWN);
+    }
+}
+
+// Alike on the quick path (no journal) and the checked one.
 TEST_F(Bench, ModulesBreakingTheRulesAreNamed) {
+    const std::string not_own = "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's";
+    const std::string not_own_tank = "vessel P: SetPropellantMass: a tank handle that is not one of this vessel's";
     struct Case {
-        const char *misuse, *message;
+        const char *misuse;
+        std::string message;
     } cases[] = {
-        {"thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
-        {"tank-as-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
-        {"foreign-thruster", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
-        {"next-handle", "vessel P: SetThrusterLevel: a thruster handle that is not one of this vessel's"},
+        {"thruster", not_own},
+        {"tank-as-thruster", not_own},
+        {"foreign-thruster", not_own},
+        {"next-handle", not_own},
+        {"past-end", not_own},  // the index of the thruster after the last
+        {"forged", not_own},
+        {"tank-past-end", not_own_tank},
+        {"tank-forged", not_own_tank},
         {"animation", "vessel P: SetAnimState: animation sequence 7 was never registered"},
+        {"animation-count", "vessel P: SetAnimState: animation sequence 0 was never registered"},
         {"current-animation", "vessel P: SetAnimation: animation 7 was never created"},
+        {"current-animation-count", "vessel P: SetAnimation: animation 0 was never created"},
         {"component", "vessel P: AddAnimationComponent: animation 0 was never created"},
         {"group", "vessel P: CreateThrusterGroup: asked to read 3 thruster handles from a null pointer"},
         {"write", "vessel P: oapiWriteScenario_string: a file handle that is not the scenario being written"},
     };
+    for (const Case &c : cases)
+        for (bool journaled : {false, true}) {
+            OnPath on(root.path(), journaled);
+            vbench::Simulation &fresh = on.sim;
+            // A, made first, runs first and breaks no rule
+            fresh.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  PRPLEVEL 0:1\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
+            try {
+                fresh.RunFrame();
+                ADD_FAILURE() << "no error for " << c.misuse << PathName(journaled);
+            } catch (const vbench::BenchError &e) {
+                EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Probe.so: " + c.message)
+                    << PathName(journaled);
+            }
+            // nothing was written past the vessel's parts, nor to its own
+            const vbench::VesselState &p = fresh.vessel("P");
+            EXPECT_EQ(p.thrusters.size(), 1u);
+            EXPECT_EQ(p.thrusters[0].level, 0.0) << c.misuse;
+            EXPECT_EQ(p.tanks[0].mass, 100.0) << c.misuse;
+            EXPECT_TRUE(p.anims.empty());
+        }
+}
+
+// What DockingStatus answers for every port, while port 0 (its only one) is docked and
+// while it is free, on either path: the probe sets its engine's level to the answer.
+TEST_F(Bench, DockingStatusOfEachPort) {
+    const unsigned ports[] = {0, 1, 2, 5, 31, 32, 33, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    for (unsigned port : ports)
+        for (bool docked : {true, false})
+            for (bool journaled : {false, true}) {
+                OnPath on(root.path(), journaled);
+                vbench::Simulation &s = on.sim;
+                s.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  PORT " + std::to_string(port) + "\nEND\n"));
+                if (docked) s.Dock("P", 0, "A", 0);
+                s.RunFrame();
+                EXPECT_EQ(s.vessel("P").thrusters[0].level, docked && port == 0 ? 1.0 : 0.0)
+                    << "port " << port << (docked ? ", docked" : ", free") << PathName(journaled);
+            }
+}
+
+// A tank made with a mass beyond its capacity is full, one with a negative mass (the
+// default) full too, on either path.
+TEST_F(Bench, ATankStartsWithinItsCapacity) {
+    struct Case {
+        const char *tank;  // capacity, initial mass
+        double mass;
+    } cases[] = {
+        {"100 40", 40}, {"100 150", 100}, {"100 100", 100}, {"100 0", 0},    {"100 -1", 100},
+        {"100 -5", 100}, {"100 inf", 100}, {"100 nan", 0},  {"0 5", 0},      {"100 1e308", 100},
+    };
+    for (const Case &c : cases)
+        for (bool journaled : {false, true}) {
+            OnPath on(root.path(), journaled);
+            vbench::Simulation &s = on.sim;
+            s.LoadScenario(ScenarioOf("P:Probe\n  EXTRA-TANK " + std::string(c.tank) + "\nEND\n"));
+            s.RunFrame();
+            ASSERT_EQ(s.vessel("P").tanks.size(), 2u);
+            EXPECT_EQ(s.vessel("P").tanks[1].mass, c.mass) << c.tank << PathName(journaled);
+        }
+}
+
+// A thruster made with an Isp of 0 burns at the simulator's default Isp, 5e4 m/s: 1000 N
+// for 0.5 s take 0.01 kg. The probe's engine stays off.
+TEST_F(Bench, AThrusterOfIspZeroBurnsAtTheDefaultIsp) {
+    struct Case {
+        double isp, burnt;
+    } cases[] = {{0, 0.01}, {1000, 0.5}, {5e4, 0.01}};
     for (const Case &c : cases) {
-        vbench::Simulation fresh(root.path());
-        // A, made first, runs first and breaks no rule
-        fresh.LoadScenario(ScenarioOf("A:Probe\nEND\nP:Probe\n  MISUSE " + std::string(c.misuse) + "\nEND\n"));
-        try {
-            fresh.RunFrame();
-            ADD_FAILURE() << "no error for " << c.misuse;
-        } catch (const vbench::BenchError &e) {
-            EXPECT_EQ(std::string(e.what()), root.path() + "/Modules/Probe.so: " + c.message);
+        vbench::Simulation s(root.path());
+        s.LoadScenario(ScenarioOf("P:Probe\n  PRPLEVEL 0:1\n  EXTRA-ENGINE " + std::to_string(c.isp) + "\nEND\n"));
+        s.SetStep(0.5);
+        s.Run(2);  // the first frame adds the engine, the second burns
+        EXPECT_DOUBLE_EQ(s.vessel("P").tanks[0].mass, 100 - c.burnt) << "Isp " << c.isp;
+    }
+}
+
+// The thrusters from the 64th on, which the bits beside the burning list do not tell, start
+// and stop burning as the first ones do, on either path; the list stays in ascending order.
+TEST_F(Bench, ThrustersPastTheBitSetStartAndStop) {
+    const std::string ships =
+        "R:Rack\n"
+        "  FIRE 1 63 1\n  FIRE 1 64 1\n  FIRE 1 65 0.5\n  FIRE 1 69 1\n"  // on
+        "  FIRE 2 64 0\n  FIRE 2 0 1\n"                                   // 64 off, 0 on
+        "  FIRE 3 65 0\n  FIRE 3 64 0.25\n  FIRE 3 63 0\n"               // 64 on again
+        "  FIRE 4 69 0\n  FIRE 4 64 0\n  FIRE 4 0 0\n"                   // all off
+        "END\n";
+    const std::vector<std::vector<int>> burning = {{63, 64, 65, 69}, {0, 63, 65, 69}, {0, 64, 69}, {}};
+    const std::uint64_t BIT_63 = std::uint64_t(1) << 63;
+    const std::vector<std::uint64_t> bits = {BIT_63, BIT_63 | 1, 1, 0};
+    for (bool journaled : {false, true}) {
+        OnPath on(root.path(), journaled);
+        vbench::Simulation &s = on.sim;
+        s.LoadScenario(ScenarioOf(ships));
+        for (size_t f = 0; f < burning.size(); f++) {
+            s.RunFrame();
+            const vbench::VesselState &r = s.vessel("R");
+            EXPECT_EQ(std::vector<int>(r.burning.begin(), r.burning.end()), burning[f])
+                << "frame " << f + 1 << PathName(journaled);
+            EXPECT_EQ(r.burning_bits, bits[f])
+                << "frame " << f + 1 << PathName(journaled);
         }
     }
 }

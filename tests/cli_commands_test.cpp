@@ -325,14 +325,16 @@ protected:
     TempDir dir;
 };
 
-// Keys by name, by scan code and with modifiers; press and release on their own; a step
-// length change; comments.
+// Keys by name, by scan code and with modifiers; press and release on their own; a key's
+// toggle; a step length change; comments.
 TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
     dir.Write("keys.events",
               "# keys\n"
               "0.1  Corvane-1  key 0x25            # K by scan code\n"
               "0.2  Corvane-1  key ctrl+shift+DIVIDE\n"
               "0.3  Tessil-1   press G\n"
+              "0.36 Tessil-1   toggle LSHIFT\n"
+              "0.38 Tessil-1   toggle lshift\n"
               "0.4  Tessil-1   release G\n"
               "0.5  Corvane-1  key alt+K\n"
               "0.6  Corvane-1  dt 0.01\n"
@@ -344,6 +346,8 @@ TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
              "    0.100  Corvane-1  key 0x25: press taken, release passed on",
              "    0.200  Corvane-1  key ctrl+shift+DIVIDE: press passed on, release passed on",
              "    0.300  Tessil-1   key G pressed: taken",
+             "    0.360  Tessil-1   key LSHIFT toggled on",
+             "    0.380  Tessil-1   key lshift toggled off",
              "    0.400  Tessil-1   key G released: passed on",
              "    0.500  Corvane-1  key alt+K: press taken, release passed on",
              "    0.600  Corvane-1  step length set to 0.01 s",
@@ -352,7 +356,7 @@ TEST_F(RunTest, TellsEveryKeyAndWhetherTheModuleTookIt) {
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
     // K, then alt+K, reversed the mechanism
     EXPECT_GE(Find(out, "    0.520  Corvane-1  animation 0 turns back at 0.08"), 0) << o.out;
-    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:8: the event at 5 s comes after the last frame's start (0.69 s) and was not applied\n");
+    EXPECT_EQ(WithoutMeshFindings(o.err), "vesselbench: warning: keys.events:10: the event at 5 s comes after the last frame's start (0.69 s) and was not applied\n");
 }
 
 // An event is applied at the first frame that starts at or after its time: one due after

@@ -26,10 +26,20 @@ TEST_F(CorvaneScenario, DockLineIsReadAsWritten) {
         {"  DOCK12 0.5\n", "DOCK 12 0.5000"},               // no blank after the key
         {"  DOCK\n", "DOCK 0 0.0000"},                       // key only
         {"  DOCKED 1 1\n", "DOCK 0 0.0000"},                 // the key, then letters: nothing read
+        {"  DOC 1 0.5\n", "DOCK 0 0.0000"},                  // not the key: the simulator's line
+        {"  DOCX 1 0.5\n", "DOCK 0 0.0000"},
+        {"  DOC\n", "DOCK 0 0.0000"},
+        {"  XOCK 1 0.5\n", "DOCK 0 0.0000"},
         {"  DOCK 1 0.2\n  DOCK 3\n", "DOCK 3 0.2000"},       // the later line wins field by field
         {"  DOCK +2 -0.25\n", "DOCK 2 -0.2500"},
         {"  DOCK 1 x\n", "DOCK 1 0.0000"},
         {"  DOCK 1 0x1p-2\n", "DOCK 1 0.2500"},
+        {"  DOCK 1 0X1P-2\n", "DOCK 1 0.2500"},
+        {"  DOCK 1 0xA.Cp0\n", "DOCK 1 10.7500"},
+        {"  DOCK 1 0Xa.cP+1\n", "DOCK 1 21.5000"},
+        {"  DOCK 1 0x.8\n", "DOCK 1 0.5000"},
+        {"  DOCK 1 0X1G\n", "DOCK 1 1.0000"},          // the scan stops at the first letter that is no hex digit
+        {"  DOCK 3 1E-1\n", "DOCK 3 0.1000"},
         {"  DOCK 3 1e-1\n", "DOCK 3 0.1000"},
         {"  DOCK 3 2.5e\n", "DOCK 3 2.5000"},            // an exponent marker without digits is not read
         {"  DOCK 3 0x\n", "DOCK 3 0.0000"},              // the 0 before x
@@ -108,14 +118,21 @@ TEST_F(CorvaneScenario, SavedMechanismResumesAfterLoading) {
 TEST_F(CorvaneScenario, SavedDockLineFitsOneScenarioLine) {
     struct Case {
         const char *line;
-        const char *value;
+        const char *value;  // null: the fixed-point form, which makes a saved line of `length`
+        size_t length;
     } cases[] = {
-        {"  DOCK 1 1e200\n", nullptr},  // 200 digits: still fixed-point
-        {"  DOCK 1 1e300\n", "1 1e+300"},
-        {"  DOCK 1 1.2345678901234567e300\n", "1 1.2345678901234567e+300"},
-        {"  DOCK -2147483648 -1.7e308\n", "-2147483648 -1.7e+308"},
-        {"  DOCK 0 1e-400\n", "0 0.0000"},  // too small for a double: 0, as %lf reads it
-        {"  DOCK 2 -4.9e-324\n", "2 -0.0000"},
+        {"  DOCK 1 1e200\n", nullptr, 214},  // 201 digits: still fixed-point
+        // the longest line the simulator reads is 255 characters
+        {"  DOCK 1 2e239\n", nullptr, 254},
+        {"  DOCK 1 2e240\n", nullptr, 255},
+        {"  DOCK 1 2e241\n", "1 2e+241", 15},
+        {"  DOCK -1 2e239\n", nullptr, 255},
+        {"  DOCK -10 2e239\n", "-10 2e+239", 17},
+        {"  DOCK 1 1e300\n", "1 1e+300", 15},
+        {"  DOCK 1 1.2345678901234567e300\n", "1 1.2345678901234567e+300", 32},
+        {"  DOCK -2147483648 -1.7e308\n", "-2147483648 -1.7e+308", 28},
+        {"  DOCK 0 1e-400\n", "0 0.0000", 15},  // too small for a double: 0, as %lf reads it
+        {"  DOCK 2 -4.9e-324\n", "2 -0.0000", 16},
     };
     for (const Case &c : cases) {
         sim.reset(new vbench::Simulation(VB_ROOT));
@@ -128,8 +145,8 @@ TEST_F(CorvaneScenario, SavedDockLineFitsOneScenarioLine) {
         std::string value = writes[1].substr(writes[1].find("\"DOCK\",\"") + 8);
         value.erase(value.rfind("\"]"));
         if (c.value) EXPECT_EQ(value, c.value) << c.line;
-        else EXPECT_EQ(value.size(), 2 + 200 + 5) << c.line;
-        EXPECT_LE(std::string("  DOCK ").size() + value.size(), 255u) << c.line;
+        else EXPECT_EQ(value.substr(value.size() - 5), ".0000") << c.line;
+        EXPECT_EQ(std::string("  DOCK ").size() + value.size(), c.length) << c.line;
         // the saved scenario loads, and saves to the same text again
         vbench::Simulation again(VB_ROOT);
         again.LoadScenario(vbench::ParseScenario("saved.scn", text));

@@ -155,6 +155,91 @@ INSTANTIATE_TEST_SUITE_P(, BothInterfaces, ::testing::Values("Corvane-1", "Tessi
                              return std::string(param.param).substr(0, std::string(param.param).find('-'));
                          });
 
+// Under the current interface a craft's animations exist once its set-up is done:
+// clbkSetClassCaps ends with one CreateAnimation for each legacy sequence (its default state)
+// and one AddAnimationComponent for each component, moving the same groups about the same
+// axis through the same angle over the same states; no later callback makes one. The
+// legacy interface makes none. The heavy ship, and the rack, whose one sequence rests at 0.25
+// and turns two groups.
+TEST(CurrentAnimations, AreMadeInSetUpAsTheLegacyOnes) {
+    struct Craft {
+        const char *root, *class_name;
+        size_t sequences;
+    } crafts[] = {{VB_ROOT, "Corvane", 2}, {VB_FIXTURE_ROOT, "Rack", 1}};
+    for (const Craft &craft : crafts) {
+        for (Interface i : {Interface::Current, Interface::Legacy}) {
+            SCOPED_TRACE(craft.class_name);
+            vbench::MemoryJournal journal;
+            vbench::Simulation sim(craft.root);
+            sim.SetInterface(i);
+            sim.AddJournal(&journal);
+            sim.CreateVessel("C", craft.class_name);
+            const vbench::VesselState &s = sim.vessel("C");
+            ASSERT_EQ(s.anims.size(), craft.sequences);
+            if (i == Interface::Legacy) {
+                EXPECT_TRUE(s.animations.empty());
+                continue;
+            }
+            ASSERT_EQ(s.animations.size(), s.anims.size());
+            for (size_t a = 0; a < s.anims.size(); a++) {
+                SCOPED_TRACE("animation " + std::to_string(a));
+                const vbench::AnimSequence &legacy = s.anims[a];
+                const vbench::Animation &current = s.animations[a];
+                EXPECT_EQ(current.initial_state, legacy.default_state);
+                EXPECT_EQ(current.state, legacy.state);
+                ASSERT_EQ(current.components.size(), legacy.components.size());
+                for (size_t c = 0; c < legacy.components.size(); c++) {
+                    SCOPED_TRACE("component " + std::to_string(c));
+                    const vbench::AnimComponent &l = legacy.components[c];
+                    const vbench::AnimationComponent &n = current.components[c];
+                    EXPECT_EQ(n.type, MGROUP_TRANSFORM::ROTATE);
+                    EXPECT_EQ(n.mesh, (UINT)l.nmesh);
+                    EXPECT_EQ(n.groups, l.groups);
+                    EXPECT_EQ(n.state0, l.state0);
+                    EXPECT_EQ(n.state1, l.state1);
+                    EXPECT_EQ(n.ref.x, l.ref.x);
+                    EXPECT_EQ(n.ref.y, l.ref.y);
+                    EXPECT_EQ(n.ref.z, l.ref.z);
+                    EXPECT_EQ(n.axis.x, l.axis.x);
+                    EXPECT_EQ(n.axis.y, l.axis.y);
+                    EXPECT_EQ(n.axis.z, l.axis.z);
+                    EXPECT_EQ(n.angle, l.angle);
+                    EXPECT_EQ(n.parent, vbench::NO_INDEX);
+                }
+            }
+            // in the set-up's journal, after the legacy calls
+            std::vector<Delivery> deliveries = DeliveriesTo(journal.records, "C");
+            ASSERT_GE(deliveries.size(), 2u);
+            ASSERT_EQ(deliveries[1].callback, "clbkSetClassCaps");
+            const Texts &calls = deliveries[1].calls;
+            size_t first = calls.size(), last_legacy = 0, made = 0;
+            for (size_t c = 0; c < calls.size(); c++) {
+                if (IsCurrentAnimationCall(calls[c])) {
+                    first = std::min(first, c);
+                    made++;
+                }
+                if (calls[c].rfind("RegisterAnimSequence ", 0) == 0 || calls[c].rfind("AddAnimComp ", 0) == 0)
+                    last_legacy = c;
+            }
+            size_t components = 0;
+            for (const vbench::Animation &a : s.animations) components += a.components.size();
+            EXPECT_EQ(made, s.animations.size() + components);
+            EXPECT_GT(first, last_legacy);
+            EXPECT_EQ(first + made, calls.size()) << "the set-up ends with them";
+            EXPECT_EQ(calls[first], "CreateAnimation [" + vbench::json::Number(s.anims[0].default_state) + "] -> 0");
+            sim.LoadScenario(ScenarioOf(std::string("D:") + craft.class_name + "\n  DOCK 3 0.5\nEND\n"));
+            sim.Run(3);
+            std::string callback;
+            for (const vbench::CallRecord &r : journal.records) {
+                if (r.callback) callback = r.fn;
+                if (r.fn == "CreateAnimation" || r.fn == "AddAnimationComponent") {
+                    EXPECT_EQ(callback, "clbkSetClassCaps") << CallText(r) << " in frame " << r.frame;
+                }
+            }
+        }
+    }
+}
+
 // ==============================================================
 // One owner per kind of event
 // ==============================================================

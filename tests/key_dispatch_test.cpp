@@ -31,6 +31,7 @@ struct KeyCase {
     Event event;
     bool taken;
     Does does;
+    std::vector<DWORD> toggled = {};  // keys whose toggle bit (0x01) is on, held or not
 };
 
 const KeyCase CASES[] = {
@@ -77,6 +78,18 @@ const KeyCase CASES[] = {
     // a refused mode change leaves the key to the simulator
     {CORVANE,   OFF,  REFUSES,   {LCONTROL},         DIVIDE, PRESS,   false, ASKS},
     {TESSIL,    OFF,  REFUSES,   {LCONTROL},         DIVIDE, PRESS,   false, ASKS},
+    // a key is held by its bit 0x80 alone: a toggle that is on holds nothing
+    //                                                                           toggled
+    {CORVANE,   ROT,  ACCEPTS,   {},                 K,      PRESS,   true,  DOCK,     {LSHIFT}},
+    {CORVANE,   ROT,  ACCEPTS,   {},                 K,      PRESS,   true,  DOCK,     {RSHIFT, LCONTROL, RCONTROL}},
+    {CORVANE,   ROT,  ACCEPTS,   {},                 K,      PRESS,   true,  DOCK,     {K}},
+    {CORVANE,   ROT,  ACCEPTS,   {LSHIFT},           K,      PRESS,   false, NOTHING,  {LSHIFT}},
+    {CORVANE,   OFF,  ACCEPTS,   {},                 DIVIDE, PRESS,   false, NOTHING,  {LCONTROL}},
+    {CORVANE,   OFF,  ACCEPTS,   {RCONTROL},         DIVIDE, PRESS,   true,  ATTITUDE, {RCONTROL}},
+    {CORVANE,   ROT,  ACCEPTS,   {},                 K,      RELEASE, false, NOTHING,  {K}},
+    {TESSIL,    ROT,  ACCEPTS,   {},                 G,      PRESS,   true,  NOTHING,  {LSHIFT, RCONTROL}},
+    {TESSIL,    OFF,  ACCEPTS,   {},                 DIVIDE, PRESS,   false, NOTHING,  {RCONTROL}},
+    {TESSIL,    OFF,  ACCEPTS,   {LCONTROL},         DIVIDE, PRESS,   true,  ATTITUDE, {LCONTROL, LSHIFT}},
 };
 
 // Off goes to rotation, any other mode to off.
@@ -94,6 +107,7 @@ TEST_P(KeyDispatch, TakesAndDoesAsTheRowSays) {
     const KeyCase &c = GetParam();
     Load(std::string("V:") + c.craft + "\n  RCSMODE " + std::to_string(c.mode) + "\nEND\n");
     sim->RefuseAttitudeModeChanges(c.simulator == REFUSES);
+    for (DWORD t : c.toggled) EXPECT_TRUE(sim->ToggleKey(t));
     const std::vector<std::string> before = SavedBlock("V");
 
     EXPECT_EQ(sim->Key("V", c.key, c.event == PRESS, c.held), c.taken ? 1 : 0);
@@ -138,6 +152,7 @@ std::string RowName(const KeyCase &c) {
     static const char *const MODE[] = {"Off", "Rot", "Lin"};
     std::string name = std::string(c.craft) + "_";
     for (DWORD m : c.held) name += KeyName(m);
+    for (DWORD t : c.toggled) name += KeyName(t) + "Toggled";
     name += KeyName(c.key) + (c.event == RELEASE ? "Released" : "") + "_From" + MODE[c.mode];
     if (c.simulator == REFUSES) name += "_Refused";
     return name;

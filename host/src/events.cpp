@@ -183,6 +183,15 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
             } catch (const std::invalid_argument &x) {
                 fail(x.what());
             }
+        } else if (action == "toggle") {
+            want(1, "toggle KEY");
+            e.action = Event::Action::Toggle;
+            try {
+                e.chord = ParseKeyChord(w[3]);
+            } catch (const std::invalid_argument &x) {
+                fail(x.what());
+            }
+            if (!e.chord.modifiers.empty()) fail("toggle takes a key without modifiers, not \"" + w[3] + "\"");
         } else if (action == "airspeed") {
             want(1, "airspeed METRES_PER_SECOND");
             e.action = Event::Action::Airspeed;
@@ -212,7 +221,8 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
             e.action = Event::Action::Dt;
             if (!ParseStepLength(w[3], e.value)) fail("step length \"" + w[3] + "\" is not a positive number");
         } else {
-            fail("unknown action \"" + action + "\" (key, press, release, airspeed, dock, undock, thrust, dt)");
+            fail("unknown action \"" + action +
+                 "\" (key, press, release, toggle, airspeed, dock, undock, thrust, dt)");
         }
         events.push_back(e);
     }

@@ -28,19 +28,24 @@ const char *HandleKindName(HandleKind kind);
 // no entry of the table: the low half of such a part's handle is its kind above the number of
 // its vessel's handle (PartBits), so that a call of the running vessel checks one with a
 // comparison and reads nothing of the part to do so. The 32-bit build looks every handle up in
-// the table.
+// the table, and so does a 64-bit build with VB_HANDLES_IN_TABLE defined (the tests' second
+// build of the library, host/CMakeLists.txt), whose handles then have an upper half of 0.
 const unsigned HANDLE_KIND_SHIFT = 28;
 const std::uint32_t HANDLE_INDEX_MASK = 0x0FFFFFFF;
+#ifdef VB_HANDLES_IN_TABLE
+const bool HANDLE_CARRIES_INDEX = false;
+#else
 const bool HANDLE_CARRIES_INDEX = sizeof(std::uintptr_t) > 4;
+#endif
 inline std::uintptr_t HandleBits(const void *h) { return reinterpret_cast<std::uintptr_t>(h); }
-// The shift is spelt out so that the 32-bit build, where it would be the width of the type, is
-// never asked for it.
-const unsigned HANDLE_INDEX_SHIFT = HANDLE_CARRIES_INDEX ? 32 : 0;
+// The upper half of a handle: 0 where a pointer has none. Widened first, so that no shift is
+// as wide as the 32-bit build's type.
+inline std::uint32_t HandleUpperHalf(const void *h) { return (std::uint32_t)((std::uint64_t)HandleBits(h) >> 32); }
 inline std::uint32_t HandleIndex(const void *h) {  // what the upper half carries; 0 without one
-    return HANDLE_CARRIES_INDEX ? (std::uint32_t)(HandleBits(h) >> HANDLE_INDEX_SHIFT) : 0;
+    return HANDLE_CARRIES_INDEX ? HandleUpperHalf(h) : 0;
 }
 inline std::uintptr_t IndexBits(int index) {  // the upper half that carries index; none without one
-    return HANDLE_CARRIES_INDEX ? (std::uintptr_t)(std::uint32_t)index << HANDLE_INDEX_SHIFT : 0;
+    return HANDLE_CARRIES_INDEX ? (std::uintptr_t)((std::uint64_t)(std::uint32_t)index << 32) : 0;
 }
 inline bool IsPartKind(HandleKind kind) {
     return HANDLE_CARRIES_INDEX && (kind == HandleKind::Thruster || kind == HandleKind::Tank);
@@ -87,10 +92,11 @@ public:
     // A file's or a vessel's handle that is no longer valid.
     void Drop(void *h);
 
-    // The live entry of a handle of that kind, or null; in constant time.
+    // The live entry of a handle of that kind, or null; in constant time. The upper half must
+    // be what the entry's handle has: its index, or 0 where handles carry none.
     const HandleEntry *Lookup(const void *h, HandleKind kind) const {
         const HandleEntry *e = EntryNumbered(h, kind);
-        if (!e || (HANDLE_CARRIES_INDEX && HandleIndex(h) != (std::uint32_t)e->index)) return nullptr;
+        if (!e || HandleUpperHalf(h) != (HANDLE_CARRIES_INDEX ? (std::uint32_t)e->index : 0)) return nullptr;
         return e->kind == kind && e->live ? e : nullptr;
     }
     // The vessel whose thruster or tank (kind) h is, where the handle carries the part's

@@ -678,14 +678,15 @@ void Simulation::Apply(const Event &e) {
             Key(e.vessel, e.chord.key, false, e.chord.modifiers);
             break;
         case Event::Action::Press:
-            for (DWORD m : e.chord.modifiers) keyboard_[m & 0xFF] = (char)0x80;
+            for (DWORD m : e.chord.modifiers) keyboard_[m & 0xFF] |= KEY_HELD;
             Key(e.vessel, e.chord.key, true);
             break;
         case Event::Action::Release:
-            keyboard_[e.chord.key & 0xFF] = 0;
-            for (DWORD m : e.chord.modifiers) keyboard_[m & 0xFF] = 0;
+            keyboard_[e.chord.key & 0xFF] &= ~KEY_HELD;
+            for (DWORD m : e.chord.modifiers) keyboard_[m & 0xFF] &= ~KEY_HELD;
             Key(e.vessel, e.chord.key, false);
             break;
+        case Event::Action::Toggle: ToggleKey(e.chord.key); break;
         case Event::Action::Airspeed: SetAirspeed(e.vessel, e.value); break;
         case Event::Action::Dock: Dock(e.vessel, e.port, e.other, e.other_port); break;
         case Event::Action::Undock: Undock(e.vessel, e.port); break;
@@ -707,20 +708,26 @@ int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const 
     Vessel &v = find(vessel_name);
     if (key > 0xFF) throw BenchError("scan code " + std::to_string(key) + " is beyond the keyboard's 256 keys");
     // The module sees the keyboard as it is during the event: the keys held down, and
-    // the key itself while it is pressed.
+    // the key itself while it is pressed; a key's toggle stays as it is.
     char kstate[256];
     std::memcpy(kstate, keyboard_, sizeof kstate);
-    for (DWORD m : held) kstate[m & 0xFF] = (char)0x80;
-    kstate[key] = down ? (char)0x80 : 0;
-    if (down) keyboard_[key] = (char)0x80;
+    for (DWORD m : held) kstate[m & 0xFF] |= KEY_HELD;
+    kstate[key] = down ? kstate[key] | KEY_HELD : kstate[key] & ~KEY_HELD;
+    if (down) keyboard_[key] |= KEY_HELD;
     std::vector<std::string> held_codes;
     for (int i = 0; i < 256; i++)
-        if (kstate[i] & 0x80) held_codes.push_back(json::Integer(i));
+        if (kstate[i] & KEY_HELD) held_codes.push_back(json::Integer(i));
     std::string args = json::Array({json::Integer(key), json::Bool(down), json::Array(held_codes)});
     const int result = Deliver(v, VesselEvent::Key(key, down, kstate, args)).key;
-    if (!down) keyboard_[key] = 0;
+    if (!down) keyboard_[key] &= ~KEY_HELD;
     for (SimObserver *o : observers_) o->KeyEvent(*this, v.state, key, down, result);
     return result;
+}
+
+bool Simulation::ToggleKey(DWORD key) {
+    if (key > 0xFF) throw BenchError("scan code " + std::to_string(key) + " is beyond the keyboard's 256 keys");
+    keyboard_[key] ^= KEY_TOGGLED;
+    return KeyToggled(key);
 }
 
 void Simulation::SetAirspeed(const std::string &vessel_name, double speed) { find(vessel_name).state.airspeed = speed; }

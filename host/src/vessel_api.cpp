@@ -97,6 +97,8 @@ std::string AnimCompText(const AnimComponent &c) {
 const int MAX_GROUP_SIZE = 4096;
 const UINT MAX_ANIM_GROUPS = 4096;
 
+const double DEFAULT_ISP = 5e4;  // [m/s] what the simulator gives a thruster made with an Isp of 0
+
 }  // namespace
 
 // ==============================================================
@@ -277,7 +279,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3 &pos, const VECTOR3 &dir, d
     t.max0 = maxth0;
     int tank = hp ? OWN_TANK(hp, "CreateThruster") : NO_INDEX;
     v->state.thrusters.push_back(t);
-    v->state.feeds.push_back(ThrusterFeed{isp0, tank});
+    v->state.feeds.push_back(ThrusterFeed{isp0 == 0 ? DEFAULT_ISP : isp0, tank});
     v->state.thruster_places.push_back(ThrusterPlace{pos, dir, isp_ref, p_ref});
     v->state.parts_changes++;
     im->ListsMoved(*v);

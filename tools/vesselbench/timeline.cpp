@@ -148,6 +148,13 @@ void Timeline::EventApplied(const Simulation &sim, const Event &e) {
     case Event::Action::Dt:
         input("step length set to " + Num(e.value) + " s", {{"action", V::String("dt")}, {"value", V::Number(e.value)}});
         break;
+    case Event::Action::Toggle: {
+        const bool on = sim.KeyToggled(e.chord.key);
+        input("key " + e.chord.text + " toggled " + (on ? "on" : "off"),
+              {{"action", V::String("toggle")}, {"key", V::String(e.chord.text)}, {"code", V::Integer(e.chord.key)},
+               {"on", V::Bool(on)}});
+        break;
+    }
     default:  // keys are told above, docking by the change it makes
         break;
     }

@@ -17,14 +17,14 @@ struct KeyChord {
 };
 
 struct Event {
-    enum class Action { Key, Press, Release, Airspeed, Dock, Undock, Thrust, Dt };
+    enum class Action { Key, Press, Release, Toggle, Airspeed, Dock, Undock, Thrust, Dt };
 
     std::string file;
     int line = 0;
     double time = 0;
     std::string vessel;
     Action action = Action::Key;
-    KeyChord chord;           // key, press, release
+    KeyChord chord;           // key, press, release, toggle
     double value = 0;         // airspeed [m/s], thrust level, dt [s]
     int port = 0;             // dock, undock
     std::string other;        // dock

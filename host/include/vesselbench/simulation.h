@@ -105,6 +105,12 @@ public:
     // Direct controls, as the events apply them.
     void Apply(const Event &e);
     int Key(const std::string &vessel, DWORD key, bool down, const std::vector<DWORD> &held = {});
+    // Flips the toggle bit (KEY_TOGGLED) of a key's byte in the keyboard state that every later
+    // key event shows, as the simulator's keyboard state keeps a key's toggle beside the bit
+    // that tells it is held (KEY_HELD); whether it is on now.
+    bool ToggleKey(DWORD key);
+    bool KeyToggled(DWORD key) const { return key <= 0xFF && (keyboard_[key] & KEY_TOGGLED) != 0; }
+    static const char KEY_HELD = (char)0x80, KEY_TOGGLED = 0x01;
     void SetAirspeed(const std::string &vessel, double v);
     void SetGroupLevel(const std::string &vessel, int group_type, double level);
     void Dock(const std::string &a, int port_a, const std::string &b, int port_b);
