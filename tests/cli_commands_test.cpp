@@ -152,7 +152,9 @@ TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
         EXPECT_NE(journal.find(std::string("\"fn\":\"") + fn + "\""), std::string::npos) << fn;
     for (const char *fn : {"ovcSetClassCaps", "ovcLoadStateEx", "ovcTimestep", "ovcConsumeBufferedKey", "ovcSaveState"})
         EXPECT_EQ(journal.find(std::string("\"fn\":\"") + fn + "\""), std::string::npos) << fn;
-    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPreStep","args":[0.02,0.02,51982.500000231485]})"),
+    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPreStep","args":[0,0.02,51982.5]})"),
+              std::string::npos);
+    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPostStep","args":[0.02,0.02,51982.500000231485]})"),
               std::string::npos);
 }
 

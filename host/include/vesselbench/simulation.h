@@ -131,8 +131,9 @@ public:
 
     // For tests: the simulator refuses every attitude mode change (SetAttitudeMode false).
     void RefuseAttitudeModeChanges(bool refuse);
-    // For tests: the time values handed to ovcTimestep in place of the simulation's own;
-    // the step length that oapiGetSimStep gives stays the simulation's.
+    // For tests: the time values handed to the step callbacks (simt at the frame's start and
+    // end alike, simdt) in place of the simulation's own; the step length that oapiGetSimStep
+    // gives stays the simulation's.
     void OverrideTimestepArguments(double simt, double simdt) {
         timestep_override_ = true;
         override_simt_ = simt;
@@ -152,9 +153,13 @@ private:
     // Tells a vessel's module of an event, through the interfaces the simulation uses.
     VB_INTERNAL VesselAnswer Deliver(Vessel &v, const VesselEvent &e);
     VB_INTERNAL VesselAnswer DeliverThroughInterfaces(Vessel &v, const VesselEvent &e);
+    template <class Visit>
+    void for_each_vessel(Visit &&visit);  // in list order, what the next ones read asked for ahead
+    void advance(Vessel &v, double dt);  // one vessel's state over the frame's step
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
     bool legacy_first() const;
+    bool legacy_steps_first() const;  // ovcTimestep before the state's advance, not after it
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);
     void check_meshes(const VesselState &s);
