@@ -679,7 +679,7 @@ void Simulation::RunFrame() {
     };
     if (legacy_only) {
         for_each_vessel([&](size_t i, Vessel &v) {
-            advance(v, dt);
+            advance(i, v, dt);
             after_advance(i, v);
         });
     } else {
@@ -687,7 +687,7 @@ void Simulation::RunFrame() {
         for_each_vessel([&](size_t, Vessel &v) {
             if (v.object) Deliver(v, pre_step);
         });
-        for (auto &owned : vessels_) advance(*owned, dt);
+        for_each_vessel([&](size_t i, Vessel &v) { advance(i, v, dt); });
         for_each_vessel(after_advance);
     }
 #ifndef NDEBUG
@@ -696,10 +696,44 @@ void Simulation::RunFrame() {
     for (SimObserver *o : observers_) o->FrameDone(*this);
 }
 
-// What the simulator does to a vessel's state over a step: the propellant its burning
-// thrusters take.
-inline __attribute__((always_inline)) void Simulation::advance(Vessel &v, double dt) {
-    if (!v.state.burning.empty()) burn_propellant(v.state, dt);
+// What the simulator does to a vessel's state over a step: whether a landed vessel would
+// leave the ground, with its tanks as they are at the step's start; the propellant its burning
+// thrusters take. The bench models no force but the thrusters', so a vessel without a burning
+// thruster has nothing to advance.
+inline __attribute__((always_inline)) void Simulation::advance(size_t i, Vessel &v, double dt) {
+    if (v.state.burning.empty()) return;
+    if (!v.take_off_settled) check_take_off(i, v);
+    burn_propellant(v.state, dt);
+}
+
+// A landed vessel leaves the ground in the simulator in the first frame any force acts on it,
+// however small. The bench tells it, once, in the warnings and to the observers, and moves
+// nothing.
+__attribute__((noinline)) void Simulation::check_take_off(size_t i, Vessel &v) {
+    const VesselState &s = v.state;
+    const int pushing = pushing_thruster(s);
+    if (pushing == NO_INDEX) return;
+    v.take_off_settled = true;
+    if (!s.landed()) return;
+    const Thruster &t = s.thrusters[pushing];
+    const double time = sim_time();
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f s (frame %d)", time, frame_);
+    AddWarning("vessel " + s.name + ": landed (STATUS " + s.status + "), it would take off at " + when +
+               " in the simulator: thruster:" + std::to_string(pushing + 1) + " gives " + json::Number(t.max0) +
+               " N at level " + json::Number(t.level) + "; the bench keeps it on the ground");
+    for (SimObserver *o : observers_) o->WouldTakeOff(*this, i, s, pushing);
+}
+
+// The first burning thruster that gives a force: its level above 0 (it burns), its tank not
+// empty and its maximum thrust above 0; NO_INDEX if none does. A thruster of 0 N still shows
+// its flames, and one fed by no tank gives nothing.
+int Simulation::pushing_thruster(const VesselState &s) {
+    for (int i : s.burning) {
+        const int tank = s.feeds[i].tank;
+        if (s.thrusters[i].max0 > 0 && tank != NO_INDEX && s.tanks[tank].mass > 0) return i;
+    }
+    return NO_INDEX;
 }
 
 void Simulation::Run(int frames) {

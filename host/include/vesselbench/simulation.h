@@ -38,6 +38,11 @@ public:
     // A vessel's callbacks of the frame are done (index: its place in the simulation's
     // vessel order); every vessel is told once a frame, in that order, before FrameDone.
     virtual void VesselStepped(const Simulation &, size_t /*index*/, const VesselState &) {}
+    // A landed vessel would leave the ground in the simulator in this frame: a force acts on it,
+    // that of its thruster `thruster` (an index; the first that gives one). Told once a vessel,
+    // while the frame advances the vessels' state (before its VesselStepped); the bench keeps
+    // the vessel where it is.
+    virtual void WouldTakeOff(const Simulation &, size_t /*index*/, const VesselState &, int /*thruster*/) {}
     virtual void FrameDone(const Simulation &) {}
 };
 
@@ -155,7 +160,9 @@ private:
     VB_INTERNAL VesselAnswer DeliverThroughInterfaces(Vessel &v, const VesselEvent &e);
     template <class Visit>
     void for_each_vessel(Visit &&visit);  // in list order, what the next ones read asked for ahead
-    void advance(Vessel &v, double dt);  // one vessel's state over the frame's step
+    void advance(size_t i, Vessel &v, double dt);  // vessel i's state over the frame's step
+    void check_take_off(size_t i, Vessel &v);
+    static int pushing_thruster(const VesselState &s);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
     bool legacy_first() const;
