@@ -40,8 +40,11 @@ const double MAX_RETRO_THRUST = 400000.0;         // [N]
 const double MAX_HOVER_THRUST = 4500.0;           // per engine [N]
 const double MAX_RCS_THRUST = 450.0;              // attitude, up/down and right/left thrusters [N]
 const double MAX_FB_THRUST = 2 * MAX_RCS_THRUST;  // forward and back translation [N]
-const double STROBE_THRUST = 1.0;                 // lamp dummies [N]
-const double CONTRAIL_THRUST = 0.01;              // contrail dummy [N]
+// The lamp and contrail dummies push nothing: the simulator lets a landed vessel take off in
+// the first frame any force acts on it, however small, and a flame or a particle stream
+// scales with its thruster's level, not its thrust, so a lamp shows all the same.
+const double STROBE_THRUST = 0.0;                 // lamp dummies [N]
+const double CONTRAIL_THRUST = 0.0;               // contrail dummy [N]
 const double ISP = 400000.0;                      // vacuum specific impulse of every thruster [m/s]
 const double ISP_REF = 0.0;                       // thrust independent of ambient pressure
 const double P_REF = 101400.0;                    // reference pressure [Pa]

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "bench_fixture.h"
@@ -57,6 +58,97 @@ TEST_F(Bench, BurnsPropellantOfEveryFiringThruster) {
         EXPECT_DOUBLE_EQ(sim->vessel("P").tanks[0].mass, 99.75) << from_scenario;
         sim->Run(1000);
         EXPECT_EQ(sim->vessel("P").tanks[0].mass, 0.0) << from_scenario;
+    }
+}
+
+// What the observers hear of a landed vessel that would take off: "frame 1: P thruster:1".
+struct TakeOffs : vbench::SimObserver {
+    std::vector<std::string> told;
+    void WouldTakeOff(const vbench::Simulation &sim, size_t index, const vbench::VesselState &s,
+                      int thruster) override {
+        EXPECT_EQ(&sim.vessel_at(index), &s);
+        told.push_back("frame " + std::to_string(sim.frame()) + ": " + s.name + " thruster:" + std::to_string(thruster + 1));
+    }
+};
+
+// A landed vessel leaves the ground in the simulator in the first frame a force acts on it: a
+// thruster that burns, whose tank is not empty and whose rating is above 0. The bench tells it
+// once, in a warning and to its observers, naming the thruster, and keeps the vessel landed.
+// Under the legacy interface a level set in ovcTimestep acts from the next frame on; one set by
+// an event acts in the frame the event comes before, under either interface.
+TEST_F(Bench, TellsOnceWhenALandedVesselWouldTakeOff) {
+    using vbench::Interface;
+    struct Case {
+        const char *lines;
+        const char *events;
+        Interface i;
+        const char *told;  // what the observers hear; "" for nothing
+        const char *when;  // in the warning: "0.020 s (frame 1)"
+        const char *what;  // "thruster:1 gives 1000 N at level 1"
+    } cases[] = {
+        {"LEVEL 1", "", Interface::Current, "frame 1: P thruster:1", "0.020 s (frame 1)",
+         "thruster:1 gives 1000 N at level 1"},
+        {"LEVEL 1", "", Interface::Legacy, "frame 2: P thruster:1", "0.040 s (frame 2)",
+         "thruster:1 gives 1000 N at level 1"},
+        {"STATUS landed Moon\n  LEVEL 1e-9", "", Interface::Current, "frame 1: P thruster:1", "0.020 s (frame 1)",
+         "thruster:1 gives 1000 N at level 1e-09"},
+        {"", "0.1 P thrust main 0.5\n", Interface::Legacy, "frame 6: P thruster:1", "0.120 s (frame 6)",
+         "thruster:1 gives 1000 N at level 0.5"},
+        {"", "0.1 P thrust main 0.5\n", Interface::Current, "frame 6: P thruster:1", "0.120 s (frame 6)",
+         "thruster:1 gives 1000 N at level 0.5"},
+        // a tank and an engine added while running
+        {"LATE", "", Interface::Current, "frame 1: P thruster:2", "0.020 s (frame 1)",
+         "thruster:2 gives 500 N at level 0.5"},
+        // nothing pushes: in flight, an empty tank, thrusters of 0 N or fed by no tank
+        {"STATUS Orbiting Earth\n  LEVEL 1", "", Interface::Current, "", nullptr, nullptr},
+        {"LEVEL 1\n  MASS 0", "", Interface::Current, "", nullptr, nullptr},
+        {"LEVEL 1\n  MASS 0", "", Interface::Legacy, "", nullptr, nullptr},
+        {"DUMMIES", "", Interface::Current, "", nullptr, nullptr},
+        {"DUMMIES", "", Interface::Legacy, "", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::string lines = *c.lines ? "  " + std::string(c.lines) + "\n" : "";
+        SCOPED_TRACE(lines + c.events + (c.i == Interface::Legacy ? "legacy" : "current"));
+        const std::string status =
+            *c.lines == 'S' ? std::string(c.lines + 7, c.lines + std::strcspn(c.lines, "\n")) : "Landed Earth";
+        TakeOffs observer;
+        vbench::Simulation s(root.path());
+        s.SetInterface(c.i);
+        s.AddObserver(&observer);
+        s.LoadScenario(ScenarioOf("P:Probe\n  PRPLEVEL 0:1\n" + lines + "END\n"));
+        s.SetEvents(vbench::ParseEvents("p.events", c.events));
+        s.Run(20);
+        EXPECT_EQ(observer.told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        std::vector<std::string> warnings;
+        if (c.when)
+            warnings.push_back("vessel P: landed (STATUS " + status + "), it would take off at " + c.when +
+                               " in the simulator: " + c.what + "; the bench keeps it on the ground");
+        EXPECT_EQ(WithoutMeshFindings(s.warnings()), warnings);
+        EXPECT_EQ(s.vessel("P").status, status);
+    }
+}
+
+// The heavy ship's lamps and contrails, lit on the ground, show and run as ever, and give no
+// force: a landed ship stays quietly where it is.
+TEST_F(Bench, TheHeavyShipsLampsAndContrailsLiftNoLandedShip) {
+    for (vbench::Interface i : {vbench::Interface::Legacy, vbench::Interface::Current}) {
+        TakeOffs observer;
+        vbench::Simulation s(root.path());
+        s.SetInterface(i);
+        s.AddObserver(&observer);
+        s.LoadScenario(ScenarioOf("C:Corvane\n  STATUS Landed Earth\nEND\n"));
+        s.SetAirspeed("C", 150);
+        bool lamp_shown = false;
+        for (int f = 0; f < 30; f++) {
+            s.RunFrame();
+            for (const vbench::Exhaust &x : s.vessel("C").exhausts)
+                lamp_shown = lamp_shown || (x.thruster < 4 && s.vessel("C").shows(x));
+        }
+        const vbench::VesselState &c = s.vessel("C");
+        EXPECT_TRUE(lamp_shown);
+        for (const vbench::ParticleStream &p : c.streams) EXPECT_TRUE(c.runs(p));
+        EXPECT_EQ(observer.told, std::vector<std::string>{});
+        EXPECT_EQ(WithoutMeshFindings(s.warnings()), std::vector<std::string>{});
     }
 }
 

@@ -153,7 +153,9 @@ TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
         EXPECT_NE(journal.find(std::string("\"fn\":\"") + fn + "\""), std::string::npos) << fn;
     for (const char *fn : {"ovcSetClassCaps", "ovcLoadStateEx", "ovcTimestep", "ovcConsumeBufferedKey", "ovcSaveState"})
         EXPECT_EQ(journal.find(std::string("\"fn\":\"") + fn + "\""), std::string::npos) << fn;
-    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPreStep","args":[0.02,0.02,51982.500000231485]})"),
+    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPreStep","args":[0,0.02,51982.5]})"),
+              std::string::npos);
+    EXPECT_NE(journal.find(R"({"frame":1,"vessel":"Corvane-1","dir":"callback","fn":"clbkPostStep","args":[0.02,0.02,51982.500000231485]})"),
               std::string::npos);
 }
 
@@ -182,6 +184,7 @@ TEST(TimelineTest, TellsEachChangeWhenItHappens) {
     const char *const PROBE = "BEGIN_SHIPS\nP-1:Probe\n  STATUS Orbiting Earth\n  PRPLEVEL 0:0.02\nEND\nEND_SHIPS\n";
     const char *const PAIR = "BEGIN_SHIPS\nCorvane-1:Corvane\n  STATUS Orbiting Earth\nEND\n"
                              "Tessil-1:Tessil\n  STATUS Orbiting Earth\nEND\nEND_SHIPS\n";
+    const char *const LANDED = "BEGIN_SHIPS\nP-1:Probe\n  STATUS Landed Earth\n  PRPLEVEL 0:1\nEND\nEND_SHIPS\n";
     struct Case {
         const char *scenario;
         const char *events;
@@ -208,6 +211,13 @@ TEST(TimelineTest, TellsEachChangeWhenItHappens) {
          {R"j({"time":0.1,"frame":6,"vessel":"Tessil-1","kind":"flames","text":"main flames on (8)","label":"main","lit":8,"of":8})j",
           R"j({"time":2.0200000000000014,"frame":101,"vessel":"Tessil-1","kind":"flames","text":"main flames off","label":"main","lit":0,"of":8})j",
           R"j({"time":2.4800000000000018,"frame":124,"vessel":"Tessil-1","kind":"lamps","text":"lamps white missed a flash (due every 61 frames)","missed":["white"],"every":61})j"}},
+        // a landed vessel that would take off, told once, before what its look finds
+        {LANDED, "0.1 P-1 thrust main 0.5\n1.0 P-1 thrust main 1\n", nullptr,
+         {"    0.100  P-1  thrust main set to 0.5",
+          "    0.120  P-1  would take off: landed, and thruster:1 (main) gives 1000 N at level 0.5; kept on the ground",
+          "    0.120  P-1  tank 1 draining from 100 kg"}},
+        {LANDED, "0.1 P-1 thrust main 0.5\n", "--json",
+         {R"j({"time":0.12000000000000001,"frame":6,"vessel":"P-1","kind":"takeoff","text":"would take off: landed, and thruster:1 (main) gives 1000 N at level 0.5; kept on the ground","thruster":1,"groups":"main","max0":1000,"level":0.5})j"}},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -225,6 +235,28 @@ TEST(TimelineTest, TellsEachChangeWhenItHappens) {
             EXPECT_TRUE(at != out.end()) << "missing, or out of order: " << line << "\n" << o.out;
             if (at == out.end()) break;
         }
+    }
+}
+
+// A landed vessel that would take off is told once as a warning, with --quiet too, and stays
+// landed in the saved scenario.
+TEST(TimelineTest, WarnsOnceOfALandedVesselThatWouldTakeOff) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Write("t.scn", "BEGIN_SHIPS\nP-1:Probe\n  STATUS Landed Earth\n  PRPLEVEL 0:1\n  LEVEL 1\nEND\nEND_SHIPS\n");
+    for (const char *interface : {"legacy", "current"}) {
+        Outcome o = RunVesselbench(
+            {"run", "t.scn", "--frames", "50", "--interface", interface, "--quiet", "--save", "s.scn", "--root", "."},
+            dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        const bool legacy = interface[0] == 'l';
+        EXPECT_EQ(WithoutMeshFindings(o.err),
+                  std::string("vesselbench: warning: vessel P-1: landed (STATUS Landed Earth), it would take off at ") +
+                      (legacy ? "0.040 s (frame 2)" : "0.020 s (frame 1)") +
+                      " in the simulator: thruster:1 gives 1000 N at level 1; the bench keeps it on the ground\n")
+            << interface;
+        EXPECT_EQ(o.out.find("would take off"), std::string::npos) << o.out;
+        EXPECT_NE(dir.Read("s.scn").find("P-1:Probe\n  STATUS Landed Earth\n"), std::string::npos) << dir.Read("s.scn");
     }
 }
 

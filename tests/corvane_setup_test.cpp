@@ -53,12 +53,12 @@ const std::vector<std::string> SET_UP = {
     ExhaustTexture(GREEN),
     ExhaustTexture(WHITE),
     ExhaustTexture(BLUE),
-    // lamp dummies th_strobe[0..3], contrail dummy
-    Thruster("[0,0,0]", "[0,0,1]",  "1",    3, 1),
-    Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 2),
-    Thruster("[0,0,0]", "[0,0,1]",  "1",    3, 3),
-    Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 4),
-    Thruster("[0,0,0]", "[0,0,1]",  "0.01", 3, 5),
+    // lamp dummies th_strobe[0..3], contrail dummy, of 0 N: a lit lamp lifts no landed ship
+    Thruster("[0,0,0]", "[0,0,1]",  "0",    3, 1),
+    Thruster("[0,0,0]", "[0,0,-1]", "0",    3, 2),
+    Thruster("[0,0,0]", "[0,0,1]",  "0",    3, 3),
+    Thruster("[0,0,0]", "[0,0,-1]", "0",    3, 4),
+    Thruster("[0,0,0]", "[0,0,1]",  "0",    3, 5),
     Exhaust(1, "1.5", "1.5", "[48.221127,16.9216,-93.090912]",     "[0,0,-1]", WHITE, 0),
     Exhaust(1, "1.5", "1.5", "[-48.221127,16.9216,-93.090912]",    "[0,0,-1]", WHITE, 1),
     Exhaust(1, "1.5", "1.5", "[0,10.06636,56.427433]",             "[0,0,-1]", WHITE, 2),

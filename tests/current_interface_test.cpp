@@ -395,13 +395,14 @@ TEST_F(DefaultHandling, AVessel2ThatOverridesNothingGetsTheDefaults) {
 // The absolute date
 // ==============================================================
 
-TEST(CurrentDate, PreStepGetsTheScenariosDateAdvancedByEachStep) {
+TEST(CurrentDate, StepsGetTheScenariosDateAdvancedByEachStep) {
     struct Case {
         const char *environment;
-        const char *first_step;  // clbkPreStep's arguments on frame 1, at 0.02 s steps
+        const char *first_step;  // clbkPreStep's and clbkPostStep's arguments on frame 1, at 0.02 s steps
     } cases[] = {
-        {"BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 60000.25\nEND_ENVIRONMENT\n", "[0.02,0.02,60000.250000231485]"},
-        {"", "[0.02,0.02,51982.500000231485]"},  // no date: the simulator's default
+        {"BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 60000.25\nEND_ENVIRONMENT\n",
+         "[0,0.02,60000.25] [0.02,0.02,60000.250000231485]"},
+        {"", "[0,0.02,51982.5] [0.02,0.02,51982.500000231485]"},  // no date: the simulator's default
     };
     for (const Case &c : cases) {
         vbench::MemoryJournal journal;
@@ -411,10 +412,12 @@ TEST(CurrentDate, PreStepGetsTheScenariosDateAdvancedByEachStep) {
         sim.LoadScenario(vbench::ParseScenario(
             "d.scn", std::string(c.environment) + "BEGIN_SHIPS\nT:Tessil\nEND\nEND_SHIPS\n"));
         sim.Run(1);
-        std::string args;
-        for (const vbench::CallRecord &r : journal.records)
-            if (r.fn == "clbkPreStep") args = r.args;
-        EXPECT_EQ(args, c.first_step) << c.environment;
+        std::string pre, post;
+        for (const vbench::CallRecord &r : journal.records) {
+            if (r.fn == "clbkPreStep") pre = r.args;
+            if (r.fn == "clbkPostStep") post = r.args;
+        }
+        EXPECT_EQ(pre + " " + post, c.first_step) << c.environment;
     }
 }
 
@@ -427,6 +430,92 @@ TEST(CurrentDate, ADateThatIsNoNumberIsNamed) {
         ADD_FAILURE() << "no error";
     } catch (const vbench::BenchError &e) {
         EXPECT_EQ(std::string(e.what()), "d.scn:2: Date MJD takes a number of days, not \"soon\"");
+    }
+}
+
+// ==============================================================
+// The frame
+// ==============================================================
+
+// The step callbacks of a frame, in order: "clbkPreStep Corvane-1 [0,0.02,51982.5]".
+Texts StepsIn(const std::vector<vbench::CallRecord> &records, int frame) {
+    Texts out;
+    for (const vbench::CallRecord &r : records)
+        if (r.callback && r.frame == frame && (r.fn.find("Step") != std::string::npos || r.fn == "ovcTimestep"))
+            out.push_back(r.fn + " " + r.vessel + " " + r.args);
+    return out;
+}
+
+// The current releases call every vessel's clbkPreStep with the time and date at the frame's
+// start, then advance every vessel's state, then call every vessel's clbkPostStep with the
+// time and date at its end; the older ones give each vessel ovcTimestep with the end. A
+// simulator that delivers every event both ways gives ovcTimestep right before clbkPreStep
+// (legacy first) or right after clbkPostStep (current first).
+TEST(Frame, StepsComeInTheSimulatorsOrderWithTheirTimes) {
+    const std::string C = "Corvane-1 ", T = "Tessil-1 ";
+    const std::string legacy = "[0.02,0.02]", start = "[0,0.02,51982.5]", end = "[0.02,0.02,51982.500000231485]";
+    struct Case {
+        Interface i;
+        Texts frame1;
+    } cases[] = {
+        {Interface::Legacy, {"ovcTimestep " + C + legacy, "ovcTimestep " + T + legacy}},
+        {Interface::Current,
+         {"clbkPreStep " + C + start, "clbkPreStep " + T + start, "clbkPostStep " + C + end, "clbkPostStep " + T + end}},
+        {Interface::LegacyThenCurrent,
+         {"ovcTimestep " + C + legacy, "clbkPreStep " + C + start, "ovcTimestep " + T + legacy,
+          "clbkPreStep " + T + start, "clbkPostStep " + C + end, "clbkPostStep " + T + end}},
+        {Interface::CurrentThenLegacy,
+         {"clbkPreStep " + C + start, "clbkPreStep " + T + start, "clbkPostStep " + C + end,
+          "ovcTimestep " + C + legacy, "clbkPostStep " + T + end, "ovcTimestep " + T + legacy}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(StepsIn(RunPair(c.i), 1), c.frame1) << static_cast<int>(c.i);
+    }
+}
+
+// The state is advanced between the two step callbacks: what a module sets in clbkPreStep
+// is burnt from over the frame, while under the legacy interface the propellant is burnt
+// before ovcTimestep, which sets the tank last.
+TEST(Frame, TheStateIsAdvancedAfterThePreStep) {
+    struct Case {
+        Interface i;
+        double mass;  // after the first frame: the probe sets 50 kg and fires its 1000 N engine
+    } cases[] = {{Interface::Legacy, 50}, {Interface::Current, 50 - 1000.0 / 1000.0 * 0.02}};
+    for (const Case &c : cases) {
+        vbench::Simulation sim(VB_FIXTURE_ROOT);
+        sim.SetInterface(c.i);
+        sim.LoadScenario(ScenarioOf("P:Probe\n  STATUS Orbiting Earth\n  LEVEL 1\n  MASS 50\nEND\n"));
+        sim.Run(1);
+        EXPECT_DOUBLE_EQ(sim.vessel("P").tanks.at(0).mass, c.mass) << static_cast<int>(c.i);
+    }
+}
+
+// A key press due at 0.5 s comes before the frame from 0.50 s to 0.52 s, the 26th at 0.02 s
+// steps, under either interface; three presses of K leave the dock mechanism where it stood
+// before the current releases' frame was modelled.
+TEST(Frame, KeyPressesReachTheHeavyShipOnTheSimulatorsFrame) {
+    for (Interface i : {Interface::Legacy, Interface::Current}) {
+        SCOPED_TRACE(static_cast<int>(i));
+        vbench::MemoryJournal journal;
+        vbench::Simulation sim(VB_ROOT);
+        sim.SetInterface(i);
+        sim.AddJournal(&journal);
+        sim.LoadScenario(ScenarioOf("Corvane-1:Corvane\n  STATUS Landed Earth\nEND\n"));
+        sim.SetEvents(vbench::ParseEvents(
+            "k.events", "0.5 Corvane-1 key K\n2.0 Corvane-1 key K\n4.0 Corvane-1 key K\n"));
+        sim.Run(300);
+        std::vector<int> press_frames;
+        for (const vbench::CallRecord &r : journal.records)
+            if (r.callback && r.fn.find("ConsumeBufferedKey") != std::string::npos && r.args.find("true") < 6)
+                press_frames.push_back(r.frame);
+        EXPECT_EQ(press_frames, (std::vector<int>{26, 101, 201}));
+        const Texts frame26 = StepsIn(journal.records, 26);
+        ASSERT_FALSE(frame26.empty());
+        // the frame's times as the sum of 25 steps of 0.02 s gives them
+        EXPECT_EQ(frame26[0], i == Interface::Legacy ? "ovcTimestep Corvane-1 [0.5200000000000001,0.02]"
+                                                     : "clbkPreStep Corvane-1 [0.5000000000000001,0.02,51982.500005787115]");
+        std::string saved = sim.SaveScenarioText();
+        EXPECT_NE(saved.find("  DOCK 3 0.4000\n"), std::string::npos) << saved;
     }
 }
 

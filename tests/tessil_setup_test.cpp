@@ -52,11 +52,11 @@ const std::vector<std::string> SET_UP = {
     ExhaustTexture(GREEN),
     ExhaustTexture(WHITE),
     ExhaustTexture(BLUE),
-    // 19 lamp dummies, contrail dummy
-    Thruster("[0,0,0]", "[0,0,1]",  "1",    3, 1),
-    Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 2),
-    Thruster("[0,0,0]", "[0,0,-1]", "1",    3, 3),
-    Thruster("[0,0,0]", "[0,0,1]",  "0.01", 3, 4),
+    // 19 lamp dummies, contrail dummy, of 0 N: a lit lamp lifts no landed scout
+    Thruster("[0,0,0]", "[0,0,1]",  "0",    3, 1),
+    Thruster("[0,0,0]", "[0,0,-1]", "0",    3, 2),
+    Thruster("[0,0,0]", "[0,0,-1]", "0",    3, 3),
+    Thruster("[0,0,0]", "[0,0,1]",  "0",    3, 4),
     // 20 lamps
     Exhaust(1, "0.5", "0.5", "[-6.674876,0.435464,-8.61049]",   "[0,0,-1]", RED,   0),
     Exhaust(2, "0.5", "0.5", "[6.454257,0.435482,-8.61049]",    "[0,0,-1]", GREEN, 1),

@@ -121,14 +121,22 @@ void Simulation::RefuseAttitudeModeChanges(bool refuse) { impl_->refuse_attitude
 // Delivering events
 // ==============================================================
 
+// The times of a frame, as its step callbacks get them: the simulation time and the absolute
+// date at the frame's start and at its end, and the step between them.
+struct FrameTimes {
+    double start = 0, end = 0, step = 0;
+    double mjd_start = 0, mjd_end = 0;
+};
+
 // What a vessel's module is told of; Deliver decides what is called.
 struct VesselEvent {
-    enum Kind { INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, STEP, KEY, SAVE_STATE, EXIT };
+    enum Kind { INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, PRE_STEP, POST_STEP, KEY, SAVE_STATE, EXIT };
     const Kind kind;
     void *file = nullptr;  // SET_CLASS_CAPS: the class configuration; LOAD_STATE, SAVE_STATE: the block
-    double simt = 0, simdt = 0, mjd = 0;  // STEP
-    // STEP: the quiet case, which the frame decides once for all its vessels: no journal, the
-    // legacy interface only, and (for the whole frame) the frame's simulation the active one
+    // PRE_STEP: before the frame's state is advanced; POST_STEP: after it
+    FrameTimes times;
+    // POST_STEP: the quiet case, which the frame decides once for all its vessels: no journal,
+    // the legacy interface only, and (for the whole frame) the frame's simulation the active one
     bool quiet = false;
     // KEY: the key, whether it went down, the keyboard as the module sees it during the
     // event, and the callbacks' arguments as the journal gives them
@@ -142,9 +150,14 @@ struct VesselEvent {
     static VesselEvent SetClassCaps(void *cfg) { return VesselEvent(SET_CLASS_CAPS, cfg); }
     static VesselEvent LoadState(void *scn) { return VesselEvent(LOAD_STATE, scn); }
     static VesselEvent PostCreation() { return VesselEvent(POST_CREATION); }
-    static VesselEvent Step(double simt, double simdt, double mjd, bool quiet) {
-        VesselEvent e(STEP);
-        e.simt = simt, e.simdt = simdt, e.mjd = mjd, e.quiet = quiet;
+    static VesselEvent PreStep(const FrameTimes &t) {
+        VesselEvent e(PRE_STEP);
+        e.times = t;
+        return e;
+    }
+    static VesselEvent PostStep(const FrameTimes &t, bool quiet) {
+        VesselEvent e(POST_STEP);
+        e.times = t, e.quiet = quiet;
         return e;
     }
     static VesselEvent Key(DWORD key, bool down, char *kstate, const std::string &args) {
@@ -239,7 +252,7 @@ inline __attribute__((always_inline)) VesselAnswer Simulation::Deliver(Vessel &v
         im.SetCurrent(&v);
         im.depth++;
         try {
-            v.module->ovcTimestep(v.object, e.simt, e.simdt);
+            v.module->ovcTimestep(v.object, e.times.end, e.times.step);
         } catch (...) {
             im.depth--;
             im.SetCurrent(prev);
@@ -304,19 +317,23 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
         case VesselEvent::POST_CREATION:
             if (members) run("clbkPostCreation", "[]", [&](std::string *) { CurrentCallbacks().post_creation(v.object); });
             break;
-        case VesselEvent::STEP:
+        case VesselEvent::PRE_STEP:
+        case VesselEvent::POST_STEP: {
             // the arguments' text only for a journal
-            if (legacy) {
-                run("ovcTimestep", [&](JsonOut out) { out.Array(e.simt, e.simdt); },
-                    [&](std::string *) { v.module->ovcTimestep(v.object, e.simt, e.simdt); });
+            const FrameTimes &t = e.times;
+            const bool pre = e.kind == VesselEvent::PRE_STEP;
+            if (legacy && pre == legacy_steps_first()) {
+                run("ovcTimestep", [&](JsonOut out) { out.Array(t.end, t.step); },
+                    [&](std::string *) { v.module->ovcTimestep(v.object, t.end, t.step); });
+            } else if (members && pre) {
+                run("clbkPreStep", [&](JsonOut out) { out.Array(t.start, t.step, t.mjd_start); },
+                    [&](std::string *) { CurrentCallbacks().pre_step(v.object, t.start, t.step, t.mjd_start); });
             } else if (members) {
-                auto args = [&](JsonOut out) { out.Array(e.simt, e.simdt, e.mjd); };
-                run("clbkPreStep", args,
-                    [&](std::string *) { CurrentCallbacks().pre_step(v.object, e.simt, e.simdt, e.mjd); });
-                run("clbkPostStep", args,
-                    [&](std::string *) { CurrentCallbacks().post_step(v.object, e.simt, e.simdt, e.mjd); });
+                run("clbkPostStep", [&](JsonOut out) { out.Array(t.end, t.step, t.mjd_end); },
+                    [&](std::string *) { CurrentCallbacks().post_step(v.object, t.end, t.step, t.mjd_end); });
             }
             break;
+        }
         case VesselEvent::KEY: {
             int r = 0;
             if (legacy)
@@ -431,6 +448,11 @@ void Simulation::CreateVessel(const std::string &name, const std::string &class_
 bool Simulation::legacy_first() const {
     return interface_ == Interface::Legacy || interface_ == Interface::LegacyThenCurrent;
 }
+
+// ovcTimestep gets the time at the frame's end and comes after the state is advanced. A
+// simulator that delivers every event both ways, the legacy export first, delivers it before
+// clbkPreStep instead, so that the frame's step reaches the legacy export first there too.
+bool Simulation::legacy_steps_first() const { return interface_ == Interface::LegacyThenCurrent; }
 
 // Whether events go through the legacy exports (legacy true) or the VESSEL2 members.
 bool Simulation::uses(bool legacy) const {
@@ -594,11 +616,41 @@ void Simulation::apply_due_events() {
     }
 }
 
+// What the next vessels' first calls read is asked of memory while this one is visited: the
+// first line of the vessel after next, and of the next one, whose first line was asked for
+// before, its module's VESSEL object (where the module's export begins), its tanks and the
+// first line of its thrusters. (A module sets its tanks and its first thrusters nearly every
+// frame; the rest it touches are too spread to be worth asking for.)
+template <class Visit>
+inline __attribute__((always_inline)) void Simulation::for_each_vessel(Visit &&visit) {
+    const size_t n = vessels_.size();
+    for (size_t i = 0; i < n; i++) {
+        if (i + 2 < n) __builtin_prefetch(vessels_[i + 2].get());
+        if (i + 1 < n) {
+            const Vessel &next = *vessels_[i + 1];
+            __builtin_prefetch(next.object);
+            __builtin_prefetch(next.parts.tanks);
+            __builtin_prefetch(next.parts.thrusters);
+        }
+        visit(i, *vessels_[i]);
+    }
+}
+
+// A frame in the simulator's order, in three phases:
+//   1. before the state is advanced: every vessel's clbkPreStep, in list order, with the time
+//      and date at the frame's start;
+//   2. the state of every vessel advanced over the step (advance);
+//   3. every vessel's clbkPostStep, or its ovcTimestep, with the time and date at the frame's
+//      end; the observers hear of each vessel right after it.
+// Events due at the frame's start (a key press) come before phase 1. With the legacy interface
+// only, phase 1 delivers nothing, and what phases 2 and 3 do for one vessel reads and writes
+// that vessel alone: they run vessel by vessel in one pass, which gives the same and reads each
+// vessel's state once a frame, while it is in the caches.
 void Simulation::RunFrame() {
     frame_++;
     impl_->frame = frame_;
     apply_due_events();
-    double dt = dt_;
+    const double dt = dt_;
     // The time, written to the journal and the timeline, stays a number: the frame is not run.
     if (!std::isfinite(simt_ + dt)) {
         impl_->frame = --frame_;
@@ -609,12 +661,14 @@ void Simulation::RunFrame() {
         throw BenchError(dt_event_file_, dt_event_line_, what);
     }
     last_frame_start_ = simt_;
+    FrameTimes t;
+    t.start = simt_, t.mjd_start = mjd_;
     simt_ += dt;
     mjd_ += dt / 86400.0;
+    t.end = simt_, t.mjd_end = mjd_, t.step = dt;
     impl_->step = dt;
     // a test may hand the callbacks other time values than the frame's
-    const double simt = timestep_override_ ? override_simt_ : simt_;
-    const double simdt = timestep_override_ ? override_simdt_ : dt;
+    if (timestep_override_) t.start = t.end = override_simt_, t.step = override_simdt_;
     // the simulation is the active one for the whole frame, so that each callback need
     // not make it so
     struct Active {
@@ -622,37 +676,70 @@ void Simulation::RunFrame() {
         explicit Active(Simulation *sim) { SetActiveSimulation(sim); }
         ~Active() { SetActiveSimulation(prev); }
     } active(this);
-    // The same step for every vessel; with no journal and the legacy interface only, as
-    // usual, its quiet case (see Deliver).
-    const bool quiet = !impl_->journaling && interface_ == Interface::Legacy;
-    const VesselEvent step = VesselEvent::Step(simt, simdt, mjd_, quiet);
-    const size_t n = vessels_.size();
-    for (size_t i = 0; i < n; i++) {
-        Vessel &v = *vessels_[i];
-        // What the next vessels' first calls read is asked of memory while this one runs:
-        // the first line of the vessel after next, and of the next one, whose first line
-        // was asked for before, its module's VESSEL object (where the module's export
-        // begins), its tanks and the first line of its thrusters. (A module sets its tanks
-        // and its first thrusters nearly every frame; the rest it touches are too spread
-        // to be worth asking for.)
-        if (i + 2 < n) __builtin_prefetch(vessels_[i + 2].get());
-        if (i + 1 < n) {
-            const Vessel &next = *vessels_[i + 1];
-            __builtin_prefetch(next.object);
-            __builtin_prefetch(next.parts.tanks);
-            __builtin_prefetch(next.parts.thrusters);
-        }
-        // Each vessel's propellant is burnt before its own callbacks rather than in a pass
-        // of its own over the fleet: the same for every module, which sees only its vessel,
-        // and the vessel's state is read once a frame.
-        if (!v.state.burning.empty()) burn_propellant(v.state, dt);
-        if (v.object) Deliver(v, step);
+    // With no journal and the legacy interface only, as usual, the quiet case (see Deliver).
+    const bool legacy_only = interface_ == Interface::Legacy;
+    const VesselEvent post_step = VesselEvent::PostStep(t, !impl_->journaling && legacy_only);
+    auto after_advance = [&](size_t i, Vessel &v) {
+        if (v.object) Deliver(v, post_step);
         for (SimObserver *o : observers_) o->VesselStepped(*this, i, v.state);
+    };
+    if (legacy_only) {
+        for_each_vessel([&](size_t i, Vessel &v) {
+            advance(i, v, dt);
+            after_advance(i, v);
+        });
+    } else {
+        const VesselEvent pre_step = VesselEvent::PreStep(t);
+        for_each_vessel([&](size_t, Vessel &v) {
+            if (v.object) Deliver(v, pre_step);
+        });
+        for_each_vessel([&](size_t i, Vessel &v) { advance(i, v, dt); });
+        for_each_vessel(after_advance);
     }
 #ifndef NDEBUG
     for (auto &owned : vessels_) CheckDerivedForms(*impl_, *owned);
 #endif
     for (SimObserver *o : observers_) o->FrameDone(*this);
+}
+
+// What the simulator does to a vessel's state over a step: whether a landed vessel would
+// leave the ground, with its tanks as they are at the step's start; the propellant its burning
+// thrusters take. The bench models no force but the thrusters', so a vessel without a burning
+// thruster has nothing to advance.
+inline __attribute__((always_inline)) void Simulation::advance(size_t i, Vessel &v, double dt) {
+    if (v.state.burning.empty()) return;
+    if (!v.take_off_settled) check_take_off(i, v);
+    burn_propellant(v.state, dt);
+}
+
+// A landed vessel leaves the ground in the simulator in the first frame any force acts on it,
+// however small. The bench tells it, once, in the warnings and to the observers, and moves
+// nothing.
+__attribute__((noinline)) void Simulation::check_take_off(size_t i, Vessel &v) {
+    const VesselState &s = v.state;
+    const int pushing = pushing_thruster(s);
+    if (pushing == NO_INDEX) return;
+    v.take_off_settled = true;
+    if (!s.landed()) return;
+    const Thruster &t = s.thrusters[pushing];
+    const double time = sim_time();
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f s (frame %d)", time, frame_);
+    AddWarning("vessel " + s.name + ": landed (STATUS " + s.status + "), it would take off at " + when +
+               " in the simulator: thruster:" + std::to_string(pushing + 1) + " gives " + json::Number(t.max0) +
+               " N at level " + json::Number(t.level) + "; the bench keeps it on the ground");
+    for (SimObserver *o : observers_) o->WouldTakeOff(*this, i, s, pushing);
+}
+
+// The first burning thruster that gives a force: its level above 0 (it burns), its tank not
+// empty and its maximum thrust above 0; NO_INDEX if none does. A thruster of 0 N still shows
+// its flames, and one fed by no tank gives nothing.
+int Simulation::pushing_thruster(const VesselState &s) {
+    for (int i : s.burning) {
+        const int tank = s.feeds[i].tank;
+        if (s.thrusters[i].max0 > 0 && tank != NO_INDEX && s.tanks[tank].mass > 0) return i;
+    }
+    return NO_INDEX;
 }
 
 void Simulation::Run(int frames) {

@@ -44,6 +44,9 @@ struct alignas(64) Vessel {
     VESSEL *object = nullptr;  // what ovcInit returned
     ModuleLibrary *module = nullptr;
     int version = 0;           // its Version(): 1 or more for a VESSEL2
+    // Whether the frame has no more to look for whether the vessel would leave the ground: it
+    // has been told, or a force acted on it in flight (a vessel's status stays as loaded).
+    bool take_off_settled = false;
     // Where state.thrusters and state.tanks lie, how many there are and the low half of their
     // handles: derived here only, from the lists and the handle, so that
     //   parts.thrusters == state.thrusters.data(), parts.nthrusters == state.thrusters.size(),

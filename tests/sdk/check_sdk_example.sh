@@ -72,7 +72,7 @@ exports=$(nm -D --defined-only "$tmp/pipit/Modules/Pipit.so" | sed 's/.* //' | L
 echo "find_package: examples/ builds Modules/Pipit.so, exporting $exports"
 
 # The example's own test runs the hop on the installed bench with the build folder as root;
-# a warning fails it.
+# a warning fails it, but the one that the landed Pipit lifting off gives.
 (cd "$tmp/pipit" && ctest --output-on-failure) >"$tmp/log" 2>&1 || fail "the example's ctest: $(cat "$tmp/log")"
 journal=$tmp/pipit/hop.journal
 saved=$tmp/pipit/hop-saved.scn
@@ -83,7 +83,7 @@ check "$journal" '"fn":"SetLiftCoeffFunc","args":["function"]}'
 check "$journal" '"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
 check "$journal" '{"frame":100,"vessel":"Pipit-1","dir":"call","fn":"SetThrusterLevel","args":["thruster:3",0.92]}'
 check "$saved" '  HOVERHOLD 1'
-echo "the hop runs on the installed bench without a warning, and its journal and saved scenario say so"
+echo "the hop runs on the installed bench without a warning but its take-off, and its journal and saved scenario say so"
 
 # pkg-config: the same sources by hand, into a root folder of their own.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
@@ -98,11 +98,14 @@ cp -r "$tmp/pipit/Config" "$tmp/pipit/Meshes" "$tmp/pipit/Scenarios" "$root/"
   fail "building examples/ with pkg-config's flags"
 bench=$(pkg-config --variable=vesselbench vesselbench)
 [ "$(cd "$(dirname "$bench")" && pwd)" = "$prefix/bin" ] || fail "pkg-config names $bench as the bench"
+take_off="vesselbench: warning: vessel Pipit-1: landed (STATUS Landed Earth), it would take off at 0.220 s \
+(frame 11) in the simulator: thruster:2 gives 16000 N at level 0.92; the bench keeps it on the ground"
 run_hop() {
   "$bench" run Pipit/Hop --interface current --events "$source_dir/examples/hop.events" --frames 100 --quiet \
     --journal "$tmp/journal" --save "$tmp/saved.scn" "$@" >/dev/null 2>"$tmp/err" ||
     fail "the hop ($*): $(cat "$tmp/err")"
-  [ ! -s "$tmp/err" ] || fail "the hop ($*): $(cat "$tmp/err")"
+  # the one warning: the hover engines would lift the landed Pipit off the pad
+  [ "$(cat "$tmp/err")" = "$take_off" ] || fail "the hop ($*): $(cat "$tmp/err")"
   cmp -s "$tmp/journal" "$journal" || fail "the hop ($*) writes another journal than the CMake build's"
   cmp -s "$tmp/saved.scn" "$saved" || fail "the hop ($*) saves another scenario than the CMake build's"
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text_table.h"
+#include "vessel_parts.h"
 #include "vessel_tracker.h"
 
 namespace vbcli {
@@ -185,6 +186,21 @@ void Timeline::VesselStepped(const Simulation &sim, size_t index, const VesselSt
     say.At(index, s);
     tracked_[index].LookAt(s, true, sim.draws_current_animations(), *shared_names_, say);
     stepped_frame_ = sim.frame();
+}
+
+// Told among the vessel's records of the frame, ahead of what its look finds.
+void Timeline::WouldTakeOff(const Simulation &sim, size_t index, const VesselState &s, int thruster) {
+    if (!begun_) Begin(sim);
+    const vbench::Thruster &t = s.thrusters[thruster];
+    const std::string groups = LabelParts(s).thruster[thruster];
+    const std::string who = Ref("thruster", thruster) + " (" + (groups.empty() ? "no group" : groups) + ")";
+    Teller say{sim.sim_time(), sim.frame(), told_, !readers_.empty()};
+    say.At(index, s);
+    say("takeoff",
+        "would take off: landed, and " + who + " gives " + Num(t.max0) + " N at level " + Num(t.level) +
+            "; kept on the ground",
+        {{"thruster", V::Integer(thruster + 1)}, {"groups", V::String(groups)}, {"max0", V::Number(t.max0)},
+         {"level", V::Number(t.level)}});
 }
 
 void Timeline::Check(const Simulation &sim, bool frame_end) {

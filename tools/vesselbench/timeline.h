@@ -3,7 +3,8 @@
 // of each frame with what it was before (vessel_tracker.h), so the records tell changes,
 // not frames: keys taken or passed on, saves and loads, animations starting, turning back
 // and stopping, lamps lit by colour, engine flames and particle streams on and off, tanks
-// emptied, refilled or draining, thruster ratings, docking, attitude mode. Its readers
+// emptied, refilled or draining, thruster ratings, docking, attitude mode, a landed vessel
+// that would take off. Its readers
 // (run_record.h) print them as text for people or as JSON Lines for programs, or draw them.
 #ifndef VESSELBENCH_TOOL_TIMELINE_H
 #define VESSELBENCH_TOOL_TIMELINE_H
@@ -42,6 +43,8 @@ public:
                   int result) override;
     void EventApplied(const vbench::Simulation &sim, const vbench::Event &e) override;
     void VesselStepped(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v) override;
+    void WouldTakeOff(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v,
+                      int thruster) override;
     void FrameDone(const vbench::Simulation &sim) override;
 
 private:

@@ -39,6 +39,11 @@ public:
     // A vessel's callbacks of the frame are done (index: its place in the simulation's
     // vessel order); every vessel is told once a frame, in that order, before FrameDone.
     virtual void VesselStepped(const Simulation &, size_t /*index*/, const VesselState &) {}
+    // A landed vessel would leave the ground in the simulator in this frame: a force acts on it,
+    // that of its thruster `thruster` (an index; the first that gives one). Told once a vessel,
+    // while the frame advances the vessels' state (before its VesselStepped); the bench keeps
+    // the vessel where it is.
+    virtual void WouldTakeOff(const Simulation &, size_t /*index*/, const VesselState &, int /*thruster*/) {}
     virtual void FrameDone(const Simulation &) {}
 };
 
@@ -146,8 +151,9 @@ public:
 
     // For tests: the simulator refuses every attitude mode change (SetAttitudeMode false).
     void RefuseAttitudeModeChanges(bool refuse);
-    // For tests: the time values handed to ovcTimestep in place of the simulation's own;
-    // the step length that oapiGetSimStep gives stays the simulation's.
+    // For tests: the time values handed to the step callbacks (simt at the frame's start and
+    // end alike, simdt) in place of the simulation's own; the step length that oapiGetSimStep
+    // gives stays the simulation's.
     void OverrideTimestepArguments(double simt, double simdt) {
         timestep_override_ = true;
         override_simt_ = simt;
@@ -167,9 +173,15 @@ private:
     // Tells a vessel's module of an event, through the interfaces the simulation uses.
     VB_INTERNAL VesselAnswer Deliver(Vessel &v, const VesselEvent &e);
     VB_INTERNAL VesselAnswer DeliverThroughInterfaces(Vessel &v, const VesselEvent &e);
+    template <class Visit>
+    void for_each_vessel(Visit &&visit);  // in list order, what the next ones read asked for ahead
+    void advance(size_t i, Vessel &v, double dt);  // vessel i's state over the frame's step
+    void check_take_off(size_t i, Vessel &v);
+    static int pushing_thruster(const VesselState &s);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
     bool legacy_first() const;
+    bool legacy_steps_first() const;  // ovcTimestep before the state's advance, not after it
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);
     void check_meshes(const VesselState &s);

@@ -293,6 +293,15 @@ struct VesselState {
 
     // the simulator's own flight state
     std::string status = "Landed Earth";
+    // Whether the simulator holds the vessel on the ground: its status is "Landed BODY", in any
+    // letter case. The bench moves no vessel, so a vessel stays as its scenario has it.
+    bool landed() const {
+        static const char LANDED[] = "landed";
+        if (status.size() < sizeof LANDED - 1) return false;
+        for (size_t i = 0; i + 1 < sizeof LANDED; i++)
+            if ((status[i] | 0x20) != LANDED[i]) return false;
+        return true;
+    }
     FlightLines flight;
     int afc_mode = 0;  // AFCMODE
     std::vector<int> nav_freq;
