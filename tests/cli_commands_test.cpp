@@ -193,7 +193,7 @@ TEST(TimelineTest, TellsEachChangeWhenItHappens) {
         {PROBE, "0.1 P-1 thrust main 1\n0.5 P-1 thrust main 0\n", "--json",
          {R"j({"time":0.12000000000000001,"frame":6,"vessel":"P-1","kind":"tanks","text":"tank 1 draining from 2 kg","change":"draining","tanks":[1],"mass":[2]})j",
           R"j({"time":0.5200000000000001,"frame":26,"vessel":"P-1","kind":"tanks","text":"tank 1 steady at 1.5999999999999996 kg","change":"steady","tanks":[1],"mass":[1.5999999999999996]})j"}},
-        {PAIR, "0.1 Tessil-1 thrust main 1\n0.2 Tessil-1 airspeed 150\n2.0 Tessil-1 dock 0 Corvane-1 0\n3.0 Tessil-1 undock 0\n",
+        {PAIR, "0.0 Tessil-1 airspeed 0\n0.1 Tessil-1 thrust main 1\n0.2 Tessil-1 airspeed 150\n2.0 Tessil-1 dock 0 Corvane-1 0\n3.0 Tessil-1 undock 0\n",
          nullptr,
          {"    0.100  Tessil-1   main flames on (8)", "    0.100  Tessil-1   main exhaust streams start (16 streams)",
           "    0.220  Tessil-1   contrails start (4 streams)", "    2.000  Tessil-1   docked: port 0 to Corvane-1 port 0",

@@ -153,6 +153,7 @@ private:
     VB_INTERNAL VesselAnswer Deliver(Vessel &v, const VesselEvent &e);
     VB_INTERNAL VesselAnswer DeliverThroughInterfaces(Vessel &v, const VesselEvent &e);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
+    VB_INTERNAL void advance_state(Vessel &v);  // the vessel's state advance of a frame
     void connect_docked();
     bool legacy_first() const;
     bool uses(bool legacy) const;
