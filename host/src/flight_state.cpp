@@ -86,9 +86,6 @@ void StartFlight(VesselState &s) {
     Derive(s);
 }
 
-double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z); }
-double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z); }
-
 VECTOR3 AirflowAt(double speed, double aoa, double slip) {
     const VECTOR3 d = _V(-std::tan(slip), -std::tan(aoa), 1.0);
     const double k = speed / Length(d);

@@ -24,9 +24,6 @@ void SetLanded(VesselState &s, bool landed);
 const double DEFAULT_ORBIT_ALTITUDE = 300e3;  // [m]
 void StartFlight(VesselState &s);
 
-// The angles of the air: angle of attack atan2(-vy, vz), sideslip atan2(-vx, vz) [rad].
-double AngleOfAttack(const VECTOR3 &airflow);
-double Sideslip(const VECTOR3 &airflow);
 // An airflow of that speed [m/s] at those angles [rad], each between -90 and 90 degrees.
 VECTOR3 AirflowAt(double speed, double aoa, double slip);
 

@@ -4,6 +4,7 @@
 #ifndef VESSELBENCH_STATE_H
 #define VESSELBENCH_STATE_H
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -199,6 +200,11 @@ struct FlightState {
     bool landed = true;
 };
 
+// The angles at which the air meets a vessel [rad]: of attack, atan2(-vy, vz), and of
+// sideslip, atan2(-vx, vz), from its airflow v.
+inline double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z); }
+inline double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z); }
+
 // An airfoil as a module defined it (CreateAirfoil, CreateAirfoil2, CreateAirfoil3).
 struct Airfoil {
     int number = 0;  // counts the vessel's airfoils from 0, deleted ones too
@@ -304,6 +310,7 @@ struct VesselState {
     // of its components) has been added: a view's sign that the lists have grown.
     unsigned parts_changes = 0;
     unsigned dock_changes = 0;  // how often Join or Free has changed a port
+    unsigned flight_changes = 0;  // how often the flight state has been set
     FrameList<AnimSequence> anims;    // legacy sequences (RegisterAnimSequence)
     FrameList<Thruster> thrusters;
     FrameList<Tank> tanks;
@@ -343,7 +350,6 @@ struct VesselState {
     std::vector<Airfoil> airfoils;
     std::vector<ControlSurface> control_surfaces;
     ControlLevels controls;
-    unsigned flight_changes = 0;  // how often the flight state has been set
     // What the last frame's coefficient functions returned: the lift function's coefficient,
     // or with airfoils the first vertical airfoil's; NaN before any was called.
     double lift_coefficient = std::numeric_limits<double>::quiet_NaN();
