@@ -75,9 +75,11 @@ void StartFlight(VesselState &s) {
             r = RightHanded(s.flight.rpos.values);
             v = s.flight.rvel.present() ? RightHanded(s.flight.rvel.values) : _V(0, 0, 0);
         } else {
+            // over the equator where it meets the ecliptic, along the turning ground
             const double radius = b.radius + DEFAULT_ORBIT_ALTITUDE;
+            const double speed = b.gm > 0 ? std::sqrt(b.gm / radius) : 0;
             r = _V(radius, 0, 0);
-            v = _V(0, b.gm > 0 ? std::sqrt(b.gm / radius) : 0, 0);
+            v = _V(0, speed * std::cos(b.obliquity), -speed * std::sin(b.obliquity));
         }
         const VECTOR3 surface = SurfaceVelocity(b, r);
         f.altitude = Length(r) - b.radius;

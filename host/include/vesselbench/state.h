@@ -201,9 +201,9 @@ struct FlightState {
 };
 
 // The angles at which the air meets a vessel [rad]: of attack, atan2(-vy, vz), and of
-// sideslip, atan2(-vx, vz), from its airflow v.
-inline double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z); }
-inline double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z); }
+// sideslip, atan2(-vx, vz), from its airflow v; 0, not -0, for air straight at the nose.
+inline double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z) + 0.0; }
+inline double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z) + 0.0; }
 
 // An airfoil as a module defined it (CreateAirfoil, CreateAirfoil2, CreateAirfoil3).
 struct Airfoil {
