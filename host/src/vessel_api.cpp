@@ -531,6 +531,24 @@ void *AddSurface(Simulation::Impl *im, vbench::Vessel *v, const char *fn, Contro
     return h;
 }
 
+// Deletes the part at place i of the vessel's airfoils or control surfaces, whose handles
+// are `handles`; a handle of it the module keeps names nothing from then on.
+template <class Part>
+void DeletePart(Simulation::Impl *im, vbench::Vessel *v, std::vector<void *> &handles, std::vector<Part> &parts,
+                int i) {
+    im->handles.Drop(handles[i]);
+    handles.erase(handles.begin() + i);
+    parts.erase(parts.begin() + i);
+    v->state.parts_changes++;
+}
+template <class Part>
+void ClearParts(Simulation::Impl *im, vbench::Vessel *v, std::vector<void *> &handles, std::vector<Part> &parts) {
+    for (void *h : handles) im->handles.Drop(h);
+    handles.clear();
+    if (!parts.empty()) v->state.parts_changes++;
+    parts.clear();
+}
+
 bool ControlType(Simulation::Impl *im, int type, const char *fn) {
     if (type >= AIRCTRL_ELEVATOR && type <= AIRCTRL_RUDDERTRIM) return true;
     im->Fault(fn, "control surface type " + std::to_string(type) + " is none of the six AIRCTRL_TYPE values");
@@ -630,20 +648,14 @@ bool VESSEL::DelAirfoil(AIRFOILHANDLE hAirfoil) const {
     int i = OwnAirfoil(im, v, hAirfoil, "DelAirfoil");
     RECORD(im, v, "DelAirfoil", i != NO_INDEX, JHandle{hAirfoil, HandleKind::Airfoil});
     if (i == NO_INDEX) return false;
-    im->handles.Drop(v->airfoil_handles[i]);
-    v->airfoil_handles.erase(v->airfoil_handles.begin() + i);
-    v->state.airfoils.erase(v->state.airfoils.begin() + i);
-    v->state.parts_changes++;
+    DeletePart(im, v, v->airfoil_handles, v->state.airfoils, i);
     return true;
 }
 
 void VESSEL::ClearAirfoilDefinitions() const {
     SELF("ClearAirfoilDefinitions");
     RECORD0(im, v, "ClearAirfoilDefinitions", "");
-    for (void *h : v->airfoil_handles) im->handles.Drop(h);
-    v->airfoil_handles.clear();
-    if (!v->state.airfoils.empty()) v->state.parts_changes++;
-    v->state.airfoils.clear();
+    ClearParts(im, v, v->airfoil_handles, v->state.airfoils);
 }
 
 void VESSEL::CreateControlSurface(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis,
@@ -681,20 +693,14 @@ bool VESSEL::DelControlSurface(CTRLSURFHANDLE hCtrlSurf) const {
     int i = OwnSurface(im, v, hCtrlSurf, "DelControlSurface");
     RECORD(im, v, "DelControlSurface", i != NO_INDEX, JHandle{hCtrlSurf, HandleKind::CtrlSurf});
     if (i == NO_INDEX) return false;
-    im->handles.Drop(v->surface_handles[i]);
-    v->surface_handles.erase(v->surface_handles.begin() + i);
-    v->state.control_surfaces.erase(v->state.control_surfaces.begin() + i);
-    v->state.parts_changes++;
+    DeletePart(im, v, v->surface_handles, v->state.control_surfaces, i);
     return true;
 }
 
 void VESSEL::ClearControlSurfaceDefinitions() const {
     SELF("ClearControlSurfaceDefinitions");
     RECORD0(im, v, "ClearControlSurfaceDefinitions", "");
-    for (void *h : v->surface_handles) im->handles.Drop(h);
-    v->surface_handles.clear();
-    if (!v->state.control_surfaces.empty()) v->state.parts_changes++;
-    v->state.control_surfaces.clear();
+    ClearParts(im, v, v->surface_handles, v->state.control_surfaces);
 }
 
 // A module's target for a type; the level follows it in the state advance, at once when direct.
