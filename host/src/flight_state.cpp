@@ -144,7 +144,9 @@ std::string FlightFormsDisagree(const VesselState &s) {
     const Atmosphere air = FindBody(f.body).AirAt(f.altitude);
     if (air.density != f.air.density || air.pressure != f.air.pressure || air.temperature != f.air.temperature)
         return "the air is not the air of the vessel's body at its altitude";
-    if (s.airspeed != Length(f.airflow)) return "the airspeed is not the length of the airflow";
+    const double length = Length(f.airflow);
+    if (s.airspeed != length && !(std::isnan(s.airspeed) && std::isnan(length)))
+        return "the airspeed is not the length of the airflow";
     if (s.in_air != (!f.landed && f.air.density > 0)) return "whether the vessel flies in air disagrees with its state";
     return std::string();
 }
