@@ -254,7 +254,7 @@ private:
                   nports = 0;
     unsigned parts_counted = 0;  // the vessel's parts_changes when these were counted
     unsigned dock_changes = 0;   // its dock_changes at the last look
-    unsigned flight_changes = 0; // its flight_changes at the last look
+    std::uint16_t flight_changes = 0;  // its flight_changes at the last look
     bool landed = true, in_air = false;  // as last told
     bool begun = false;
     // The animations that show: those of the current releases' interface under it, else

@@ -295,12 +295,9 @@ struct VesselState {
     // a thruster's rating has changed to another value.
     FrameList<int> burning;
     std::uint64_t burning_bits = 0;
-    // The length of flight.airflow, and whether the vessel flies in air (not landed, density
-    // above 0): derived from the flight state by its one writer (flight_state.h), kept here
-    // for the frame's calls and the frame's check of whether the air acts.
+    // The length of flight_state.airflow: derived from the flight state by its one writer
+    // (flight_state.h), kept here for the frame's calls.
     double airspeed = 0;
-    bool in_air = false;
-    bool controls_moving = false;  // a control surface level has yet to reach its target
     // Which of the first 32 ports are docked, derived from the ports by Connect, so that a
     // frame asking for a port's status need not read the ports.
     std::uint32_t docked_ports = 0;
@@ -310,7 +307,14 @@ struct VesselState {
     // of its components) has been added: a view's sign that the lists have grown.
     unsigned parts_changes = 0;
     unsigned dock_changes = 0;  // how often Join or Free has changed a port
-    unsigned flight_changes = 0;  // how often the flight state has been set
+    // In what was room left before the lists: how often the flight state has been set (as 16
+    // bits: a view looks after every event, long before it could come round), whether the
+    // vessel flies in air (not landed, density above 0; derived as the airspeed is), and
+    // whether a control surface level has yet to reach its target. The frame reads the last two
+    // to know whether the vessel's state advance has work.
+    std::uint16_t flight_changes = 0;
+    bool in_air = false;
+    bool controls_moving = false;
     FrameList<AnimSequence> anims;    // legacy sequences (RegisterAnimSequence)
     FrameList<Thruster> thrusters;
     FrameList<Tank> tanks;
