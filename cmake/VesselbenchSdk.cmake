@@ -18,7 +18,7 @@ set(VB_SDK_BIN_DIR bin)
 
 # What a module includes, and what a program that drives the bench includes (Simulation
 # and everything its header names; BenchError, which it throws).
-set(VB_SDK_HEADERS error.h events.h export.h journal.h mesh_checks.h scenario.h simulation.h state.h
+set(VB_SDK_HEADERS atmosphere.h error.h events.h export.h journal.h mesh_checks.h scenario.h simulation.h state.h
     warnings.h)
 list(TRANSFORM VB_SDK_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/host/include/vesselbench/)
 install(FILES ${PROJECT_SOURCE_DIR}/host/include/Orbitersdk.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}

@@ -107,7 +107,7 @@ const BadInput CASES[] = {
     {"EventsMissing", {PAIR}, RunPair("nowhere.events"), "vesselbench: nowhere.events: no such file"},
     {"EventUnknownVessel", {PAIR, {"e.ev", "# first\n1.0 C key K\n"}}, RunPair("e.ev"), "e.ev:2: no vessel named C in the scenario"},
     {"EventUnknownAction", {PAIR, {"e.ev", "1.0 A jump 3\n"}}, RunPair("e.ev"),
-     "e.ev:1: unknown action \"jump\" (key, press, release, toggle, airspeed, dock, undock, thrust, dt)"},
+     "e.ev:1: unknown action \"jump\" (key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt)"},
     {"EventUnknownKey", {PAIR, {"e.ev", "1.0 A key Q9\n"}}, RunPair("e.ev"),
      "e.ev:1: unknown key \"Q9\" (A-Z, 0-9, F1-F12, NUMPAD0-NUMPAD9, ADD, DECIMAL, DIVIDE, ESCAPE, LALT, LCONTROL, LSHIFT, "
      "MULTIPLY, NUMPADENTER, RALT, RCONTROL, RETURN, RSHIFT, SPACE, SUBTRACT, TAB, or a scan code 0x00 to 0xFF)"},
@@ -130,6 +130,19 @@ const BadInput CASES[] = {
     {"EventDockToUnknownVessel", {PAIR, {"e.ev", "1.0 B dock 0 Z 0\n"}}, RunPair("e.ev"), "e.ev:1: no vessel named Z in the scenario"},
     {"EventUndockWhileFree", {PAIR, {"e.ev", "0.1 B undock 0\n"}}, RunPair("e.ev"), "e.ev:1: B port 0 is not docked"},
     {"EventTimeNotANumber", {PAIR, {"e.ev", "soon A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"soon\" is not a number"},
+    // the flight state's events
+    {"EventFlightUnknownVessel", {PAIR, {"e.ev", "0.5 Z land\n"}}, RunPair("e.ev"), "e.ev:1: no vessel named Z in the scenario"},
+    {"EventAltitudeNotANumber", {PAIR, {"e.ev", "0.5 A altitude high\n"}}, RunPair("e.ev"),
+     "e.ev:1: altitude \"high\" is not a number of metres"},
+    {"EventAirflowNotANumber", {PAIR, {"e.ev", "0.5 A airflow 0 nan 100\n"}}, RunPair("e.ev"),
+     "e.ev:1: airflow \"nan\" is not a speed in metres per second"},
+    {"EventAirflowTooFew", {PAIR, {"e.ev", "0.5 A airflow 0 100\n"}}, RunPair("e.ev"),
+     "e.ev:1: expected airflow X Y Z (metres per second in the vessel's frame)"},
+    {"EventAoaTooSteep", {PAIR, {"e.ev", "0.5 A aoa 90\n"}}, RunPair("e.ev"),
+     "e.ev:1: aoa \"90\" is not an angle between -90 and 90 degrees"},
+    {"EventSlipNotANumber", {PAIR, {"e.ev", "0.5 A slip left\n"}}, RunPair("e.ev"),
+     "e.ev:1: slip \"left\" is not an angle between -90 and 90 degrees"},
+    {"EventLandWithArguments", {PAIR, {"e.ev", "0.5 A land now\n"}}, RunPair("e.ev"), "e.ev:1: expected land"},
     {"EventTimeNan", {PAIR, {"e.ev", "nan A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"nan\" is not a number"},
     // a number too large for a double is none; one too small reads as 0, which no step is
     {"EventTimeTooLarge", {PAIR, {"e.ev", "1e999 A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"1e999\" is not a number"},

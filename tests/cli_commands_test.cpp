@@ -197,7 +197,7 @@ TEST(TimelineTest, TellsEachChangeWhenItHappens) {
         {PROBE, "0.1 P-1 thrust main 1\n0.5 P-1 thrust main 0\n", "--json",
          {R"j({"time":0.12000000000000001,"frame":6,"vessel":"P-1","kind":"tanks","text":"tank 1 draining from 2 kg","change":"draining","tanks":[1],"mass":[2]})j",
           R"j({"time":0.5200000000000001,"frame":26,"vessel":"P-1","kind":"tanks","text":"tank 1 steady at 1.5999999999999996 kg","change":"steady","tanks":[1],"mass":[1.5999999999999996]})j"}},
-        {PAIR, "0.1 Tessil-1 thrust main 1\n0.2 Tessil-1 airspeed 150\n2.0 Tessil-1 dock 0 Corvane-1 0\n3.0 Tessil-1 undock 0\n",
+        {PAIR, "0.0 Tessil-1 airspeed 0\n0.1 Tessil-1 thrust main 1\n0.2 Tessil-1 airspeed 150\n2.0 Tessil-1 dock 0 Corvane-1 0\n3.0 Tessil-1 undock 0\n",
          nullptr,
          {"    0.100  Tessil-1   main flames on (8)", "    0.100  Tessil-1   main exhaust streams start (16 streams)",
           "    0.220  Tessil-1   contrails start (4 streams)", "    2.000  Tessil-1   docked: port 0 to Corvane-1 port 0",
@@ -258,6 +258,32 @@ TEST(TimelineTest, WarnsOnceOfALandedVesselThatWouldTakeOff) {
         EXPECT_EQ(o.out.find("would take off"), std::string::npos) << o.out;
         EXPECT_NE(dir.Read("s.scn").find("P-1:Probe\n  STATUS Landed Earth\n"), std::string::npos) << dir.Read("s.scn");
     }
+}
+
+// The gliding heavy ship: the timeline tells its landing and its take-off, and the plot
+// draws its altitude, its angle of attack and the lift coefficient its function returned.
+TEST(TimelineTest, TellsTheFlightStateAndPlotsIt) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Link("Scenarios/gliding.scn", std::string(VB_SOURCE_DIR) + "/scenarios/gliding.scn");
+    Outcome o = RunVesselbench({"run", "gliding", "--events", std::string(VB_SOURCE_DIR) + "/scenarios/gliding.events",
+                                "--frames", "300", "--plot", "p.svg", "--root", "."},
+                               dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> out = o.OutLines();
+    auto at = out.begin();
+    for (const char *line : {"    0.500  Corvane-1  angle of attack set to 10 degrees",
+                             "    2.000  Corvane-1  altitude set to 5000 m", "    3.000  Corvane-1  sideslip set to 10 degrees",
+                             "    3.500  Corvane-1  airflow set to (0, -5, 80) m/s", "    4.500  Corvane-1  put on the ground",
+                             "    4.500  Corvane-1  landed", "    5.000  Corvane-1  taken off the ground",
+                             "    5.000  Corvane-1  in flight in air at 0 m"}) {
+        at = std::find(at, out.end(), line);
+        EXPECT_TRUE(at != out.end()) << "missing, or out of order: " << line << "\n" << o.out;
+        if (at == out.end()) break;
+    }
+    const std::string svg = dir.Read("p.svg");
+    for (const char *lane : {"lane-altitude", "lane-aoa", "lane-lift"})
+        EXPECT_EQ(Occurrences(svg, std::string("<g class=\"lane ") + lane + "\">"), 1) << lane;
 }
 
 // Without --save the demo saves into the root's Scenarios folder, from where it runs again by name.
@@ -603,6 +629,44 @@ TEST(InspectTest, ShowsTheHeavyShipAndWhatFollowsFromIt) {
              "  translation groups that also turn  none",
          })
         EXPECT_TRUE(HasLine(out, line)) << "missing: " << line << "\n" << o.out;
+}
+
+// Airfoils and control surfaces in every form: the text's tables, the JSON's arrays, and
+// the drawing's marks of their reference points, one per part in each view.
+TEST(InspectTest, ShowsAirfoilsAndControlSurfaces) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Link("Config/Glider.cfg", std::string(VB_FIXTURE_ROOT) + "/Config/Glider.cfg");
+    dir.Link("Modules/Glider.so", std::string(VB_FIXTURE_ROOT) + "/Modules/Glider.so");
+    const std::vector<std::string> common = {"Glider", "--interface", "current", "--root", "."};
+    auto with = [&](std::vector<std::string> head, std::vector<std::string> tail = {}) {
+        head.insert(head.end(), common.begin(), common.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    Outcome text = RunVesselbench(with({"inspect"}), dir.path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char *line : {
+             "airfoils (3)",
+             "  airfoil:2  CreateAirfoil2  LIFT_HORIZONTAL      0  1  -3  0.5 m   2 m2       1  -",
+             "  airfoil:3  CreateAirfoil3  LIFT_VERTICAL        2  0   0    1 m   4 m2       3  given",
+             "control surfaces (2)",
+             "  ctrlsurf:1  CreateControlSurface   AILERON      -3  0  -2  1.5 m2  0.2  XNEG  -            1 s",
+         })
+        EXPECT_TRUE(HasLine(text.OutLines(), line)) << "missing: " << line << "\n" << text.out;
+    Outcome json = RunVesselbench(with({"inspect"}, {"--json"}), dir.path());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(R"({"airfoil":"airfoil:3","made_by":"CreateAirfoil3","orientation":"LIFT_VERTICAL",)"
+                            R"("ref":[2,0,0],"chord":1,"area":4,"aspect_ratio":3,"context":true})"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find(R"("axis":"XPOS","animation":0,"delay":0.5})"), std::string::npos) << json.out;
+    Outcome draw = RunVesselbench(with({"draw"}, {"--out", "g.svg"}), dir.path());
+    ASSERT_EQ(draw.status, 0) << draw.err;
+    const std::string svg = dir.Read("g.svg");
+    EXPECT_EQ(Occurrences(svg, "<g class=\"airfoil\">"), 3 * 3) << "three views";
+    EXPECT_EQ(Occurrences(svg, "<g class=\"control-surface\">"), 2 * 3);
+    EXPECT_NE(svg.find("<title>airfoil:1 at (0, 0, 1), area 10 m2, chord 2 m</title>"), std::string::npos);
 }
 
 // The current releases need only ovcInit and ovcExit of a module; one whose object is a

@@ -126,6 +126,7 @@ TEST(InspectWalkTest, EveryFieldShowsInEachFormThatClaimsIt) {
             {"records", m.records.size()},   {"animations", m.vessel.anims.size()},
             {"current_animations", m.vessel.animations.size()},
             {"docking_ports", m.vessel.ports.size()}, {"touchdown", m.vessel.touchdown.size()},
+            {"airfoils", m.vessel.airfoils.size()}, {"control_surfaces", m.vessel.control_surfaces.size()},
             {"meshes", m.meshes.size()}};
         for (const auto &p : parts) {
             const InspectTable *found = nullptr;

@@ -156,6 +156,44 @@ public:
     float angle;
 };
 
+// ---- The air around a vessel: airfoils, control surfaces, flight state ----
+
+typedef void *AIRFOILHANDLE;
+typedef void *CTRLSURFHANDLE;
+
+// How an airfoil's lift acts: in the vessel's plane of symmetry (a wing), across it (a fin).
+typedef enum { LIFT_VERTICAL, LIFT_HORIZONTAL, FORCE_AND_MOMENT } AIRFOIL_ORIENTATION;
+
+typedef enum {
+    AIRCTRL_ELEVATOR,
+    AIRCTRL_RUDDER,
+    AIRCTRL_AILERON,
+    AIRCTRL_FLAP,
+    AIRCTRL_ELEVATORTRIM,
+    AIRCTRL_RUDDERTRIM
+} AIRCTRL_TYPE;
+
+// The axis a control surface's lift acts along; AUTO lets the simulator choose by its type.
+#define AIRCTRL_AXIS_AUTO 0
+#define AIRCTRL_AXIS_YPOS 1
+#define AIRCTRL_AXIS_YNEG 2
+#define AIRCTRL_AXIS_XPOS 3
+#define AIRCTRL_AXIS_XNEG 4
+
+// Whether an altitude is above the body's mean radius or above the ground below.
+enum AltitudeMode { ALTMODE_MEANRAD, ALTMODE_GROUND };
+
+class VESSEL;
+
+// An airfoil's coefficients of lift, moment and drag at an angle of attack [rad] (sideslip for
+// a horizontal one), a Mach number and a Reynolds number; the extended form is also handed its
+// vessel and the context it was created with.
+typedef void (*AirfoilCoeffFunc)(double aoa, double M, double Re, double *cl, double *cm, double *cd);
+typedef void (*AirfoilCoeffFuncEx)(VESSEL *v, double aoa, double M, double Re, void *context, double *cl,
+                                   double *cm, double *cd);
+
+// ---- end of the air ----
+
 // The simulator's own vessel object; modules only hold a pointer to it.
 class Vessel;
 
@@ -207,6 +245,42 @@ public:
     void SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const;
     double GetAirspeed() const;
     UINT DockingStatus(UINT port) const;
+
+    // ---- The air around the vessel: flight state, airfoils, control surfaces ----
+    double GetAltitude() const;
+    double GetAltitude(AltitudeMode mode, int *reslvl = 0);
+    double GetAtmPressure() const;
+    double GetAtmDensity() const;
+    double GetAtmTemperature() const;
+    double GetDynPressure() const;
+    double GetMachNumber() const;
+    double GetAOA() const;
+    double GetSlipAngle() const;
+    bool GroundContact() const;
+
+    void CreateAirfoil(AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFunc cf, double c,
+                       double S, double A) const;
+    AIRFOILHANDLE CreateAirfoil2(AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFunc cf,
+                                 double c, double S, double A) const;
+    AIRFOILHANDLE CreateAirfoil3(AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFuncEx cf,
+                                 void *context, double c, double S, double A) const;
+    bool GetAirfoilParam(AIRFOILHANDLE hAirfoil, VECTOR3 *ref, AirfoilCoeffFunc *cf, void **context,
+                         double *c, double *S, double *A) const;
+    bool DelAirfoil(AIRFOILHANDLE hAirfoil) const;
+    void ClearAirfoilDefinitions() const;
+
+    void CreateControlSurface(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref,
+                              int axis = AIRCTRL_AXIS_AUTO, UINT anim = (UINT)-1) const;
+    CTRLSURFHANDLE CreateControlSurface2(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref,
+                                         int axis = AIRCTRL_AXIS_AUTO, UINT anim = (UINT)-1) const;
+    CTRLSURFHANDLE CreateControlSurface3(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref,
+                                         int axis = AIRCTRL_AXIS_AUTO, double delay = 1.0,
+                                         UINT anim = (UINT)-1) const;
+    bool DelControlSurface(CTRLSURFHANDLE hCtrlSurf) const;
+    void ClearControlSurfaceDefinitions() const;
+    void SetControlSurfaceLevel(AIRCTRL_TYPE type, double level, bool direct = false) const;
+    double GetControlSurfaceLevel(AIRCTRL_TYPE type) const;
+    // ---- end of the air ----
 
     // Animations: the legacy sequences, which the current releases keep but do not draw
     UINT RegisterAnimSequence(double defmeshstate) const;

@@ -85,6 +85,8 @@ ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(const VESSEL *self, UINT anim, d
     return h;
 }
 
+double GetAltitudeMode(VESSEL *self, AltitudeMode mode, int *reslvl) { return self->GetAltitude(mode, reslvl); }
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-qualifiers"
@@ -101,6 +103,7 @@ const VbAbiBridge BRIDGE = {
     ConstructVessel2,
     VB_VESSEL_MEMBERS(VB_ENTRY, VB_ENTRY0)
     AddAnimationComponent,
+    GetAltitudeMode,
     oapiGetSimStep,
     oapiRegisterExhaustTexture,
     LoadMeshGlobal,

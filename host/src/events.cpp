@@ -15,6 +15,9 @@ namespace vbench {
 
 namespace {
 
+const std::string ACTIONS =
+    "key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt";
+
 struct NamedKey {
     const char *name;
     DWORD code;
@@ -196,6 +199,24 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
             want(1, "airspeed METRES_PER_SECOND");
             e.action = Event::Action::Airspeed;
             if (!ParseReal(w[3], e.value) || e.value < 0) fail("airspeed \"" + w[3] + "\" is not a speed of 0 or more");
+        } else if (action == "altitude") {
+            want(1, "altitude METRES");
+            e.action = Event::Action::Altitude;
+            if (!ParseReal(w[3], e.value)) fail("altitude \"" + w[3] + "\" is not a number of metres");
+        } else if (action == "airflow") {
+            want(3, "airflow X Y Z (metres per second in the vessel's frame)");
+            e.action = Event::Action::Airflow;
+            for (int i = 0; i < 3; i++)
+                if (!ParseReal(w[3 + i], e.vector.data[i]))
+                    fail("airflow \"" + w[3 + i] + "\" is not a speed in metres per second");
+        } else if (action == "aoa" || action == "slip") {
+            want(1, (action + " DEGREES").c_str());
+            e.action = action == "aoa" ? Event::Action::Aoa : Event::Action::Slip;
+            if (!ParseReal(w[3], e.value) || !(e.value > -90 && e.value < 90))
+                fail(action + " \"" + w[3] + "\" is not an angle between -90 and 90 degrees");
+        } else if (action == "land" || action == "takeoff") {
+            want(0, action.c_str());
+            e.action = action == "land" ? Event::Action::Land : Event::Action::Takeoff;
         } else if (action == "dock") {
             want(3, "dock PORT OTHER_VESSEL OTHER_PORT");
             e.action = Event::Action::Dock;
@@ -221,8 +242,7 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
             e.action = Event::Action::Dt;
             if (!ParseStepLength(w[3], e.value)) fail("step length \"" + w[3] + "\" is not a positive number");
         } else {
-            fail("unknown action \"" + action +
-                 "\" (key, press, release, toggle, airspeed, dock, undock, thrust, dt)");
+            fail("unknown action \"" + action + "\" (" + ACTIONS + ")");
         }
         events.push_back(e);
     }

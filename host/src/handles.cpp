@@ -17,6 +17,8 @@ const char *HandleKindName(HandleKind kind) {
     case HandleKind::File: return "file";
     case HandleKind::Status: return "status";
     case HandleKind::AnimComp: return "animcomp";
+    case HandleKind::Airfoil: return "airfoil";
+    case HandleKind::CtrlSurf: return "ctrlsurf";
     }
     return "handle";
 }

@@ -17,7 +17,7 @@ namespace vbench {
 struct Vessel;
 
 enum class HandleKind : std::uint8_t {
-    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status, AnimComp
+    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status, AnimComp, Airfoil, CtrlSurf
 };
 
 const char *HandleKindName(HandleKind kind);

@@ -1,5 +1,7 @@
 #include "part_operations.h"
 
+#include "flight_state.h"
+
 #include <algorithm>
 
 namespace vbench {
@@ -35,7 +37,7 @@ std::string DerivedFormsDisagree(const VesselState &s) {
     for (size_t i = 0; i < s.ports.size() && i < 32; i++)
         if (!s.ports[i].other.empty()) docked |= std::uint32_t(1) << i;
     if (docked != s.docked_ports) return "the bits of the docked ports are not the ports that name another vessel";
-    return std::string();
+    return FlightFormsDisagree(s);
 }
 
 }  // namespace vbench

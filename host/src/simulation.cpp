@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "class_config.h"
+#include "flight_state.h"
 #include "module_library.h"
 #include "part_operations.h"
 #include "root_files.h"
@@ -401,6 +402,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.handle = impl_->handles.Make(HandleKind::Vessel, &v, (int)vessels_.size());
     impl_->ListsMoved(v);
     v.status_handle = impl_->handles.Make(HandleKind::Status, &v, 0);
+    StartFlight(v.state);
     vessels_.push_back(std::move(owned));
     by_name_.emplace(name, &v);
     if (!library) {
@@ -510,6 +512,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         StartBlock(v->state);
         if (!v->module) {
             ReadBlockWithoutModule(*impl_, *v, reader);
+            StartFlight(v->state);
             for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
             continue;
         }
@@ -525,6 +528,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         v->reading = nullptr;
         impl_->handles.Drop(file);
         FinishBlock(*v, reader, warnings_);
+        StartFlight(v->state);
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
@@ -702,11 +706,13 @@ void Simulation::RunFrame() {
     for (SimObserver *o : observers_) o->FrameDone(*this);
 }
 
-// What the simulator does to a vessel's state over a step: whether a landed vessel would
-// leave the ground, with its tanks as they are at the step's start; the propellant its burning
-// thrusters take. The bench models no force but the thrusters', so a vessel without a burning
-// thruster has nothing to advance.
+// What the simulator does to a vessel's state over a step: its control surfaces and, in air,
+// the coefficient functions (advance_state); whether a landed vessel would leave the ground,
+// with its tanks as they are at the step's start; the propellant its burning thrusters take.
+// The bench models no force but the thrusters', so a vessel on the ground or in vacuum without
+// a burning thruster has nothing to advance.
 inline __attribute__((always_inline)) void Simulation::advance(size_t i, Vessel &v, double dt) {
+    if (v.state.in_air || v.state.controls_moving) advance_state(v);
     if (v.state.burning.empty()) return;
     if (!v.take_off_settled) check_take_off(i, v);
     burn_propellant(v.state, dt);
@@ -757,6 +763,99 @@ void Simulation::burn_propellant(VesselState &s, double dt) {
     }
 }
 
+// ==============================================================
+// The state advance
+// ==============================================================
+
+namespace {
+
+// What a coefficient function finds in an output it does not write: a NaN no arithmetic
+// makes, which survives being loaded and stored by any floating-point unit.
+const std::uint64_t UNWRITTEN_BITS = 0x7FFA5A5A5A5A5A5AULL;
+double Unwritten() {
+    double d;
+    std::memcpy(&d, &UNWRITTEN_BITS, sizeof d);
+    return d;
+}
+bool IsUnwritten(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof d);
+    return bits == UNWRITTEN_BITS;
+}
+
+}  // namespace
+
+// One vessel's state advance in a frame, from the state at its start: the control surface
+// levels move toward their targets; then, while the vessel flies in air, the simulator asks
+// its coefficient functions, as it does to work out the aerodynamic forces: the lift function
+// while it has no airfoil and the air moves, else each airfoil's once, in creation order,
+// while the air has a component along its z axis. The bench moves no vessel, so the forces
+// go nowhere; what the functions return is journalled and kept (lift_coefficient).
+void Simulation::advance_state(Vessel &v) {
+    VesselState &s = v.state;
+    if (s.controls_moving) MoveControls(s, impl_->step);
+    if (!s.in_air) return;
+    Impl &im = *impl_;
+    const VECTOR3 air = s.flight_state.airflow;
+    auto what = [&](const std::string &function, const std::string &wrong) {
+        return v.module->path() + ": vessel " + s.name + ": " + function + " " + wrong;
+    };
+    if (s.airfoils.empty()) {
+        if (!s.lift || !(s.airspeed >= 1e-8)) return;
+        const double aoa = AngleOfAttack(air);
+        RunCallback(*this, im, journals_, v, "LiftCoeffFunc", [&](JsonOut out) { out.Array(aoa); },
+                    [&](std::string *ret) {
+                        const double cl = s.lift(aoa);
+                        s.lift_coefficient = cl;
+                        if (ret) *ret = json::Number(cl);
+                        if (std::isnan(cl)) im.Warn(WarningKind::Other, what("the lift function", "returns NaN"));
+                    });
+        return;
+    }
+    if (air.z == 0) return;
+    bool lift_kept = false;
+    for (size_t i = 0; i < s.airfoils.size(); i++) {
+        // a copy: the function may change the vessel's airfoils
+        const Airfoil a = s.airfoils[i];
+        const void *handle = v.airfoil_handles[i];
+        const AirfoilArguments in = ArgumentsFor(s, a);
+        double out[3] = {Unwritten(), Unwritten(), Unwritten()};
+        const bool ex = a.form == 3;
+        auto args = [&](JsonOut o) {
+            if (ex)
+                o.Array(JHandle{handle, HandleKind::Airfoil}, in.aoa, in.mach, in.reynolds, a.context ? "\"context\"" : "null");
+            else
+                o.Array(JHandle{handle, HandleKind::Airfoil}, in.aoa, in.mach, in.reynolds);
+        };
+        RunCallback(*this, im, journals_, v, ex ? "AirfoilCoeffFuncEx" : "AirfoilCoeffFunc", args,
+                    [&](std::string *ret) {
+                        if (ex)
+                            a.cf_ex(v.object, in.aoa, in.mach, in.reynolds, a.context, &out[0], &out[1], &out[2]);
+                        else
+                            a.cf(in.aoa, in.mach, in.reynolds, &out[0], &out[1], &out[2]);
+                        if (ret) {
+                            std::vector<std::string> items;
+                            for (double x : out) items.push_back(IsUnwritten(x) ? json::Null() : json::Number(x));
+                            *ret = json::Array(items);
+                        }
+                    });
+        static const char *const NAMES[3] = {"cl", "cm", "cd"};
+        const std::string function = "the coefficient function of airfoil " + std::to_string(a.number + 1);
+        for (int k = 0; k < 3; k++) {
+            if (IsUnwritten(out[k]))
+                im.Warn(WarningKind::Other, what(function, std::string("leaves ") + NAMES[k] +
+                                           " unwritten, and the simulator would take what was there before"));
+            else if (std::isnan(out[k]))
+                im.Warn(WarningKind::Other, what(function, std::string("returns NaN for ") + NAMES[k]));
+        }
+        if (!lift_kept && a.align == LIFT_VERTICAL) {
+            s.lift_coefficient = out[0];
+            lift_kept = true;
+        }
+    }
+    if (MustFinish(im)) FinishCallback(im);
+}
+
 void Simulation::Apply(const Event &e) {
     try {
         switch (e.action) {
@@ -775,6 +874,19 @@ void Simulation::Apply(const Event &e) {
             break;
         case Event::Action::Toggle: ToggleKey(e.chord.key); break;
         case Event::Action::Airspeed: SetAirspeed(e.vessel, e.value); break;
+        case Event::Action::Altitude: SetAltitude(find(e.vessel).state, e.value); break;
+        case Event::Action::Airflow: SetAirflow(find(e.vessel).state, e.vector); break;
+        case Event::Action::Aoa:
+        case Event::Action::Slip: {
+            VesselState &s = find(e.vessel).state;
+            const VECTOR3 &now = s.flight_state.airflow;
+            const double rad = e.value * 3.14159265358979323846 / 180.0;
+            const bool aoa = e.action == Event::Action::Aoa;
+            SetAirflow(s, AirflowAt(s.airspeed, aoa ? rad : AngleOfAttack(now), aoa ? Sideslip(now) : rad));
+            break;
+        }
+        case Event::Action::Land: SetLanded(find(e.vessel).state, true); break;
+        case Event::Action::Takeoff: SetLanded(find(e.vessel).state, false); break;
         case Event::Action::Dock: Dock(e.vessel, e.port, e.other, e.other_port); break;
         case Event::Action::Undock: Undock(e.vessel, e.port); break;
         case Event::Action::Thrust: SetGroupLevel(e.vessel, e.group, e.value); break;
@@ -817,7 +929,9 @@ bool Simulation::ToggleKey(DWORD key) {
     return KeyToggled(key);
 }
 
-void Simulation::SetAirspeed(const std::string &vessel_name, double speed) { find(vessel_name).state.airspeed = speed; }
+void Simulation::SetAirspeed(const std::string &vessel_name, double speed) {
+    SetAirflow(find(vessel_name).state, _V(0, 0, speed));
+}
 
 void Simulation::SetGroupLevel(const std::string &vessel_name, int group_type, double level) {
     Vessel &v = find(vessel_name);

@@ -68,6 +68,10 @@ struct alignas(64) Vessel {
     std::vector<PendingDock> pending_docks;
     std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0
     BlockReader *reading = nullptr;  // while its scenario block is being loaded
+    // The handles of its airfoils and control surfaces, by their place in the state's lists;
+    // each handle's index is the part's number, which no later part of the vessel takes.
+    std::vector<void *> airfoil_handles, surface_handles;
+    int airfoils_made = 0, surfaces_made = 0;
 };
 
 }  // namespace vbench

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "flight_state.h"
 #include "part_operations.h"
 #include "root_files.h"
 #include "scenario_block.h"
@@ -40,7 +41,9 @@ std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::
 
 // What the checked path makes of a handle that is not one of the vessel's own.
 __attribute__((noinline)) int NotOwn(Simulation::Impl *im, const void *h, HandleKind kind, const char *fn) {
-    im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) + " handle that is not one of this vessel's");
+    const char *name = HandleKindName(kind);
+    const char *article = h ? (std::strchr("aeiou", name[0]) ? "an " : "a ") : "a null ";
+    im->Fault(fn, std::string(article) + name + " handle that is not one of this vessel's");
     return NO_INDEX;
 }
 
@@ -452,6 +455,270 @@ static __attribute__((noinline)) UINT CheckedDockingStatus(OBJHANDLE vessel, UIN
 UINT VESSEL::DockingStatus(UINT port) const {
     if (Quick(vessel)) return vbench::DockingStatus(g_quick.vessel->state, port);
     return CheckedDockingStatus(vessel, port);
+}
+
+// ==============================================================
+// The air around the vessel: flight state, airfoils, control surfaces
+// ==============================================================
+
+namespace {
+
+const char *const FUNCTION = "\"function\"";
+std::string ContextText(const void *context) { return context ? json::String("context") : json::Null(); }
+
+// The part with that number in a list of airfoils or control surfaces, or NO_INDEX.
+template <class Part>
+int PlaceOf(const std::vector<Part> &parts, int number) {
+    for (size_t i = 0; i < parts.size(); i++)
+        if (parts[i].number == number) return (int)i;
+    return NO_INDEX;
+}
+
+// An airfoil's place in the vessel's list, or NO_INDEX with a fault.
+int OwnAirfoil(Simulation::Impl *im, vbench::Vessel *v, const void *h, const char *fn) {
+    int number = Own(im, v, h, HandleKind::Airfoil, fn);
+    return number == NO_INDEX ? NO_INDEX : PlaceOf(v->state.airfoils, number);
+}
+int OwnSurface(Simulation::Impl *im, vbench::Vessel *v, const void *h, const char *fn) {
+    int number = Own(im, v, h, HandleKind::CtrlSurf, fn);
+    return number == NO_INDEX ? NO_INDEX : PlaceOf(v->state.control_surfaces, number);
+}
+
+// Appends an airfoil, or faults on what the simulator cannot take; its handle, or null.
+void *AddAirfoil(Simulation::Impl *im, vbench::Vessel *v, const char *fn, Airfoil a) {
+    if (a.align < LIFT_VERTICAL || a.align > FORCE_AND_MOMENT) {
+        im->Fault(fn, "orientation " + std::to_string(a.align) + " is none of LIFT_VERTICAL, LIFT_HORIZONTAL, "
+                                                                  "FORCE_AND_MOMENT");
+        return nullptr;
+    }
+    if (!a.cf && !a.cf_ex) {
+        im->Fault(fn, "a null coefficient function, which the simulator would call each frame in the air");
+        return nullptr;
+    }
+    a.number = v->airfoils_made++;
+    v->state.airfoils.push_back(a);
+    v->state.parts_changes++;
+    void *h = im->handles.Make(HandleKind::Airfoil, v, a.number);
+    v->airfoil_handles.push_back(h);
+    return h;
+}
+
+// The simulator resolves AIRCTRL_AXIS_AUTO at once, by the surface's type and side.
+int ResolvedAxis(int type, int axis, const VECTOR3 &ref) {
+    if (axis != AIRCTRL_AXIS_AUTO) return axis;
+    switch (type) {
+    case AIRCTRL_RUDDER:
+    case AIRCTRL_RUDDERTRIM: return AIRCTRL_AXIS_YPOS;
+    case AIRCTRL_AILERON: return ref.x > 0 ? AIRCTRL_AXIS_XPOS : AIRCTRL_AXIS_XNEG;
+    default: return AIRCTRL_AXIS_XPOS;
+    }
+}
+
+void *AddSurface(Simulation::Impl *im, vbench::Vessel *v, const char *fn, ControlSurface c, double delay) {
+    if (c.type < AIRCTRL_ELEVATOR || c.type > AIRCTRL_RUDDERTRIM) {
+        im->Fault(fn, "control surface type " + std::to_string(c.type) + " is none of the six AIRCTRL_TYPE values");
+        return nullptr;
+    }
+    if (c.axis < AIRCTRL_AXIS_AUTO || c.axis > AIRCTRL_AXIS_XNEG) {
+        im->Fault(fn, "axis " + std::to_string(c.axis) + " is none of the AIRCTRL_AXIS values");
+        return nullptr;
+    }
+    c.axis = ResolvedAxis(c.type, c.axis, c.ref);
+    c.number = v->surfaces_made++;
+    v->state.controls.delay[c.type] = delay;  // the last surface made of a type sets its delay
+    v->state.control_surfaces.push_back(c);
+    v->state.parts_changes++;
+    void *h = im->handles.Make(HandleKind::CtrlSurf, v, c.number);
+    v->surface_handles.push_back(h);
+    return h;
+}
+
+// Deletes the part at place i of the vessel's airfoils or control surfaces, whose handles
+// are `handles`; a handle of it the module keeps names nothing from then on.
+template <class Part>
+void DeletePart(Simulation::Impl *im, vbench::Vessel *v, std::vector<void *> &handles, std::vector<Part> &parts,
+                int i) {
+    im->handles.Drop(handles[i]);
+    handles.erase(handles.begin() + i);
+    parts.erase(parts.begin() + i);
+    v->state.parts_changes++;
+}
+template <class Part>
+void ClearParts(Simulation::Impl *im, vbench::Vessel *v, std::vector<void *> &handles, std::vector<Part> &parts) {
+    for (void *h : handles) im->handles.Drop(h);
+    handles.clear();
+    if (!parts.empty()) v->state.parts_changes++;
+    parts.clear();
+}
+
+bool ControlType(Simulation::Impl *im, int type, const char *fn) {
+    if (type >= AIRCTRL_ELEVATOR && type <= AIRCTRL_RUDDERTRIM) return true;
+    im->Fault(fn, "control surface type " + std::to_string(type) + " is none of the six AIRCTRL_TYPE values");
+    return false;
+}
+
+}  // namespace
+
+// The queries answer from the flight state as it stands: the bench moves no vessel, so it is
+// the same before and after the frame's state advance.
+#define FLIGHT_QUERY(name, expr)                      \
+    double VESSEL::name() const {                     \
+        SELF_OR(#name, 0.0);                          \
+        const VesselState &s = v->state;              \
+        const FlightState &f = s.flight_state;        \
+        (void)f;                                      \
+        double result = (expr);                       \
+        RECORD0(im, v, #name, result);                \
+        return result;                                \
+    }
+FLIGHT_QUERY(GetAltitude, f.altitude)
+FLIGHT_QUERY(GetAtmPressure, f.air.pressure)
+FLIGHT_QUERY(GetAtmDensity, f.air.density)
+FLIGHT_QUERY(GetAtmTemperature, f.air.temperature)
+FLIGHT_QUERY(GetDynPressure, f.landed ? 0.0 : 0.5 * f.air.density * s.airspeed * s.airspeed)
+FLIGHT_QUERY(GetMachNumber, f.air.speed_of_sound > 0 ? s.airspeed / f.air.speed_of_sound : 0.0)
+FLIGHT_QUERY(GetAOA, AngleOfAttack(f.airflow))
+FLIGHT_QUERY(GetSlipAngle, Sideslip(f.airflow))
+#undef FLIGHT_QUERY
+
+// The ground is the body's mean radius: both altitudes are the same, and the terrain has
+// one level of detail, 0.
+double VESSEL::GetAltitude(AltitudeMode mode, int *reslvl) {
+    SELF_OR("GetAltitude", 0.0);
+    double altitude = v->state.flight_state.altitude;
+    RECORD(im, v, "GetAltitude", altitude, (int)mode, reslvl ? json::String("pointer") : json::Null());
+    if (reslvl) *reslvl = 0;
+    return altitude;
+}
+
+bool VESSEL::GroundContact() const {
+    SELF_OR("GroundContact", false);
+    bool landed = v->state.flight_state.landed;
+    RECORD0(im, v, "GroundContact", landed);
+    return landed;
+}
+
+void VESSEL::CreateAirfoil(AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFunc cf, double c, double S,
+                           double A) const {
+    SELF("CreateAirfoil");
+    RECORD(im, v, "CreateAirfoil", "", (int)align, ref, cf ? FUNCTION : "null", c, S, A);
+    Airfoil a;
+    a.form = 1, a.align = align, a.ref = ref, a.cf = cf, a.c = c, a.S = S, a.A = A;
+    AddAirfoil(im, v, "CreateAirfoil", a);
+}
+
+AIRFOILHANDLE VESSEL::CreateAirfoil2(AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFunc cf, double c,
+                                     double S, double A) const {
+    SELF_OR("CreateAirfoil2", nullptr);
+    Airfoil a;
+    a.form = 2, a.align = align, a.ref = ref, a.cf = cf, a.c = c, a.S = S, a.A = A;
+    void *h = AddAirfoil(im, v, "CreateAirfoil2", a);
+    RECORD(im, v, "CreateAirfoil2", JHandle{h, HandleKind::Airfoil}, (int)align, ref, cf ? FUNCTION : "null", c, S,
+           A);
+    return h;
+}
+
+AIRFOILHANDLE VESSEL::CreateAirfoil3(AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFuncEx cf,
+                                     void *context, double c, double S, double A) const {
+    SELF_OR("CreateAirfoil3", nullptr);
+    Airfoil a;
+    a.form = 3, a.align = align, a.ref = ref, a.cf_ex = cf, a.context = context, a.c = c, a.S = S, a.A = A;
+    void *h = AddAirfoil(im, v, "CreateAirfoil3", a);
+    RECORD(im, v, "CreateAirfoil3", JHandle{h, HandleKind::Airfoil}, (int)align, ref, cf ? FUNCTION : "null",
+           ContextText(context), c, S, A);
+    return h;
+}
+
+bool VESSEL::GetAirfoilParam(AIRFOILHANDLE hAirfoil, VECTOR3 *ref, AirfoilCoeffFunc *cf, void **context, double *c,
+                             double *S, double *A) const {
+    SELF_OR("GetAirfoilParam", false);
+    RECORD(im, v, "GetAirfoilParam", "", JHandle{hAirfoil, HandleKind::Airfoil});
+    int i = OwnAirfoil(im, v, hAirfoil, "GetAirfoilParam");
+    if (i == NO_INDEX) return false;
+    const Airfoil &a = v->state.airfoils[i];
+    if (ref) *ref = a.ref;
+    if (cf) *cf = a.cf;  // null for an airfoil of the extended form, whose function is of another type
+    if (context) *context = a.context;
+    if (c) *c = a.c;
+    if (S) *S = a.S;
+    if (A) *A = a.A;
+    return true;
+}
+
+bool VESSEL::DelAirfoil(AIRFOILHANDLE hAirfoil) const {
+    SELF_OR("DelAirfoil", false);
+    int i = OwnAirfoil(im, v, hAirfoil, "DelAirfoil");
+    RECORD(im, v, "DelAirfoil", i != NO_INDEX, JHandle{hAirfoil, HandleKind::Airfoil});
+    if (i == NO_INDEX) return false;
+    DeletePart(im, v, v->airfoil_handles, v->state.airfoils, i);
+    return true;
+}
+
+void VESSEL::ClearAirfoilDefinitions() const {
+    SELF("ClearAirfoilDefinitions");
+    RECORD0(im, v, "ClearAirfoilDefinitions", "");
+    ClearParts(im, v, v->airfoil_handles, v->state.airfoils);
+}
+
+void VESSEL::CreateControlSurface(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis,
+                                  UINT anim) const {
+    SELF("CreateControlSurface");
+    RECORD(im, v, "CreateControlSurface", "", (int)type, area, dCl, ref, axis, anim);
+    ControlSurface c;
+    c.form = 1, c.type = type, c.area = area, c.dcl = dCl, c.ref = ref, c.axis = axis, c.anim = anim;
+    AddSurface(im, v, "CreateControlSurface", c, 1.0);
+}
+
+CTRLSURFHANDLE VESSEL::CreateControlSurface2(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis,
+                                             UINT anim) const {
+    SELF_OR("CreateControlSurface2", nullptr);
+    ControlSurface c;
+    c.form = 2, c.type = type, c.area = area, c.dcl = dCl, c.ref = ref, c.axis = axis, c.anim = anim;
+    void *h = AddSurface(im, v, "CreateControlSurface2", c, 1.0);
+    RECORD(im, v, "CreateControlSurface2", JHandle{h, HandleKind::CtrlSurf}, (int)type, area, dCl, ref, axis, anim);
+    return h;
+}
+
+CTRLSURFHANDLE VESSEL::CreateControlSurface3(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis,
+                                             double delay, UINT anim) const {
+    SELF_OR("CreateControlSurface3", nullptr);
+    ControlSurface c;
+    c.form = 3, c.type = type, c.area = area, c.dcl = dCl, c.ref = ref, c.axis = axis, c.anim = anim;
+    void *h = AddSurface(im, v, "CreateControlSurface3", c, delay);
+    RECORD(im, v, "CreateControlSurface3", JHandle{h, HandleKind::CtrlSurf}, (int)type, area, dCl, ref, axis, delay,
+           anim);
+    return h;
+}
+
+bool VESSEL::DelControlSurface(CTRLSURFHANDLE hCtrlSurf) const {
+    SELF_OR("DelControlSurface", false);
+    int i = OwnSurface(im, v, hCtrlSurf, "DelControlSurface");
+    RECORD(im, v, "DelControlSurface", i != NO_INDEX, JHandle{hCtrlSurf, HandleKind::CtrlSurf});
+    if (i == NO_INDEX) return false;
+    DeletePart(im, v, v->surface_handles, v->state.control_surfaces, i);
+    return true;
+}
+
+void VESSEL::ClearControlSurfaceDefinitions() const {
+    SELF("ClearControlSurfaceDefinitions");
+    RECORD0(im, v, "ClearControlSurfaceDefinitions", "");
+    ClearParts(im, v, v->surface_handles, v->state.control_surfaces);
+}
+
+// A module's target for a type; the level follows it in the state advance, at once when direct.
+void VESSEL::SetControlSurfaceLevel(AIRCTRL_TYPE type, double level, bool direct) const {
+    SELF("SetControlSurfaceLevel");
+    RECORD(im, v, "SetControlSurfaceLevel", "", (int)type, level, direct);
+    if (!ControlType(im, type, "SetControlSurfaceLevel")) return;
+    SetControlTarget(v->state, type, level, direct);
+}
+
+double VESSEL::GetControlSurfaceLevel(AIRCTRL_TYPE type) const {
+    SELF_OR("GetControlSurfaceLevel", 0.0);
+    bool known = ControlType(im, type, "GetControlSurfaceLevel");
+    double level = known ? v->state.controls.level[type] : 0.0;
+    RECORD(im, v, "GetControlSurfaceLevel", level, (int)type);
+    return level;
 }
 
 // ==============================================================

@@ -44,7 +44,7 @@ struct FloorVessel {
 FloorVessel *Of(Vessel *v) { return reinterpret_cast<FloorVessel *>(v); }
 
 // The scenario block every vessel of the floor's fleet reads: the bench's fleet has the same.
-const char *const BLOCK[] = {"STATUS Orbiting Earth", "RCSMODE 1"};
+const char *const BLOCK[] = {"STATUS Landed Earth", "RCSMODE 1"};
 char g_line[64];
 FloorVessel *g_reading = nullptr;
 double g_step = 0;

@@ -60,11 +60,13 @@ const int WARM_UP_FRAMES = 200;
 const char *const CRAFT[] = {"Corvane", "Tessil"};
 
 // The text of a scenario of `vessels` vessels: of one class, or alternating heavy ships and scouts.
+// Landed, at rest, so that they have no airspeed and their contrails stay off, as the floor's
+// fleet, which has no flight state, reads them.
 std::string FleetText(int vessels, const char *only_class) {
     std::string text = "BEGIN_SHIPS\n";
     for (int i = 0; i < vessels; i++) {
         std::string cls = only_class ? only_class : CRAFT[i % 2];
-        text += cls + "-" + std::to_string(i) + ":" + cls + "\n  STATUS Orbiting Earth\n  RCSMODE 1\nEND\n";
+        text += cls + "-" + std::to_string(i) + ":" + cls + "\n  STATUS Landed Earth\n  RCSMODE 1\nEND\n";
     }
     return text + "END_SHIPS\n";
 }

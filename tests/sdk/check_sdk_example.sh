@@ -29,6 +29,7 @@ cmake --install "$build" --prefix "$tmp/addon" --component addon >/dev/null
 sdk="bin/vesselbench
 include/Orbitersdk.h
 include/orbitersdk.h
+include/vesselbench/atmosphere.h
 include/vesselbench/error.h
 include/vesselbench/events.h
 include/vesselbench/export.h

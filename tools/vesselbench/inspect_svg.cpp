@@ -147,6 +147,8 @@ private:
         for (const StreamRow &st : m_.streams) e.Add(st.stream.pos);
         for (const vbench::DockPort &p : s.ports) e.Add(p.pos);
         for (const VECTOR3 &p : s.touchdown) e.Add(p);
+        for (const vbench::Airfoil &a : s.airfoils) e.Add(a.ref);
+        for (const vbench::ControlSurface &c : s.control_surfaces) e.Add(c.ref);
         for (const MeshRow &r : m_.meshes)
             if (r.mesh.loaded) e.Add(MeshPoint(r.mesh, r.mesh.lo)), e.Add(MeshPoint(r.mesh, r.mesh.hi));
         return e;
@@ -368,7 +370,7 @@ private:
 
     // Touchdown points, ports, stream origins and lamps, the farthest first.
     void Markers() {
-        enum Kind { TOUCHDOWN, PORT, STREAM, LAMP };
+        enum Kind { TOUCHDOWN, PORT, STREAM, LAMP, AIRFOIL, SURFACE };
         struct Part {
             double depth;
             Kind kind;
@@ -380,13 +382,47 @@ private:
         for (size_t i = 0; i < s.ports.size(); i++) parts.push_back({Depth(s.ports[i].pos), PORT, i});
         for (size_t i = 0; i < m_.streams.size(); i++) parts.push_back({Depth(m_.streams[i].stream.pos), STREAM, i});
         for (size_t i = 0; i < m_.lamps.size(); i++) parts.push_back({Depth(m_.lamps[i].exhaust.pos), LAMP, i});
+        for (size_t i = 0; i < s.airfoils.size(); i++) parts.push_back({Depth(s.airfoils[i].ref), AIRFOIL, i});
+        for (size_t i = 0; i < s.control_surfaces.size(); i++)
+            parts.push_back({Depth(s.control_surfaces[i].ref), SURFACE, i});
         std::stable_sort(parts.begin(), parts.end(), [](const Part &a, const Part &b) { return a.depth < b.depth; });
         for (const Part &p : parts) switch (p.kind) {
             case TOUCHDOWN: TouchdownPoint(p.index); break;
             case PORT: Port(p.index); break;
             case STREAM: Stream(m_.streams[p.index]); break;
             case LAMP: Lamp(m_.lamps[p.index]); break;
+            case AIRFOIL: Airfoil(s.airfoils[p.index]); break;
+            case SURFACE: Surface(s.control_surfaces[p.index]); break;
             }
+    }
+
+    // An airfoil's or a control surface's reference point, in a square of its area to scale
+    // (at least a few pixels across, so that a small one shows).
+    void AreaMark(const VECTOR3 &ref, double area, const char *cls, const std::string &title, const std::string &label,
+                  const char *stroke) {
+        double u = U(ref), v = V(ref);
+        double half = std::max(4.0, std::sqrt(std::max(area, 0.0)) * scale_ / 2);
+        svg_.Open("g " + Class(cls));
+        svg_.Title(title);
+        svg_.Rect(u - half, v - half, 2 * half, 2 * half,
+                  std::string("fill=\"#7fa7d9\" fill-opacity=\"0.15\" stroke=\"") + stroke + "\" stroke-width=\"1.2\"");
+        svg_.Line(u - 3, v, u + 3, v, std::string("stroke=\"") + stroke + "\" stroke-width=\"1.4\"");
+        svg_.Line(u, v - 3, u, v + 3, std::string("stroke=\"") + stroke + "\" stroke-width=\"1.4\"");
+        svg_.Close("g");
+        Occupy(u, v, 4);
+        LabelLater(u, v, label);
+    }
+
+    void Airfoil(const vbench::Airfoil &a) {
+        AreaMark(a.ref, a.S, "airfoil",
+                 Ref("airfoil", a.number) + " at " + Vec(a.ref) + ", area " + Num(a.S) + " m2, chord " + Num(a.c) + " m",
+                 Ref("airfoil", a.number), "#2a5d9c");
+    }
+
+    void Surface(const vbench::ControlSurface &c) {
+        AreaMark(c.ref, c.area, "control-surface",
+                 Ref("ctrlsurf", c.number) + " at " + Vec(c.ref) + ", area " + Num(c.area) + " m2, dCl " + Num(c.dcl),
+                 Ref("ctrlsurf", c.number), "#7a3d9c");
     }
 
     void TouchdownPoint(size_t i) {
@@ -568,6 +604,11 @@ private:
                  Px(y - 6) + "\" fill=\"#d9c25a\" fill-opacity=\"0.3\" stroke=\"#8a7a20\" stroke-width=\"1.2\"/>\n");
         svg_.Text(x + 20, y + 4, "touchdown points");
         x += 20 + 16 * SVG_CHAR_WIDTH + 20;
+        if (!m_.vessel.airfoils.empty() || !m_.vessel.control_surfaces.empty()) {
+            svg_.Rect(x, y - 5, 10, 10, "fill=\"#7fa7d9\" fill-opacity=\"0.15\" stroke=\"#2a5d9c\" stroke-width=\"1.2\"");
+            svg_.Text(x + 16, y + 4, "airfoil, control surface: its area");
+            x += 16 + 33 * SVG_CHAR_WIDTH + 20;
+        }
 
         // the scale bar, to the right of the last row
         double metres = NiceStep(140 / scale_);

@@ -336,6 +336,57 @@ InspectTable Touchdown(const InspectModel &m) {
     return t;
 }
 
+const char *AirfoilOrientationName(int align) {
+    switch (align) {
+    case LIFT_VERTICAL: return "LIFT_VERTICAL";
+    case LIFT_HORIZONTAL: return "LIFT_HORIZONTAL";
+    case FORCE_AND_MOMENT: return "FORCE_AND_MOMENT";
+    }
+    return "unknown";
+}
+
+const char *ControlTypeName(int type) {
+    static const char *const NAMES[] = {"ELEVATOR", "RUDDER", "AILERON", "FLAP", "ELEVATORTRIM", "RUDDERTRIM"};
+    return type >= 0 && type < vbench::CONTROL_TYPES ? NAMES[type] : "unknown";
+}
+
+const char *ControlAxisName(int axis) {
+    static const char *const NAMES[] = {"AUTO", "YPOS", "YNEG", "XPOS", "XNEG"};
+    return axis >= 0 && axis <= AIRCTRL_AXIS_XNEG ? NAMES[axis] : "unknown";
+}
+
+// The call that made a part: CreateAirfoil, CreateAirfoil2, ...
+Value MadeBy(const char *call, int form) { return String(form == 1 ? call : call + std::to_string(form)); }
+
+InspectTable Airfoils(const InspectModel &m) {
+    const vbench::VesselState &s = m.vessel;
+    InspectTable t = Table(Count("airfoils", s.airfoils.size()), "airfoils",
+                           {{"airfoil", "airfoil"}, {"made by", "made_by"}, {"orientation", "orientation"},
+                            {"ref x", "ref", IN_BOTH, true}, {"chord", "chord"}, {"area", "area"},
+                            {"aspect", "aspect_ratio"}, {"context", "context"}});
+    for (const vbench::Airfoil &a : s.airfoils)
+        t.rows.push_back(Row({Handle("airfoil", a.number), MadeBy("CreateAirfoil", a.form),
+                              String(AirfoilOrientationName(a.align)), Vector(a.ref, " m"), Number(a.c, " m"),
+                              Number(a.S, " m2"), Number(a.A),
+                              a.form == 3 ? Bool(a.context != nullptr, "given", "null") : Absent()}));
+    return t;
+}
+
+InspectTable ControlSurfaces(const InspectModel &m) {
+    const vbench::VesselState &s = m.vessel;
+    InspectTable t = Table(Count("control surfaces", s.control_surfaces.size()), "control_surfaces",
+                           {{"surface", "surface"}, {"made by", "made_by"}, {"type", "type"},
+                            {"ref x", "ref", IN_BOTH, true}, {"area", "area"}, {"dCl", "dcl"}, {"axis", "axis"},
+                            {"animation", "animation"}, {"delay", "delay"}});
+    for (const vbench::ControlSurface &c : s.control_surfaces)
+        t.rows.push_back(Row({Handle("ctrlsurf", c.number), MadeBy("CreateControlSurface", c.form),
+                              String(ControlTypeName(c.type)), Vector(c.ref, " m"), Number(c.area, " m2"),
+                              Number(c.dcl), String(ControlAxisName(c.axis)),
+                              c.anim == (UINT)-1 ? None() : Integer(c.anim),
+                              Number(s.controls.delay[c.type], " s")}));
+    return t;
+}
+
 // A mesh's groups as the simulator numbers them, in the mesh's own frame, and the
 // animations that move each.
 InspectDetail MeshGroups(const MeshRow &r) {
@@ -530,6 +581,8 @@ void WalkInspect(const InspectModel &m, InspectPrinter &p) {
     p.Table(CurrentAnimations(m));
     p.Table(Ports(m));
     p.Table(Touchdown(m));
+    p.Table(Airfoils(m));
+    p.Table(ControlSurfaces(m));
     p.Table(Meshes(m));
     p.Fields("derived", "derived", DerivedFields(m));
     p.End();

@@ -177,6 +177,12 @@ private:
         if (!levels.empty()) y = Lane("thrust levels", "levels", Merge(levels), "", y, 1, false);
         if (!tanks.empty()) y = Tanks(t, tanks, y);
         y = Lane("airspeed", "airspeed", {SeriesOf(t.airspeed, 0, "airspeed")}, " m/s", y);
+        // the flight state, where it moved: the lanes run from 0 up, so a value below 0 lies on 0
+        Series altitude = SeriesOf(t.altitude, 0, "altitude"), aoa = SeriesOf(t.aoa, 0, "angle of attack");
+        if (Varies(altitude)) y = Lane("altitude", "altitude", {altitude}, " m", y);
+        if (Varies(aoa)) y = Lane("angle of attack", "aoa", {aoa}, " deg", y);
+        if (t.lift.size() > 0)
+            y = Lane("lift coefficient", "lift", {SeriesOf(t.lift, 0, "lift coefficient returned")}, "", y);
         y = Flashes(t, y);
         TimeAxis(y);
         Docking(t, lanes_top, y);

@@ -156,6 +156,22 @@ void Timeline::EventApplied(const Simulation &sim, const Event &e) {
                {"on", V::Bool(on)}});
         break;
     }
+    case Event::Action::Altitude:
+        input("altitude set to " + Num(e.value) + " m", {{"action", V::String("altitude")}, {"value", V::Number(e.value)}});
+        break;
+    case Event::Action::Airflow:
+        input("airflow set to (" + Num(e.vector.x) + ", " + Num(e.vector.y) + ", " + Num(e.vector.z) + ") m/s",
+              {{"action", V::String("airflow")}, {"value", V::Numbers({e.vector.x, e.vector.y, e.vector.z})}});
+        break;
+    case Event::Action::Aoa:
+        input("angle of attack set to " + Num(e.value) + " degrees",
+              {{"action", V::String("aoa")}, {"value", V::Number(e.value)}});
+        break;
+    case Event::Action::Slip:
+        input("sideslip set to " + Num(e.value) + " degrees", {{"action", V::String("slip")}, {"value", V::Number(e.value)}});
+        break;
+    case Event::Action::Land: input("put on the ground", {{"action", V::String("land")}}); break;
+    case Event::Action::Takeoff: input("taken off the ground", {{"action", V::String("takeoff")}}); break;
     default:  // keys are told above, docking by the change it makes
         break;
     }

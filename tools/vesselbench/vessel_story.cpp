@@ -1,6 +1,7 @@
 #include "vessel_story.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "vessel_tracker.h"
@@ -47,6 +48,15 @@ double LitMask(VesselStory &t, const RunRecord &r) {
         if (c < (size_t)MAX_LAMP_COLOURS) mask |= 1u << c;
     }
     return mask;
+}
+
+// The flight state's values of a record; the lift coefficient once a function gave one.
+void SetFlight(VesselStory &t, const RunRecord &r) {
+    const double RAD_TO_DEG = 180.0 / 3.14159265358979323846;
+    t.altitude.Set(r.time, Number(r, "altitude"));
+    t.aoa.Set(r.time, Number(r, "aoa") * RAD_TO_DEG);
+    const double lift = Number(r, "lift");
+    if (!std::isnan(lift) || t.lift.size() > 0) t.lift.Set(r.time, lift);
 }
 
 }  // namespace
@@ -105,6 +115,7 @@ void ReadRecord(VesselStory &t, const RunRecord &r) {
         t.levels.Set(r.time, Numbers(r, "levels"));
         t.tanks.Set(r.time, Numbers(r, "tanks"));
         t.airspeed.Set(r.time, Number(r, "airspeed"));
+        SetFlight(t, r);
         t.lit.Set(r.time, LitMask(t, r));
         return;
     }
@@ -120,6 +131,8 @@ void ReadRecord(VesselStory &t, const RunRecord &r) {
             t.levels.Set(r.time, Numbers(r, "levels"));
         else if (Is(r, values::AIRSPEED))
             t.airspeed.Set(r.time, Number(r, "airspeed"));
+        else if (Is(r, values::FLIGHT))
+            SetFlight(t, r);
         return;
     }
     if (Is(r, "dock") || Is(r, "undock")) {

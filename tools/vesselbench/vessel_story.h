@@ -50,6 +50,9 @@ struct VesselStory {
     std::vector<std::string> colours;      // lamp colours, in the order of their first lamp
     Steps anims, ratings, levels, tanks, airspeed;  // ratings per group: its first thruster's [N]
     Steps lit;                                      // a mask of the colours lit
+    // the flight state: altitude [m], angle of attack [deg], and the lift coefficient the
+    // coefficient functions returned, from the first frame that called one
+    Steps altitude, aoa, lift;
     std::vector<DockChange> docks;
     // the ratings as the records give them, per thruster, and per group its first thruster
     std::vector<double> thruster_ratings;

@@ -341,6 +341,9 @@ void VesselTracker::Baseline(const VesselState &s, SharedNames &shared, const Te
     attitude = s.attitude_mode;
     rating_changes = s.rating_changes;
     dock_changes = s.dock_changes;
+    flight_changes = s.flight_changes;
+    landed = s.flight_state.landed;
+    in_air = s.in_air;
     lights.flames_lit = lights.flames_now;
     lights.streams_on = lights.streams_now;
     flames_moved = streams_moved = false;
@@ -352,6 +355,9 @@ void VesselTracker::Baseline(const VesselState &s, SharedNames &shared, const Te
     begun = true;
     if (!say.values) return;
     airspeed = s.airspeed;
+    altitude = s.flight_state.altitude;
+    aoa = vbench::AngleOfAttack(s.flight_state.airflow);
+    lift = s.lift_coefficient;
     GroupLevels(s, group_levels);
     grouped_firing.clear();
     for (size_t i = firing_from(); i < ints.size(); i++) {
@@ -362,7 +368,7 @@ void VesselTracker::Baseline(const VesselState &s, SharedNames &shared, const Te
     // Filled in place: the record of a fleet's looks before keeps its room for the next.
     RunRecord &r = say.Slot(values::PARTS, false);
     r.text.clear();
-    r.fields.resize(13);
+    r.fields.resize(16);
     RunValue &groups = Field(r, 1, "groups", RunValue::STRINGS), &first = Field(r, 2, "group_first", RunValue::INTEGERS);
     groups.strings.resize(s.groups.size());
     first.integers.clear();
@@ -383,6 +389,9 @@ void VesselTracker::Baseline(const VesselState &s, SharedNames &shared, const Te
     Field(r, 10, "airspeed", RunValue::NUMBER).number = s.airspeed;
     names->Colours(lamps, Field(r, 11, "lit", RunValue::STRINGS).strings);
     Field(r, 12, "docked", RunValue::STRINGS).strings.assign(port_other.begin(), port_other.end());
+    Field(r, 13, "altitude", RunValue::NUMBER).number = altitude;
+    Field(r, 14, "aoa", RunValue::NUMBER).number = aoa;
+    Field(r, 15, "lift", RunValue::NUMBER).number = lift;
 }
 
 // ---------------------------------------------------------------- firing thrusters
@@ -485,6 +494,34 @@ void VesselTracker::TellAttitude(const VesselState &s, const Teller &say) {
 void VesselTracker::GiveAirspeed(const VesselState &s, const Teller &say) {
     airspeed = s.airspeed;
     say.Values(values::AIRSPEED, {{"airspeed", V::Number(airspeed)}});
+}
+
+// The flight state's turns: on the ground or off it, into the air or out of it. (The values
+// that events set are told as the events are.)
+void VesselTracker::TellFlight(const VesselState &s, const Teller &say) {
+    flight_changes = s.flight_changes;
+    const bool now_landed = s.flight_state.landed;
+    if (now_landed == landed && s.in_air == in_air) return;
+    std::string text = now_landed ? "landed" : s.in_air ? "in flight in air" : "in flight out of the air";
+    if (!now_landed) text += " at " + Num(s.flight_state.altitude) + " m";
+    say("flight", text,
+        {{"landed", V::Bool(now_landed)}, {"in_air", V::Bool(s.in_air)}, {"altitude", V::Number(s.flight_state.altitude)},
+         {"density", V::Number(s.flight_state.air.density)}});
+    landed = now_landed;
+    in_air = s.in_air;
+}
+
+// (The lift coefficient is NaN while no function has been called.)
+bool VesselTracker::FlightAsBefore(const VesselState &s) const {
+    return s.flight_state.altitude == altitude && Same(vbench::AngleOfAttack(s.flight_state.airflow), aoa) &&
+           Same(s.lift_coefficient, lift);
+}
+
+void VesselTracker::GiveFlight(const VesselState &s, const Teller &say) {
+    altitude = s.flight_state.altitude;
+    aoa = vbench::AngleOfAttack(s.flight_state.airflow);
+    lift = s.lift_coefficient;
+    say.Values(values::FLIGHT, {{"altitude", V::Number(altitude)}, {"aoa", V::Number(aoa)}, {"lift", V::Number(lift)}});
 }
 
 void VesselTracker::GroupLevels(const VesselState &s, std::vector<double> &levels) {

@@ -254,6 +254,8 @@ private:
                   nports = 0;
     unsigned parts_counted = 0;  // the vessel's parts_changes when these were counted
     unsigned dock_changes = 0;   // its dock_changes at the last look
+    std::uint16_t flight_changes = 0;  // its flight_changes at the last look
+    bool landed = true, in_air = false;  // as last told
     bool begun = false;
     // The animations that show: those of the current releases' interface under it, else
     // the legacy sequences. Both kinds are told alike.
@@ -289,6 +291,7 @@ private:
     // group the mean level of its thrusters (the levels that take effect), with the firing
     // thrusters in groups and their levels that they were worked out from.
     double airspeed = 0;
+    double altitude = 0, aoa = 0, lift = 0;  // the lift coefficient the functions returned
     std::vector<double> group_levels, levels_now;
     std::vector<std::pair<int, double>> grouped_firing;
 
@@ -333,6 +336,9 @@ private:
     void TellDocking(const vbench::VesselState &s, const Teller &say);
     void TellAttitude(const vbench::VesselState &s, const Teller &say);
     void GiveAirspeed(const vbench::VesselState &s, const Teller &say);
+    void TellFlight(const vbench::VesselState &s, const Teller &say);
+    bool FlightAsBefore(const vbench::VesselState &s) const;
+    void GiveFlight(const vbench::VesselState &s, const Teller &say);
     bool LevelsAsBefore(const vbench::VesselState &s) const;
     static void GroupLevels(const vbench::VesselState &s, std::vector<double> &levels);
     void GiveLevels(const vbench::VesselState &s, const Teller &say);
@@ -361,8 +367,10 @@ inline void VesselTracker::LookAt(const vbench::VesselState &s, bool frame_end, 
         dock_changes = s.dock_changes;
     }
     if (s.attitude_mode != attitude) TellAttitude(s, say);
+    if (s.flight_changes != flight_changes) TellFlight(s, say);
     if (say.values) {
         if (s.airspeed != airspeed) GiveAirspeed(s, say);
+        if (!FlightAsBefore(s)) GiveFlight(s, say);
         if (!LevelsAsBefore(s)) GiveLevels(s, say);
     }
     if (lit_changed) {
@@ -446,6 +454,7 @@ const char *const ANIMS = "anims";  // the animation states, when one moved
 const char *const TANKS = "tanks";  // the tank masses, when one changed
 const char *const LAMPS = "lamps";  // the lamp colours lit, when they changed
 const char *const AIRSPEED = "airspeed";  // the airspeed, when it changed
+const char *const FLIGHT = "flight";      // altitude, angle of attack, lift coefficient, when one changed
 const char *const LEVELS = "levels";      // the thruster groups' levels, when one changed
 }  // namespace values
 

@@ -71,7 +71,54 @@
     X(void, ParseScenarioLineEx, const, (char *line, void *status), (line, status))             \
     X(void, SaveDefaultState, const, (FILEHANDLE scn), (scn))                                   \
     X0(int, GetAttitudeMode, const)                                                             \
-    X(bool, SetAttitudeMode, const, (int mode), (mode))
+    X(bool, SetAttitudeMode, const, (int mode), (mode))                                         \
+    VB_AIR_MEMBERS(X, X0)
+
+// The air around the vessel: its flight state, airfoils and control surfaces. (GetAltitude's
+// overload with a mode has an entry of its own, GetAltitudeMode.)
+#define VB_AIR_MEMBERS(X, X0)                                                                   \
+    X0(double, GetAltitude, const)                                                              \
+    X0(double, GetAtmPressure, const)                                                           \
+    X0(double, GetAtmDensity, const)                                                            \
+    X0(double, GetAtmTemperature, const)                                                        \
+    X0(double, GetDynPressure, const)                                                           \
+    X0(double, GetMachNumber, const)                                                            \
+    X0(double, GetAOA, const)                                                                   \
+    X0(double, GetSlipAngle, const)                                                             \
+    X0(bool, GroundContact, const)                                                              \
+    X(void, CreateAirfoil, const,                                                               \
+      (AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFunc cf, double c, double S,  \
+       double A),                                                                               \
+      (align, ref, cf, c, S, A))                                                                \
+    X(AIRFOILHANDLE, CreateAirfoil2, const,                                                     \
+      (AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFunc cf, double c, double S,  \
+       double A),                                                                               \
+      (align, ref, cf, c, S, A))                                                                \
+    X(AIRFOILHANDLE, CreateAirfoil3, const,                                                     \
+      (AIRFOIL_ORIENTATION align, const VECTOR3 &ref, AirfoilCoeffFuncEx cf, void *context,     \
+       double c, double S, double A),                                                           \
+      (align, ref, cf, context, c, S, A))                                                       \
+    X(bool, GetAirfoilParam, const,                                                             \
+      (AIRFOILHANDLE hAirfoil, VECTOR3 *ref, AirfoilCoeffFunc *cf, void **context, double *c,   \
+       double *S, double *A),                                                                   \
+      (hAirfoil, ref, cf, context, c, S, A))                                                    \
+    X(bool, DelAirfoil, const, (AIRFOILHANDLE hAirfoil), (hAirfoil))                            \
+    X0(void, ClearAirfoilDefinitions, const)                                                    \
+    X(void, CreateControlSurface, const,                                                        \
+      (AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis, UINT anim),    \
+      (type, area, dCl, ref, axis, anim))                                                       \
+    X(CTRLSURFHANDLE, CreateControlSurface2, const,                                             \
+      (AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis, UINT anim),    \
+      (type, area, dCl, ref, axis, anim))                                                       \
+    X(CTRLSURFHANDLE, CreateControlSurface3, const,                                             \
+      (AIRCTRL_TYPE type, double area, double dCl, const VECTOR3 &ref, int axis, double delay,  \
+       UINT anim),                                                                              \
+      (type, area, dCl, ref, axis, delay, anim))                                                \
+    X(bool, DelControlSurface, const, (CTRLSURFHANDLE hCtrlSurf), (hCtrlSurf))                  \
+    X0(void, ClearControlSurfaceDefinitions, const)                                             \
+    X(void, SetControlSurfaceLevel, const, (AIRCTRL_TYPE type, double level, bool direct),      \
+      (type, level, direct))                                                                    \
+    X(double, GetControlSurfaceLevel, const, (AIRCTRL_TYPE type), (type))
 
 #define VB_UNPAREN(...) __VA_ARGS__
 
@@ -96,6 +143,8 @@ struct VbAbiBridge {
     ANIMATIONCOMPONENT_HANDLE (*AddAnimationComponent)(const VESSEL *self, UINT anim, double state0,
                                                        double state1, MGROUP_TRANSFORM *trans,
                                                        ANIMATIONCOMPONENT_HANDLE parent, int type);
+
+    double (*GetAltitudeMode)(VESSEL *self, AltitudeMode mode, int *reslvl);
 
     double (*oapiGetSimStep)();
     SURFHANDLE (*oapiRegisterExhaustTexture)(char *name);

@@ -17,7 +17,10 @@ struct KeyChord {
 };
 
 struct Event {
-    enum class Action { Key, Press, Release, Toggle, Airspeed, Dock, Undock, Thrust, Dt };
+    enum class Action {
+        Key, Press, Release, Toggle, Airspeed, Dock, Undock, Thrust, Dt,
+        Altitude, Airflow, Aoa, Slip, Land, Takeoff  // the flight state
+    };
 
     std::string file;
     int line = 0;
@@ -25,7 +28,8 @@ struct Event {
     std::string vessel;
     Action action = Action::Key;
     KeyChord chord;           // key, press, release, toggle
-    double value = 0;         // airspeed [m/s], thrust level, dt [s]
+    double value = 0;         // airspeed [m/s], thrust level, dt [s], altitude [m], aoa, slip [deg]
+    VECTOR3 vector{};         // airflow [m/s]
     int port = 0;             // dock, undock
     std::string other;        // dock
     int other_port = 0;       // dock

@@ -179,6 +179,7 @@ private:
     void check_take_off(size_t i, Vessel &v);
     static int pushing_thruster(const VesselState &s);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
+    VB_INTERNAL void advance_state(Vessel &v);  // the vessel's state advance of a frame
     void connect_docked();
     bool legacy_first() const;
     bool legacy_steps_first() const;  // ovcTimestep before the state's advance, not after it

@@ -4,7 +4,9 @@
 #ifndef VESSELBENCH_STATE_H
 #define VESSELBENCH_STATE_H
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "Orbitersdk.h"
+#include "vesselbench/atmosphere.h"
 #include "vesselbench/export.h"
 
 namespace vbench {
@@ -188,6 +191,54 @@ struct FlightLines {
     bool has_flight_data = false;
 };
 
+// The simulator's flight state of a vessel: where it is, how the air meets it, the air
+// there. The bench moves no vessel: the scenario and the events set these (flight_state.h
+// in the bench's sources is their one writer).
+struct FlightState {
+    std::string body = "Earth";  // the reference body, from the status
+    double altitude = 0;         // above the body's mean radius [m]
+    VECTOR3 airflow{};           // the velocity relative to the air, in the vessel's frame [m/s]
+    Atmosphere air;              // at the altitude
+    bool landed = true;
+};
+
+// The angles at which the air meets a vessel [rad]: of attack, atan2(-vy, vz), and of
+// sideslip, atan2(-vx, vz), from its airflow v; 0, not -0, for air straight at the nose.
+inline double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z) + 0.0; }
+inline double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z) + 0.0; }
+
+// An airfoil as a module defined it (CreateAirfoil, CreateAirfoil2, CreateAirfoil3).
+struct Airfoil {
+    int number = 0;  // counts the vessel's airfoils from 0, deleted ones too
+    int form = 1;    // which of the three calls made it
+    int align = LIFT_VERTICAL;  // AIRFOIL_ORIENTATION
+    VECTOR3 ref{};
+    AirfoilCoeffFunc cf = nullptr;      // forms 1 and 2
+    AirfoilCoeffFuncEx cf_ex = nullptr; // form 3
+    void *context = nullptr;            // form 3
+    double c = 0, S = 0, A = 0;         // chord [m], area [m^2], aspect ratio
+};
+
+// A control surface (CreateControlSurface, ...2, ...3), its axis resolved.
+struct ControlSurface {
+    int number = 0;  // counts the vessel's control surfaces from 0, deleted ones too
+    int form = 1;
+    int type = AIRCTRL_ELEVATOR;  // AIRCTRL_TYPE
+    double area = 0, dcl = 0;
+    VECTOR3 ref{};
+    int axis = AIRCTRL_AXIS_XPOS;
+    UINT anim = (UINT)-1;
+};
+
+// What the simulator keeps per control surface type: the target a module set, the level
+// that moves toward it, and how fast it moves.
+const int CONTROL_TYPES = 6;
+struct ControlLevels {
+    double target[CONTROL_TYPES] = {0, 0, 0, 0, 0, 0};
+    double level[CONTROL_TYPES] = {0, 0, 0, 0, 0, 0};
+    double delay[CONTROL_TYPES] = {1, 1, 1, 1, 1, 1};  // [s]: a level moves by dt/delay a frame
+};
+
 // The lists that each frame reads. The simulation keeps them, once a vessel is set up, in
 // one stretch of memory right behind the vessel, vessel after vessel; a copy of a vessel's
 // state has lists of its own in ordinary memory.
@@ -246,7 +297,9 @@ struct VesselState {
     // a thruster's rating has changed to another value.
     FrameList<int> burning;
     std::uint64_t burning_bits = 0;
-    double airspeed = 0;  // the simulator's own: what the scenario or an event gives
+    // The length of flight_state.airflow: derived from the flight state by its one writer
+    // (flight_state.h), kept here for the frame's calls.
+    double airspeed = 0;
     // Which of the first 32 ports are docked, derived from the ports by Connect, so that a
     // frame asking for a port's status need not read the ports.
     std::uint32_t docked_ports = 0;
@@ -256,6 +309,14 @@ struct VesselState {
     // of its components) has been added: a view's sign that the lists have grown.
     unsigned parts_changes = 0;
     unsigned dock_changes = 0;  // how often Join or Free has changed a port
+    // In what was room left before the lists: how often the flight state has been set (as 16
+    // bits: a view looks after every event, long before it could come round), whether the
+    // vessel flies in air (not landed, density above 0; derived as the airspeed is), and
+    // whether a control surface level has yet to reach its target. The frame reads the last two
+    // to know whether the vessel's state advance has work.
+    std::uint16_t flight_changes = 0;
+    bool in_air = false;
+    bool controls_moving = false;
     FrameList<AnimSequence> anims;    // legacy sequences (RegisterAnimSequence)
     FrameList<Thruster> thrusters;
     FrameList<Tank> tanks;
@@ -291,17 +352,21 @@ struct VesselState {
     KeptList<ParticleStream> streams;
     KeptList<Mesh> meshes;
 
+    // the air: airfoils and control surfaces as defined, in creation order
+    std::vector<Airfoil> airfoils;
+    std::vector<ControlSurface> control_surfaces;
+    ControlLevels controls;
+    // What the last frame's coefficient functions returned: the lift function's coefficient,
+    // or with airfoils the first vertical airfoil's; NaN before any was called.
+    double lift_coefficient = std::numeric_limits<double>::quiet_NaN();
+
     // the simulator's own flight state
     std::string status = "Landed Earth";
-    // Whether the simulator holds the vessel on the ground: its status is "Landed BODY", in any
-    // letter case. The bench moves no vessel, so a vessel stays as its scenario has it.
-    bool landed() const {
-        static const char LANDED[] = "landed";
-        if (status.size() < sizeof LANDED - 1) return false;
-        for (size_t i = 0; i + 1 < sizeof LANDED; i++)
-            if ((status[i] | 0x20) != LANDED[i]) return false;
-        return true;
-    }
+    FlightState flight_state;
+    // Whether the simulator holds the vessel on the ground: landed by its status ("Landed
+    // BODY", in any letter case) or by a land event, until a takeoff event. The bench moves no
+    // vessel, so nothing else changes it.
+    bool landed() const { return flight_state.landed; }
     FlightLines flight;
     int afc_mode = 0;  // AFCMODE
     std::vector<int> nav_freq;
