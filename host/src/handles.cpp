@@ -17,6 +17,8 @@ const char *HandleKindName(HandleKind kind) {
     case HandleKind::File: return "file";
     case HandleKind::Status: return "status";
     case HandleKind::AnimComp: return "animcomp";
+    case HandleKind::Dock: return "dock";
+    case HandleKind::Attachment: return "attachment";
     }
     return "handle";
 }

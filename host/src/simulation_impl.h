@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frame_memory.h"
@@ -77,6 +78,13 @@ struct VB_INTERNAL Simulation::Impl {
         if (current && current->handle == h) return current;
         const HandleEntry *e = handles.Lookup(h, HandleKind::Vessel);
         return e ? e->vessel : nullptr;
+    }
+
+    // The vessel of that name, or null: the simulation's own index of its vessels.
+    const std::unordered_map<std::string, Vessel *> *by_name = nullptr;
+    Vessel *Named(const std::string &name) const {
+        auto at = by_name->find(name);
+        return at == by_name->end() ? nullptr : at->second;
     }
 
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback

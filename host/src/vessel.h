@@ -32,6 +32,7 @@ struct AnimComponentRef {
     int anim;
     int component;
     const MGROUP_TRANSFORM *trans;
+    void *handle;  // its ANIMATIONCOMPONENT_HANDLE, dropped with the animations
 };
 
 // What each call and each frame reads of a vessel comes first, in its first cache line: its
@@ -65,6 +66,8 @@ struct alignas(64) Vessel {
     std::vector<PendingDock> pending_docks;
     std::vector<AnimComponentRef> anim_components;  // numbered as "animcomp:N" counts, from 0
     BlockReader *reading = nullptr;  // while its scenario block is being loaded
+    std::vector<void *> dock_handles;  // DOCKHANDLE of each port, made when first asked for
+    std::vector<void *> attachment_handles;  // ATTACHMENTHANDLE of each attachment point
 };
 
 }  // namespace vbench

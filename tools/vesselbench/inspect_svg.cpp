@@ -146,7 +146,7 @@ private:
         for (const FlameRow &l : m_.lamps) e.Add(l.exhaust.pos);
         for (const StreamRow &st : m_.streams) e.Add(st.stream.pos);
         for (const vbench::DockPort &p : s.ports) e.Add(p.pos);
-        for (const VECTOR3 &p : s.touchdown) e.Add(p);
+        for (const vbench::TouchdownPoint &p : s.touchdown) e.Add(p.pos);
         for (const MeshRow &r : m_.meshes)
             if (r.mesh.loaded) e.Add(MeshPoint(r.mesh, r.mesh.lo)), e.Add(MeshPoint(r.mesh, r.mesh.hi));
         return e;
@@ -361,7 +361,7 @@ private:
         const auto &td = m_.vessel.touchdown;
         if (td.size() < 3) return;
         std::string points;
-        for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i])) + "," + Px(V(td[i]));
+        for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i].pos)) + "," + Px(V(td[i].pos));
         svg_.Raw("<polygon " + Class("touchdown") + " points=\"" + points +
                  "\" fill=\"#d9c25a\" fill-opacity=\"0.3\" stroke=\"#8a7a20\" stroke-width=\"1.2\"/>\n");
     }
@@ -376,7 +376,7 @@ private:
         };
         std::vector<Part> parts;
         const vbench::VesselState &s = m_.vessel;
-        for (size_t i = 0; i < s.touchdown.size(); i++) parts.push_back({Depth(s.touchdown[i]), TOUCHDOWN, i});
+        for (size_t i = 0; i < s.touchdown.size(); i++) parts.push_back({Depth(s.touchdown[i].pos), TOUCHDOWN, i});
         for (size_t i = 0; i < s.ports.size(); i++) parts.push_back({Depth(s.ports[i].pos), PORT, i});
         for (size_t i = 0; i < m_.streams.size(); i++) parts.push_back({Depth(m_.streams[i].stream.pos), STREAM, i});
         for (size_t i = 0; i < m_.lamps.size(); i++) parts.push_back({Depth(m_.lamps[i].exhaust.pos), LAMP, i});
@@ -390,7 +390,7 @@ private:
     }
 
     void TouchdownPoint(size_t i) {
-        const VECTOR3 &p = m_.vessel.touchdown[i];
+        const VECTOR3 &p = m_.vessel.touchdown[i].pos;
         double u = U(p), v = V(p);
         svg_.Open("g " + Class("touchdown-point"));
         svg_.Title("touchdown point " + std::to_string(i + 1) + " at " + Vec(p));

@@ -332,7 +332,7 @@ InspectTable Touchdown(const InspectModel &m) {
     InspectTable t = Table(Count("touchdown points", s.touchdown.size()), "touchdown",
                            {{"point", "", IN_TEXT}, {"x", "", IN_BOTH, true}});
     t.bare = true;
-    for (size_t i = 0; i < s.touchdown.size(); i++) t.rows.push_back(Row({Integer(i + 1), Vector(s.touchdown[i])}));
+    for (size_t i = 0; i < s.touchdown.size(); i++) t.rows.push_back(Row({Integer(i + 1), Vector(s.touchdown[i].pos)}));
     return t;
 }
 
