@@ -57,7 +57,11 @@ std::string KnownClasses(const std::string &root, const std::string &class_name)
 
 }  // namespace
 
+// The simulator looks in Config/Vessels/ first, then in Config/.
 std::string ClassConfigPath(const std::string &root, const std::string &class_name) {
+    const fs::path in_vessels = ConfigFolder(root) / "Vessels" / (class_name + CONFIG_SUFFIX);
+    std::error_code ec;
+    if (fs::is_regular_file(in_vessels, ec)) return in_vessels.string();
     return (ConfigFolder(root) / (class_name + CONFIG_SUFFIX)).string();
 }
 
@@ -77,16 +81,21 @@ ClassConfig ReadClassConfig(const std::string &root, const std::string &class_na
                          KnownClasses(root, class_name));
     std::string text = ReadFile(c.path);
     CheckText(c.path, text, CONFIG_LINE_MAX);
-    // "key = value" lines, ';' starts a comment, keys in any case
+    // "key = value" lines, ';' starts a comment, keys in any case; the first line with a
+    // value wins, and a line END_PARSE ends the search, as the simulator reads the file
     TextLines lines(text);
     for (std::string line; lines.Next(line);) {
         size_t semi = line.find(';');
         if (semi != std::string::npos) line.erase(semi);
+        if (Trim(line) == "END_PARSE") break;
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         if (Lower(Trim(std::string_view(line).substr(0, eq))) != "module") continue;
-        c.module = Trim(std::string_view(line).substr(eq + 1));
+        std::string value = Trim(std::string_view(line).substr(eq + 1));
+        if (value.empty()) continue;
+        c.module = value;
         c.module_line = lines.Number();
+        break;
     }
     if (c.module_line != 0 && !IsPlainName(c.module))
         throw BenchError(c.path, c.module_line,
@@ -96,7 +105,12 @@ ClassConfig ReadClassConfig(const std::string &root, const std::string &class_na
 
 std::vector<ClassListing> ListClasses(const std::string &root) {
     std::vector<ClassListing> classes;
-    for (const std::string &name : ClassNames(ConfigFolder(root))) {
+    // a class in both folders is the one of Config/Vessels/
+    std::vector<std::string> names = ClassNames(ConfigFolder(root) / "Vessels");
+    for (const std::string &name : ClassNames(ConfigFolder(root))) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string &name : names) {
         ClassListing c;
         c.name = name;
         c.config = ClassConfigPath(root, name);

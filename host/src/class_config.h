@@ -1,5 +1,5 @@
-// A vessel class's configuration file, Config/<class>.cfg below the root: which module
-// the class's vessels load.
+// A vessel class's configuration file, Config/Vessels/<class>.cfg or Config/<class>.cfg below
+// the root: which module the class's vessels load.
 #ifndef VESSELBENCH_CLASS_CONFIG_H
 #define VESSELBENCH_CLASS_CONFIG_H
 
@@ -11,7 +11,7 @@ namespace vbench {
 
 struct ClassConfig {
     std::string path;     // the file read
-    std::string module;   // from the last "Module = NAME" line; empty where there is none
+    std::string module;   // from the first "Module = NAME" line with a name; empty where there is none
     int module_line = 0;  // that line, or 0: a class without a module
 };
 

@@ -41,7 +41,9 @@ std::string PointerText(const VECTOR3 *p) { return p ? json::Vector(*p) : json::
 
 // What the checked path makes of a handle that is not one of the vessel's own.
 __attribute__((noinline)) int NotOwn(Simulation::Impl *im, const void *h, HandleKind kind, const char *fn) {
-    im->Fault(fn, std::string(h ? "a " : "a null ") + HandleKindName(kind) + " handle that is not one of this vessel's");
+    const char *name = HandleKindName(kind);
+    const char *article = h ? (std::strchr("aeiou", name[0]) ? "an " : "a ") : "a null ";
+    im->Fault(fn, article + std::string(name) + " handle that is not one of this vessel's");
     return NO_INDEX;
 }
 

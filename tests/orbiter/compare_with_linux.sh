@@ -76,6 +76,16 @@ check_files() {
   else
     fail "$edition: Orbiter.exe does not export: ${missing:-(the list of the header is empty)}"
   fi
+  # What the simulator's own SDK gives the simpler stock vessels, our header must give under
+  # the same names.
+  local stock
+  stock=$(grep -v '^#' "$here/stock_imports_$edition.txt" | words)
+  missing=$(comm -23 <(tr ' ' '\n' <<<"$stock") <(tr ' ' '\n' <<<"$declared") | words)
+  if [ -n "$stock" ] && [ -z "$missing" ]; then
+    pass "$edition: Orbitersdk.h gives the $(wc -w <<<"$stock") names the stock vessels import under the SDK's names"
+  else
+    fail "$edition: Orbitersdk.h does not give, under the SDK's names: ${missing:-(the list is empty)}"
+  fi
   local module dll
   for module in Corvane Tessil; do
     dll=$root/Modules/$module.dll
