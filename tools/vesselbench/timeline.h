@@ -43,6 +43,7 @@ public:
     void EventApplied(const vbench::Simulation &sim, const vbench::Event &e) override;
     void VesselStepped(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v) override;
     void FrameDone(const vbench::Simulation &sim) override;
+    void VesselDeleted(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v) override;
 
 private:
     struct KeyResult {
