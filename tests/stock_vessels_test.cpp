@@ -34,6 +34,16 @@ Texts Only(const Texts &lines, const Texts &prefixes) {
     return out;
 }
 
+// The saved line of a vessel that starts with key, or "".
+std::string SavedLine(vbench::Simulation &sim, const std::string &vessel, const std::string &key) {
+    vbench::Scenario saved = vbench::ParseScenario("saved.scn", sim.SaveScenarioText());
+    for (const vbench::ShipBlock &b : saved.ships)
+        if (b.name == vessel)
+            for (const vbench::ScenarioLine &l : b.lines)
+                if (l.text.rfind(key, 0) == 0) return l.text;
+    return std::string();
+}
+
 struct StockRun {
     vbench::MemoryJournal journal;
     vbench::Simulation sim{VB_FIXTURE_ROOT};
@@ -71,6 +81,7 @@ TEST(StockVessel, SetUpCallsAreRecordedAndKept) {
         "SetMeshVisibilityMode [0,5]",
         "SetDockParams [[0,1,0],[0,1,0],[0,0,1]]",
         "CreateAttachment [false,[0,-1,0],[0,-1,0],[0,0,1],\"PAYLOAD_POINT\",false] -> \"attachment:1\"",
+        "CreateAttachment [true,[0,1,0],[0,1,0],[0,0,-1],\"HOOK\",true] -> \"attachment:2\"",
     };
     EXPECT_EQ(setup, expected);
 
@@ -90,7 +101,7 @@ TEST(StockVessel, SetUpCallsAreRecordedAndKept) {
     EXPECT_EQ(s.exhausts[0].pos.z, -1);
     EXPECT_EQ(s.exhausts[0].dir.z, -1);
     EXPECT_EQ(s.exhausts[1].pos.z, -1.5);
-    ASSERT_EQ(s.attachments.size(), 1u);
+    ASSERT_EQ(s.attachments.size(), 2u);
     EXPECT_EQ(s.attachments[0].id, "PAYLOAD_") << "the simulator keeps 8 characters";
     EXPECT_FALSE(s.attachments[0].toparent);
 }
@@ -112,6 +123,10 @@ TEST(StockVessel, StartsFromTheSimulatorsDefaults) {
     EXPECT_EQ(s.touchdown[0].pos.z, 10);
     EXPECT_EQ(s.touchdown[2].mu, 0.5);
     EXPECT_EQ(s.cog_elev, 2);
+    // moments of inertia left unset come from the size once it is set up
+    EXPECT_EQ(s.pmi.x, 20);
+    EXPECT_EQ(s.pmi.y, 20);
+    EXPECT_EQ(s.pmi.z, 10);
 }
 
 TEST(StockVessel, FirstFrameQueriesAndDragHelpers) {
@@ -124,6 +139,7 @@ TEST(StockVessel, FirstFrameQueriesAndDragHelpers) {
         "GetDockStatus [\"dock:1\"] -> null",
         "GetDockHandle [1] -> null",
         "GetAttachmentStatus [\"attachment:1\"] -> null",
+        "GetAttachmentStatus [\"attachment:2\"] -> null",
         "oapiGetInducedDrag [0.5,1.5,0.6] -> " + vbench::json::Number(induced),
         "oapiGetWaveDrag [0.5,0.75,1,1.1,0.04] -> 0",
         "oapiGetWaveDrag [1.05,0.75,1,1.1,0.04] -> 0.04",
@@ -134,6 +150,19 @@ TEST(StockVessel, FirstFrameQueriesAndDragHelpers) {
     EXPECT_EQ(calls, expected);
     // between M1 and M2 the coefficient rises
     EXPECT_DOUBLE_EQ(oapiGetWaveDrag(0.875, 0.75, 1.0, 1.1, 0.04), 0.02);
+}
+
+// A scenario's ATTACHED line joins the vessel's point to its parent's; each side's status
+// names the other. A parent the scenario does not hold leaves the point free.
+TEST(StockVessel, AttachedLineJoinsThePoints) {
+    StockRun run("A:Stock\n  ATTACHED 0:0,B\nEND\nB:Stock\nEND\nC:Stock\n  ATTACHED 0:0,Nobody\nEND\n");
+    run.sim.RunFrame();
+    EXPECT_EQ(Only(CallsIn(run.journal.records, "clbkPreStep", 1, "A"), {"GetAttachmentStatus"}),
+              (Texts{"GetAttachmentStatus [\"attachment:1\"] -> null", "GetAttachmentStatus [\"attachment:2\"] -> \"B\""}));
+    EXPECT_EQ(Only(CallsIn(run.journal.records, "clbkPreStep", 1, "B"), {"GetAttachmentStatus"}),
+              (Texts{"GetAttachmentStatus [\"attachment:1\"] -> \"A\"", "GetAttachmentStatus [\"attachment:2\"] -> null"}));
+    EXPECT_EQ(run.sim.vessel("C").attachments[1].mate, "");
+    EXPECT_EQ(SavedLine(run.sim, "A", "ATTACHED"), "ATTACHED 0:0,B") << "saved as read";
 }
 
 // The library is loaded while it has vessels: InitModule before the first vessel's ovcInit,

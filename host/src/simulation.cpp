@@ -465,6 +465,11 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw;
     }
     impl_->handles.Drop(cfg_handle);
+    // moments of inertia the set-up left unset come from the size
+    VECTOR3 &pmi = v.state.pmi;
+    if (pmi.x < 0) pmi.x = 2 * v.state.size;
+    if (pmi.y < 0) pmi.y = 2 * v.state.size;
+    if (pmi.z < 0) pmi.z = v.state.size;
     FitToSize(v, impl_->frame_memory, impl_->kept_memory);
     impl_->ListsMoved(v);
     std::vector<std::string> unmoved;
@@ -560,6 +565,7 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
+    connect_attached();
     focus_ = ScenarioFocus(scenario_);
     if (!has_vessel(focus_)) focus_ = vessels_.empty() ? std::string() : vessels_.front()->state.name;
     for (auto &owned : vessels_) Deliver(*owned, VesselEvent::PostCreation());
@@ -588,6 +594,40 @@ void Simulation::connect_docked() {
             o.state.Join(d.other_port, v.state.name, d.port);
         }
         v.pending_docks.clear();
+    }
+}
+
+// "ATTACHED c:p,NAME": the vessel's parent point c (counted among its points to a parent)
+// on NAME's child point p (among its points for children). A parent the scenario does not
+// hold leaves the point free, as in the simulator; points that do not exist are told.
+void Simulation::connect_attached() {
+    auto nth = [](std::vector<Attachment *> &out, VesselState &s, bool toparent) {
+        for (Attachment &a : s.attachments)
+            if (a.toparent == toparent) out.push_back(&a);
+    };
+    for (auto &owned : vessels_) {
+        VesselState &s = owned->state;
+        if (s.flight.attached.empty()) continue;
+        int c = -1, p = -1;
+        char name[256] = {};
+        if (std::sscanf(s.flight.attached.c_str(), "%d:%d,%255s", &c, &p, name) != 3) {
+            warnings_.push_back("vessel " + s.name + ": ATTACHED " + s.flight.attached +
+                                " is not \"PARENT_POINT:CHILD_POINT,VESSEL\"; the vessel stays free");
+            continue;
+        }
+        if (!has_vessel(name)) continue;
+        VesselState &parent = find(name).state;
+        std::vector<Attachment *> mine, theirs;
+        nth(mine, s, true);
+        nth(theirs, parent, false);
+        if (c < 0 || c >= (int)mine.size() || p < 0 || p >= (int)theirs.size()) {
+            warnings_.push_back("vessel " + s.name + ": ATTACHED " + s.flight.attached + " names a point that " +
+                                (c < 0 || c >= (int)mine.size() ? s.name : std::string(name)) +
+                                " does not have; the vessel stays free");
+            continue;
+        }
+        mine[c]->mate = parent.name;
+        theirs[p]->mate = s.name;
     }
 }
 

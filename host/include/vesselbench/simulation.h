@@ -166,6 +166,7 @@ private:
     VB_INTERNAL VesselAnswer DeliverThroughInterfaces(Vessel &v, const VesselEvent &e);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
+    void connect_attached();
     bool legacy_first() const;
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);
