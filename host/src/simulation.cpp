@@ -599,7 +599,7 @@ void Simulation::connect_docked() {
 
 // "ATTACHED c:p,NAME": the vessel's parent point c (counted among its points to a parent)
 // on NAME's child point p (among its points for children). A parent the scenario does not
-// hold leaves the point free, as in the simulator; points that do not exist are told.
+// hold leaves the point free, as in the simulator.
 void Simulation::connect_attached() {
     auto nth = [](std::vector<Attachment *> &out, VesselState &s, bool toparent) {
         for (Attachment &a : s.attachments)
@@ -620,12 +620,9 @@ void Simulation::connect_attached() {
         std::vector<Attachment *> mine, theirs;
         nth(mine, s, true);
         nth(theirs, parent, false);
-        if (c < 0 || c >= (int)mine.size() || p < 0 || p >= (int)theirs.size()) {
-            warnings_.push_back("vessel " + s.name + ": ATTACHED " + s.flight.attached + " names a point that " +
-                                (c < 0 || c >= (int)mine.size() ? s.name : std::string(name)) +
-                                " does not have; the vessel stays free");
-            continue;
-        }
+        // points the bench does not know of (a class file's BEGIN_ATTACHMENT list, which it
+        // does not read) stay free
+        if (c < 0 || c >= (int)mine.size() || p < 0 || p >= (int)theirs.size()) continue;
         mine[c]->mate = parent.name;
         theirs[p]->mate = s.name;
     }
