@@ -8,6 +8,8 @@
 #     made from it, imports/Orbiter.def; as an exported class, it also exports the
 #     members the compiler defines, such as the assignments), and every name a module
 #     imports from Orbiter.exe;
+#   - the header gives, under the names of the simulator's own SDK, what the simulator's
+#     simpler stock vessels import from Orbiter.exe (stock_imports_EDITION.txt);
 #   - the stand-in, run under Wine with the modules of its own root, writes the same
 #     journal and the same saved scenario, byte for byte, as the Linux bench, through
 #     both interfaces.
