@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bench_fixture.h"
+#include "vesselbench/classes.h"
 #include "vesselbench/error.h"
 
 namespace {
@@ -106,6 +107,22 @@ TEST(StockVessel, SetUpCallsAreRecordedAndKept) {
     EXPECT_FALSE(s.attachments[0].toparent);
 }
 
+// The simulator looks in Config/Vessels/ first; the first Module line with a name counts, and
+// END_PARSE ends the search.
+TEST(StockClassFile, FoundInConfigVesselsFirst) {
+    TempDir root;
+    root.Write("Config/Vessels/X.cfg", "Module =\nModule = Stock ; the first with a name\nEND_PARSE\nModule = Z\n");
+    root.Write("Config/X.cfg", "Module = Other\n");
+    root.Write("Config/Y.cfg", "Module = Other\n");
+    EXPECT_EQ(vbench::ClassConfigPath(root.path(), "X"), root / "Config/Vessels/X.cfg");
+    EXPECT_EQ(vbench::ClassConfigPath(root.path(), "Y"), root / "Config/Y.cfg");
+    std::vector<vbench::ClassListing> classes = vbench::ListClasses(root.path());
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].name, "X");
+    EXPECT_EQ(classes[0].module, "Stock");
+    EXPECT_EQ(classes[1].module, "Other");
+}
+
 // What a vessel whose module sets nothing starts from.
 TEST(StockVessel, StartsFromTheSimulatorsDefaults) {
     vbench::Simulation sim(VB_FIXTURE_ROOT);
@@ -168,14 +185,10 @@ TEST(StockVessel, AttachedLineJoinsThePoints) {
 // The library is loaded while it has vessels: InitModule before the first vessel's ovcInit,
 // ExitModule after the last one's ovcExit, once each.
 TEST(StockVessel, InitModuleAndExitModuleFrameTheModulesVessels) {
-    Texts lines;
-    {
-        StockRun run("A:Stock\nEND\nB:Stock\nEND\n");
-        run.sim.ExitAll();
-        lines = Only(run.lines(), {"0 A * ", "0 B * ", "0 A * ovcExit", "0 B * ovcExit"});
-    }
-    const Texts wanted = Only(lines, {"0 A * InitModule", "0 A * ovcInit", "0 B * ovcInit", "0 A * ovcExit",
-                                      "0 B * ovcExit", "0 B * ExitModule", "0 B * InitModule", "0 A * ExitModule"});
+    StockRun run("A:Stock\nEND\nB:Stock\nEND\n");
+    run.sim.ExitAll();
+    const Texts wanted = Only(run.lines(), {"0 A * InitModule", "0 B * InitModule", "0 A * ovcInit", "0 B * ovcInit",
+                                            "0 A * ovcExit", "0 B * ovcExit", "0 A * ExitModule", "0 B * ExitModule"});
     const Texts expected = {"0 A * InitModule [\"module\"]", "0 A * ovcInit [\"A\",1] -> true",
                             "0 B * ovcInit [\"B\",1] -> true", "0 A * ovcExit []", "0 B * ovcExit []",
                             "0 B * ExitModule [\"module\"]"};
