@@ -729,7 +729,10 @@ void Simulation::remove_vessel(size_t index) {
     exit_vessel(v);
     impl_->handles.Drop(v.handle);
     impl_->handles.Drop(v.status_handle);
-    if (v.module && v.module->vessels == 0) modules_.erase(v.module->name());
+    if (v.module && v.module->vessels == 0) {
+        const std::string name = v.module->name();  // the library goes with its entry
+        modules_.erase(name);
+    }
 }
 
 // ==============================================================
