@@ -123,6 +123,58 @@ TEST(StockClassFile, FoundInConfigVesselsFirst) {
     EXPECT_EQ(classes[1].module, "Other");
 }
 
+// The generic items, read after the module's set-up (here: a class without a module).
+TEST(StockClassFile, ItemsOverrideTheSetUp) {
+    TempDir root;
+    root.Write("Config/Vessels/Crate.cfg",
+               "ClassName = Crate\nSize = 3.5\nMass = 500 ; kg\nInertia = 1 2 3\nCW = 0.2 0.4 0.6 0.8\n"
+               "CrossSections = 4 5 6\nRotResistance = 0.1 0.2 0.3\nCameraOffset = 0 1 0\nWingAspect = 2\n"
+               "WingEffectiveness = 3\nTouchdownPoints = 0 -1.5 2 -1 -1.5 -1 1 -1.5 -1\nEnableXPDR = TRUE\n"
+               "DockRef = 0 1 0\nDockDir = 0 1 0\nDockRot = 0 0 1\nPropellantResource1 = 100\n"
+               "PropellantResource2 = 50 0.5\nPropellantResource4 = 10\nMeshName = Crate\n");
+    root.Write("Meshes/Crate.msh", ReadBytes(std::string(VB_FIXTURE_ROOT) + "/Meshes/Stock.msh"));
+    vbench::Simulation sim(root.path());
+    sim.CreateVessel("C", "Crate");
+    const vbench::VesselState &s = sim.vessel("C");
+    EXPECT_EQ(s.size, 3.5);
+    EXPECT_EQ(s.empty_mass, 500);
+    EXPECT_EQ(s.pmi.z, 3);
+    EXPECT_EQ(s.cw[3], 0.8);
+    EXPECT_EQ(s.cross_sections.x, 4);
+    EXPECT_EQ(s.rot_drag.y, 0.2);
+    EXPECT_EQ(s.camera_offset.y, 1);
+    EXPECT_EQ(s.wing_aspect, 2);
+    EXPECT_EQ(s.wing_effectiveness, 3);
+    ASSERT_EQ(s.touchdown.size(), 3u);
+    EXPECT_EQ(s.touchdown[0].pos.z, 2);
+    EXPECT_DOUBLE_EQ(s.cog_elev, 1.5);
+    EXPECT_TRUE(s.transponder);
+    ASSERT_EQ(s.ports.size(), 1u);
+    EXPECT_EQ(s.ports[0].rot.z, 1);
+    ASSERT_EQ(s.tanks.size(), 2u) << "up to the first number missing";
+    EXPECT_EQ(s.tanks[1].max_mass, 50);
+    EXPECT_EQ(s.tank_efficiency[1], 0.5);
+    ASSERT_EQ(s.meshes.size(), 1u);
+    EXPECT_TRUE(s.meshes[0].loaded);
+}
+
+TEST(StockClassFile, AValueThatIsNoNumberIsNamed) {
+    for (const char *bad : {"Size = big\n", "Inertia = 1 2\n", "EnableXPDR = yes\n", "MeshName = Nowhere\n",
+                            "PropellantResource1 = 1 2 3\n"}) {
+        TempDir root;
+        root.Write("Config/Crate.cfg", std::string("ClassName = Crate\n") + bad);
+        vbench::Simulation sim(root.path());
+        try {
+            sim.CreateVessel("C", "Crate");
+            ADD_FAILURE() << bad;
+        } catch (const vbench::BenchError &e) {
+            const std::string said = e.what();
+            EXPECT_NE(said.find("Crate.cfg:2: "), std::string::npos) << said;
+            EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+        }
+    }
+}
+
 // What a vessel whose module sets nothing starts from.
 TEST(StockVessel, StartsFromTheSimulatorsDefaults) {
     vbench::Simulation sim(VB_FIXTURE_ROOT);

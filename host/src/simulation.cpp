@@ -398,7 +398,8 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
 ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
     auto known = class_modules_.find(class_name);
     if (known == class_modules_.end()) {
-        ClassConfig config = ReadClassConfig(root_, class_name);
+        const ClassConfig &config =
+            impl_->class_configs.emplace(class_name, ReadClassConfig(root_, class_name)).first->second;
         if (config.module_line == 0) {
             // a vessel without a module: the simulator's own state only
             known = class_modules_.emplace(class_name, std::string()).first;
@@ -435,6 +436,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     vessels_.push_back(std::move(owned));
     by_name_.emplace(name, &v);
     if (!library) {
+        apply_class_items(v);
         for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
         return v;
     }
@@ -465,6 +467,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw;
     }
     impl_->handles.Drop(cfg_handle);
+    apply_class_items(v);
     // moments of inertia the set-up left unset come from the size
     VECTOR3 &pmi = v.state.pmi;
     if (pmi.x < 0) pmi.x = 2 * v.state.size;
@@ -480,6 +483,17 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     impl_->warnings.clear();
     for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
     return v;
+}
+
+// The class file's items, read after the module's set-up, which they override.
+void Simulation::apply_class_items(Vessel &v) {
+    ApplyClassItems(impl_->class_configs.at(v.state.class_name), v.state, [&](const std::string &mesh) {
+        std::vector<std::string> warnings;
+        Mesh m = LoadMeshFromRoot(root_, mesh, warnings);
+        for (const std::string &w : warnings) impl_->Warn(w);
+        return m;
+    });
+    impl_->ListsMoved(v);
 }
 
 // A vessel made without a scenario block has no status for clbkSetStateEx; once it is

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "class_config.h"
 #include "frame_memory.h"
 #include "handles.h"
 #include "journal_record.h"
@@ -37,6 +38,7 @@ struct VB_INTERNAL Simulation::Impl {
     std::vector<Mesh> mesh_data;  // what each mesh handle stands for, by its entry's index
     std::map<std::string, void *> texture_handles;  // one handle per name
     std::map<std::string, void *> mesh_handles;
+    std::map<std::string, ClassConfig> class_configs;  // each class's file, read once
 
     // The vessel whose callback is running, and its handle, which nearly every call of its
     // module names; while none runs, a handle's value that no handle has (kind 15), so that a

@@ -167,6 +167,7 @@ private:
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     void connect_docked();
     void connect_attached();
+    void apply_class_items(Vessel &v);
     bool legacy_first() const;
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);
