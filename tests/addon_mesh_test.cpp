@@ -216,7 +216,7 @@ TEST_P(CraftMesh, OtherPointsLieOnTheSurface) {
     // off it, below the one and out of the other
     std::vector<VECTOR3> off(points.size());
     for (size_t i = 0; i < v.touchdown.size(); i++) {
-        points.push_back({"touchdown point " + std::to_string(i + 1), v.touchdown[i]});
+        points.push_back({"touchdown point " + std::to_string(i + 1), v.touchdown[i].pos});
         off.push_back(_V(0, -0.005, 0));
     }
     points.push_back({"docking port", v.ports.at(0).pos});
@@ -233,7 +233,7 @@ TEST_P(CraftMesh, OtherPointsLieOnTheSurface) {
 TEST_P(CraftMesh, StandsOnItsTouchdownPoints) {
     const vbench::VesselState &v = V("V");
     ASSERT_EQ(v.touchdown.size(), 3u);
-    EXPECT_NEAR(v.meshes[0].lo.y, v.touchdown[0].y, 1e-6) << "nothing of the craft reaches below the ground";
+    EXPECT_NEAR(v.meshes[0].lo.y, v.touchdown[0].pos.y, 1e-6) << "nothing of the craft reaches below the ground";
 }
 
 // Every group hangs on group 0 (the hull), through groups that each come within 2 cm of the

@@ -852,7 +852,7 @@ protected:
         dir.Write("Config/Plain.cfg", "ClassName = Plain\n");
         dir.Write("Config/Up.cfg", "Module = ../Modules/Corvane\n");
         dir.Write("Config/notes.txt", "not a class\n");
-        dir.Write("Config/Vessels/Elsewhere.cfg", "Module = Probe\n");  // the bench looks in Config/ only
+        dir.Write("Config/Vessels/Elsewhere.cfg", "Module = Probe\n");  // found there first
         dir.Write("Scenarios/a.scn", "BEGIN_SHIPS\nA:Probe\nEND\nEND_SHIPS\n");
         dir.Write("Scenarios/Sub/b.scn", "BEGIN_SHIPS\nB:Probe\nEND\nEND_SHIPS\n");
         dir.Write("Scenarios/demo.scn", "BEGIN_SHIPS\nD:Probe\nEND\nEND_SHIPS\n");  // `run demo` is the built-in one
@@ -866,15 +866,16 @@ TEST_F(ListTest, ListsTheClassesAndTheScenariosThatRunTakes) {
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out,
-              "classes in ./Config (7)\n"
-              "  class    module   module file\n"
-              "  Corvane  Corvane  ./Modules/Corvane.so\n"
-              "  Gone     Gone     ./Modules/Gone.so, missing\n"
-              "  Partial  Partial  ./Modules/Partial.so\n"
-              "  Plain    -        none: its vessels have no module\n"
-              "  Probe    Probe    ./Modules/Probe.so\n"
-              "  Tessil   Tessil   ./Modules/Tessil.so\n"
-              "  Up       -        error: ./Config/Up.cfg:1: module name \"../Modules/Corvane\" is not a plain name; "
+              "classes in ./Config (8)\n"
+              "  class      module   module file\n"
+              "  Corvane    Corvane  ./Modules/Corvane.so\n"
+              "  Elsewhere  Probe    ./Modules/Probe.so\n"
+              "  Gone       Gone     ./Modules/Gone.so, missing\n"
+              "  Partial    Partial  ./Modules/Partial.so\n"
+              "  Plain      -        none: its vessels have no module\n"
+              "  Probe      Probe    ./Modules/Probe.so\n"
+              "  Tessil     Tessil   ./Modules/Tessil.so\n"
+              "  Up         -        error: ./Config/Up.cfg:1: module name \"../Modules/Corvane\" is not a plain name; "
               "modules load from Modules/ only\n"
               "scenarios in ./Scenarios (3)\n"
               "  Sub/b\n"

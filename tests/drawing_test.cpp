@@ -316,7 +316,7 @@ TEST(MeshDrawingTest, NoOutlineInARootWithoutMeshes) {
     EXPECT_NE(text.out.find("\nmesh 0: not loaded (a null handle): the vessel shows nothing of it\n"), std::string::npos)
         << text.out;
     Outcome json = RunVesselbench({"inspect", "Corvane", "--root", ".", "--json"}, dir.path());
-    EXPECT_NE(json.out.find(R"("meshes":[{"name":"","offset":null,"loaded":false}])"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("meshes":[{"name":"","offset":null,"loaded":false,"visibility":1}])"), std::string::npos) << json.out;
 
     Outcome o = RunVesselbench({"draw", "Corvane", "--root", ".", "--out", "bare.svg"}, dir.path());
     ASSERT_EQ(o.status, 0) << o.err;

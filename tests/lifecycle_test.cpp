@@ -57,15 +57,18 @@ TEST_F(Lifecycle, ExitDestroysTheVessel) {
     }
 }
 
-// Whatever the configuration file says, each craft is defined by its module alone.
-TEST_F(Lifecycle, ConfigurationFileIsNotRead) {
+// The module's set-up is the same whatever the configuration file says; the items the
+// simulator reads from the file come after it and override it (Size, CW), and others
+// (EmptyMass, MaxMainFuel) change nothing.
+TEST_F(Lifecycle, ConfigurationFileOverridesTheSetUpAfterIt) {
     struct Case {
         const char *craft;
         const char *cfg;
         double size;
+        double mass;  // -1: the module's
     } cases[] = {
-        {"Corvane", "ClassName = Corvane\nModule = Corvane\nSize = 5\nMass = 1\nMaxMainThrust = 0\n", 93.4},
-        {"Tessil", "ClassName = Tessil\nModule = Tessil\nSize = 50\nEmptyMass = 1\nMaxMainFuel = 0\nCW = 9 9 9 9\n", 8.8},
+        {"Corvane", "ClassName = Corvane\nModule = Corvane\nSize = 5\nMass = 1\nMaxMainThrust = 0\n", 5, 1},
+        {"Tessil", "ClassName = Tessil\nModule = Tessil\nSize = 50\nEmptyMass = 1\nMaxMainFuel = 0\nCW = 9 9 9 9\n", 50, -1},
     };
     for (const Case &c : cases) {
         std::string name = std::string(c.craft) + "-1";
@@ -79,6 +82,7 @@ TEST_F(Lifecycle, ConfigurationFileIsNotRead) {
         sim->CreateVessel(name, c.craft);
         EXPECT_EQ(CallsIn(j.records, "ovcSetClassCaps", 0, name), Calls("ovcSetClassCaps", 0, name)) << c.craft;
         EXPECT_EQ(other.vessel(name).size, c.size) << c.craft;
+        EXPECT_EQ(other.vessel(name).empty_mass, c.mass < 0 ? sim->vessel(name).empty_mass : c.mass) << c.craft;
     }
 }
 

@@ -7,6 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+// The simulator's header chain brings the C library's math and string functions with it, and
+// modules rely on that: sin, modf, strlen, _strnicmp without an include of their own.
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#if !defined(_WIN32)
+#include <strings.h>
+#endif
 
 #if defined(_WIN32)
 #define ORBITER_EXPORT __declspec(dllexport)
@@ -29,6 +37,17 @@ typedef unsigned long DWORD;  // as the system headers define it: 32 bits on Win
 typedef std::uint32_t DWORD;
 #endif
 typedef unsigned int UINT;
+typedef unsigned short WORD;  // 16 bits, as the system headers define it
+
+// The instance handle of a loaded library, declared as the Windows headers declare it (STRICT),
+// so that both may meet in one file.
+typedef struct HINSTANCE__ *HINSTANCE;
+
+#if !defined(_WIN32)
+// The Windows C library's case-blind comparison of at most n characters, which modules get
+// through the simulator's header.
+inline int _strnicmp(const char *a, const char *b, size_t n) { return strncasecmp(a, b, n); }
+#endif
 
 typedef union {
     double data[3];
@@ -56,6 +75,79 @@ typedef void *PROPELLANT_HANDLE;
 typedef void *SURFHANDLE;
 typedef void *MESHHANDLE;
 typedef void *PSTREAM_HANDLE;
+
+// ----- handles, constants, keys and mesh visibility of the simpler stock vessels
+typedef void *DOCKHANDLE;
+typedef void *ATTACHMENTHANDLE;
+typedef void *AIRFOILHANDLE;
+typedef void *CTRLSURFHANDLE;
+typedef void *PANELHANDLE;
+
+namespace oapi {
+class Sketchpad;  // the drawing surface of the HUD and the panels, passed by pointer only
+}
+
+// Objects of the header itself (internal linkage), so that a module's static initialisers
+// may use them.
+const double PI = 3.14159265358979323846;
+const double PI05 = PI / 2.0;
+const double PI2 = PI * 2.0;
+const double RAD = PI / 180.0;  // degrees to radians
+const double DEG = 180.0 / PI;  // radians to degrees
+const double C0 = 299792458.0;  // speed of light [m/s]
+const double GGRAV = 6.67259e-11;  // gravitational constant [m^3/(kg s^2)]
+const double G = 9.81;  // gravity at the Earth's surface [m/s^2]
+const double ATMP = 101.4e3;  // atmospheric pressure at sea level [Pa]
+const double ATMD = 1.293;  // atmospheric density at sea level [kg/m^3]
+
+// How an airfoil's lift acts: in the vessel's plane of symmetry (a wing), across it (a fin).
+typedef enum { LIFT_VERTICAL, LIFT_HORIZONTAL, FORCE_AND_MOMENT } AIRFOIL_ORIENTATION;
+typedef enum {
+    AIRCTRL_ELEVATOR,
+    AIRCTRL_RUDDER,
+    AIRCTRL_AILERON,
+    AIRCTRL_FLAP,
+    AIRCTRL_ELEVATORTRIM,
+    AIRCTRL_RUDDERTRIM
+} AIRCTRL_TYPE;
+// The axis a control surface's lift acts along; AUTO lets the simulator choose by its type.
+#define AIRCTRL_AXIS_AUTO 0
+#define AIRCTRL_AXIS_YPOS 1
+#define AIRCTRL_AXIS_YNEG 2
+#define AIRCTRL_AXIS_XPOS 3
+#define AIRCTRL_AXIS_XNEG 4
+
+// When a mesh is drawn: the modes, and EXTPASS, a modifier bit.
+#define MESHVIS_NEVER 0x00
+#define MESHVIS_EXTERNAL 0x01
+#define MESHVIS_COCKPIT 0x02
+#define MESHVIS_ALWAYS (MESHVIS_EXTERNAL | MESHVIS_COCKPIT)
+#define MESHVIS_VC 0x04
+#define MESHVIS_EXTPASS 0x10
+
+// The key state a key callback gets: 256 bytes, bit 0x80 of a key's byte set while it is down.
+// Key codes are the keyboard's scan codes.
+#define OAPI_KEY_E 0x12
+#define OAPI_KEY_LCONTROL 0x1D
+#define OAPI_KEY_LSHIFT 0x2A
+#define OAPI_KEY_RSHIFT 0x36
+#define OAPI_KEY_LALT 0x38
+#define OAPI_KEY_RCONTROL 0x9D
+#define OAPI_KEY_RALT 0xB8
+#define KEYDOWN(buf, key) (buf[key] & 0x80)
+#define KEYMOD_SHIFT(buf) (KEYDOWN(buf, OAPI_KEY_LSHIFT) || KEYDOWN(buf, OAPI_KEY_RSHIFT))
+#define KEYMOD_CONTROL(buf) (KEYDOWN(buf, OAPI_KEY_LCONTROL) || KEYDOWN(buf, OAPI_KEY_RCONTROL))
+#define KEYMOD_ALT(buf) (KEYDOWN(buf, OAPI_KEY_LALT) || KEYDOWN(buf, OAPI_KEY_RALT))
+
+// A touchdown point: a plain aggregate, so that members a brace list leaves out are 0.
+typedef struct {
+    VECTOR3 pos;       // vessel frame [m]
+    double stiffness;  // [N/m]
+    double damping;    // [N s/m]
+    double mu;         // friction sideways (every way for the points after the third)
+    double mu_lng;     // friction along the vessel; the first three points only
+} TOUCHDOWNVTX;
+// ----- end of the simpler stock vessels' handles and constants
 
 enum THGROUP_TYPE {
     THGROUP_MAIN,
@@ -158,28 +250,6 @@ public:
 
 // ---- The air around a vessel: airfoils, control surfaces, flight state ----
 
-typedef void *AIRFOILHANDLE;
-typedef void *CTRLSURFHANDLE;
-
-// How an airfoil's lift acts: in the vessel's plane of symmetry (a wing), across it (a fin).
-typedef enum { LIFT_VERTICAL, LIFT_HORIZONTAL, FORCE_AND_MOMENT } AIRFOIL_ORIENTATION;
-
-typedef enum {
-    AIRCTRL_ELEVATOR,
-    AIRCTRL_RUDDER,
-    AIRCTRL_AILERON,
-    AIRCTRL_FLAP,
-    AIRCTRL_ELEVATORTRIM,
-    AIRCTRL_RUDDERTRIM
-} AIRCTRL_TYPE;
-
-// The axis a control surface's lift acts along; AUTO lets the simulator choose by its type.
-#define AIRCTRL_AXIS_AUTO 0
-#define AIRCTRL_AXIS_YPOS 1
-#define AIRCTRL_AXIS_YNEG 2
-#define AIRCTRL_AXIS_XPOS 3
-#define AIRCTRL_AXIS_XNEG 4
-
 // Whether an altitude is above the body's mean radius or above the ground below.
 enum AltitudeMode { ALTMODE_MEANRAD, ALTMODE_GROUND };
 
@@ -238,6 +308,38 @@ public:
     PSTREAM_HANDLE AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos,
                                     PARTICLESTREAMSPEC *pss = 0) const;
     UINT AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs = 0) const;
+
+    // ----- set-up and queries of the simpler stock vessels
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+#endif
+    const OBJHANDLE GetHandle() const;  // the top-level const is part of the simulator's name
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    UINT AddMesh(const char *meshname, const VECTOR3 *ofs = 0) const;
+    void SetMeshVisibilityMode(UINT idx, WORD mode) const;
+    void ClearMeshes() const;
+    void ClearMeshes(bool retain_anim) const;
+    UINT AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex = 0) const;
+    UINT AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, double lofs,
+                    SURFHANDLE tex = 0) const;
+    void ClearExhaustRefs() const;
+    void ClearAttExhaustRefs() const;
+    void ClearPropellantResources() const;
+    void ClearThrusterDefinitions() const;
+    void SetTouchdownPoints(const TOUCHDOWNVTX *tdvtx, DWORD ntdvtx) const;
+    void SetCOG_elev(double h) const;
+    void SetPitchMomentScale(double scale) const;
+    void SetYawMomentScale(double scale) const;
+    DOCKHANDLE GetDockHandle(UINT n) const;
+    OBJHANDLE GetDockStatus(DOCKHANDLE hDock) const;
+    ATTACHMENTHANDLE CreateAttachment(bool toparent, const VECTOR3 &pos, const VECTOR3 &dir,
+                                      const VECTOR3 &rot, const char *id,
+                                      bool loose = false) const;
+    OBJHANDLE GetAttachmentStatus(ATTACHMENTHANDLE attachment) const;
+    // ----- end of the simpler stock vessels' members
 
     // Per-step control
     void SetThrusterLevel(THRUSTER_HANDLE th, double level) const;
@@ -347,6 +449,43 @@ public:
     virtual bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf);
 };
 
+// ----- the third interface class of the current releases
+// VESSEL2 with the panel, HUD and radiation callbacks of the current releases, appended to
+// VESSEL2's in this order. The first two and clbkDrawHUD take other parameters than VESSEL2's
+// members of the same names: they are new members, not overrides. Version() is 2.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+#endif
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
+class OAPIFUNC VESSEL3 : public VESSEL2 {
+public:
+    VESSEL3(OBJHANDLE hVessel, int fmodel = 1);
+
+    virtual bool clbkPanelMouseEvent(int id, int event, int mx, int my, void *context);
+    virtual bool clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf, void *context);
+    virtual int clbkGeneric(int msgid = 0, int prm = 0, void *context = NULL);
+    virtual bool clbkLoadPanel2D(int id, PANELHANDLE hPanel, DWORD viewW, DWORD viewH);
+    virtual bool clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *skp);
+    virtual void clbkRenderHUD(int mode, const HUDPAINTSPEC *hps, SURFHANDLE hDefaultTex);
+    virtual void clbkGetRadiationForce(const VECTOR3 &mflux, VECTOR3 &F, VECTOR3 &pos);
+};
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+// The messages of clbkGeneric: the script module's, and the first of the modules' own.
+#define VMSG_LUAINTERPRETER 0x0001
+#define VMSG_LUAINSTANCE 0x0002
+#define VMSG_USER 0x1000
+// ----- end of the third interface class
+
 OAPIFUNC double oapiGetSimStep();
 OAPIFUNC SURFHANDLE oapiRegisterExhaustTexture(char *name);
 #if defined(__GNUC__)
@@ -359,5 +498,25 @@ OAPIFUNC const MESHHANDLE oapiLoadMeshGlobal(const char *fname);
 #endif
 OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line);
 OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string);
+
+// ----- focus, deletion and the drag helpers of the simpler stock vessels
+// Gives the focus (the camera and the keyboard) to a vessel; the vessel that had it, or null
+// when hVessel is no vessel or had the focus already.
+OAPIFUNC OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel);
+// Marks a vessel for deletion at the end of the frame; the camera goes to
+// hAlternativeCameraTarget where it was on the vessel.
+OAPIFUNC bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget = 0);
+// The induced drag coefficient cl^2 / (pi A e).
+OAPIFUNC double oapiGetInducedDrag(double cl, double A, double e);
+// The wave drag coefficient at Mach M: none below M1, rising to cmax at M2, cmax up to M3,
+// falling as sqrt((M3^2 - 1)/(M^2 - 1)) above.
+OAPIFUNC double oapiGetWaveDrag(double M, double M1, double M2, double M3, double cmax);
+// ----- end of focus, deletion and the drag helpers
+
+// A module that defines ORBITER_MODULE before it includes this header gets the export that
+// tells the simulator when it was built.
+#if defined(ORBITER_MODULE)
+DLLCLBK char *ModuleDate() { return (char *)__DATE__; }
+#endif
 
 #endif  // ORBITERSDK_H

@@ -38,9 +38,24 @@ void ConstructVessel2(VESSEL *self, OBJHANDLE hVessel, int fmodel) {
     ret name(constness VESSEL *self, VB_UNPAREN params) { return self->name args; }
 #define VB_FORWARD0(ret, name, constness) \
     ret name(constness VESSEL *self) { return self->name(); }
+#define VB_FORWARD_OVERLOAD(ret, entry, name, constness, params, args) \
+    ret entry(constness VESSEL *self, VB_UNPAREN params) { return self->name args; }
+#define VB_FORWARD_OVERLOAD0(ret, entry, name, constness) \
+    ret entry(constness VESSEL *self) { return self->name(); }
 VB_VESSEL_MEMBERS(VB_FORWARD, VB_FORWARD0)
+VB_VESSEL_OVERLOADS(VB_FORWARD_OVERLOAD, VB_FORWARD_OVERLOAD0)
 #undef VB_FORWARD
 #undef VB_FORWARD0
+#undef VB_FORWARD_OVERLOAD
+#undef VB_FORWARD_OVERLOAD0
+
+OBJHANDLE GetHandle(const VESSEL *self) { return self->GetHandle(); }
+
+void ConstructVessel3(VESSEL *self, OBJHANDLE hVessel, int fmodel) { vbConstructVessel3(self, hVessel, fmodel); }
+double VesselSize(const VESSEL *self) { return vbVesselSize(self); }
+bool DeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
+    return oapiDeleteVessel(hVessel, hAlternativeCameraTarget);
+}
 
 // The bench's view of a module's transformation object: the same data, and the type the
 // caller asked for in the module's ABI.
@@ -98,10 +113,14 @@ MESHHANDLE LoadMeshGlobal(const char *fname) { return oapiLoadMeshGlobal(fname);
 
 #define VB_ENTRY(ret, name, constness, params, args) name,
 #define VB_ENTRY0(ret, name, constness) name,
+#define VB_OVERLOAD_ENTRY(ret, entry, name, constness, params, args) entry,
+#define VB_OVERLOAD_ENTRY0(ret, entry, name, constness) entry,
 const VbAbiBridge BRIDGE = {
     ConstructVessel,
     ConstructVessel2,
     VB_VESSEL_MEMBERS(VB_ENTRY, VB_ENTRY0)
+    VB_VESSEL_OVERLOADS(VB_OVERLOAD_ENTRY, VB_OVERLOAD_ENTRY0)
+    GetHandle,
     AddAnimationComponent,
     GetAltitudeMode,
     oapiGetSimStep,
@@ -112,9 +131,17 @@ const VbAbiBridge BRIDGE = {
     vbDefaultLoadStateEx,
     vbDefaultSaveState,
     vbSetCurrentCallbacks,
+    ConstructVessel3,
+    VesselSize,
+    oapiSetFocusObject,
+    DeleteVessel,
+    oapiGetInducedDrag,
+    oapiGetWaveDrag,
 };
 #undef VB_ENTRY
 #undef VB_ENTRY0
+#undef VB_OVERLOAD_ENTRY
+#undef VB_OVERLOAD_ENTRY0
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 namespace vb_abi {
 void DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status) { vbDefaultLoadStateEx(vessel, scn, status); }
 void DefaultSaveState(VESSEL *vessel, FILEHANDLE scn) { vbDefaultSaveState(vessel, scn); }
+void ConstructVessel3(VESSEL *vessel, OBJHANDLE hVessel, int fmodel) { vbConstructVessel3(vessel, hVessel, fmodel); }
+double VesselSize(const VESSEL *vessel) { return vbVesselSize(vessel); }
 }  // namespace vb_abi
 
 #include "vesselbench/vessel2_abi.inl"

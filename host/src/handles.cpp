@@ -19,6 +19,8 @@ const char *HandleKindName(HandleKind kind) {
     case HandleKind::AnimComp: return "animcomp";
     case HandleKind::Airfoil: return "airfoil";
     case HandleKind::CtrlSurf: return "ctrlsurf";
+    case HandleKind::Dock: return "dock";
+    case HandleKind::Attachment: return "attachment";
     }
     return "handle";
 }

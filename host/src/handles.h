@@ -17,7 +17,8 @@ namespace vbench {
 struct Vessel;
 
 enum class HandleKind : std::uint8_t {
-    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status, AnimComp, Airfoil, CtrlSurf
+    Vessel = 1, Tank, Thruster, Group, Stream, Texture, Mesh, File, Status, AnimComp, Airfoil, CtrlSurf, Dock,
+    Attachment
 };
 
 const char *HandleKindName(HandleKind kind);
@@ -116,7 +117,13 @@ public:
     // The same for one of v's thrusters or tanks, whose lists are `parts`: where the handle
     // carries its index the table is not read.
     int OwnPart(const Vessel *v, const PartLists &parts, const void *h, HandleKind kind) const {
-        if (!HANDLE_CARRIES_INDEX) return Own(v, h, kind);
+        const bool thruster_kind = kind == HandleKind::Thruster;
+        if (!HANDLE_CARRIES_INDEX) {  // a part cleared away leaves its entry behind
+            int own = Own(v, h, kind);
+            return own != NO_INDEX && (std::uint32_t)own < (thruster_kind ? parts.nthrusters : parts.ntanks)
+                       ? own
+                       : NO_INDEX;
+        }
         const bool thruster = kind == HandleKind::Thruster;
         std::uint32_t i;
         if (PartHandleIndex(h, thruster ? parts.thruster_key : parts.tank_key,

@@ -326,7 +326,7 @@ std::vector<PlacedPoint> VesselPoints(const VesselState &v) {
     }
     for (size_t i = 0; i < v.ports.size(); i++) out.push_back({"docking port " + std::to_string(i), v.ports[i].pos, {}});
     for (size_t i = 0; i < v.touchdown.size(); i++)
-        out.push_back({"touchdown point " + std::to_string(i + 1), v.touchdown[i], {}});
+        out.push_back({"touchdown point " + std::to_string(i + 1), v.touchdown[i].pos, {}});
     return out;
 }
 

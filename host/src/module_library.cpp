@@ -26,6 +26,7 @@ void *FindSymbol(void *lib, const char *name) {
     return reinterpret_cast<void *>(GetProcAddress(reinterpret_cast<HMODULE>(lib), name));
 }
 void CloseLibrary(void *lib) { FreeLibrary(reinterpret_cast<HMODULE>(lib)); }
+HINSTANCE LoadAddress(void *lib, void *) { return reinterpret_cast<HINSTANCE>(lib); }
 #else
 void *OpenLibrary(const std::string &path, std::string &error) {
     void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -40,6 +41,10 @@ void *OpenLibrary(const std::string &path, std::string &error) {
 }
 void *FindSymbol(void *lib, const char *name) { return dlsym(lib, name); }
 void CloseLibrary(void *lib) { dlclose(lib); }
+HINSTANCE LoadAddress(void *, void *symbol) {
+    Dl_info info;
+    return dladdr(symbol, &info) ? reinterpret_cast<HINSTANCE>(info.dli_fbase) : nullptr;
+}
 #endif
 
 template <class Fn>
@@ -70,6 +75,9 @@ ModuleLibrary::ModuleLibrary(const std::string &root, const std::string &name,
         Bind(lib_, "ovcSaveState", ovcSaveState, path_, legacy_exports);
         Bind(lib_, "ovcTimestep", ovcTimestep, path_, legacy_exports);
         Bind(lib_, "ovcConsumeBufferedKey", ovcConsumeBufferedKey, path_, legacy_exports);
+        Bind(lib_, "InitModule", InitModule, path_, false);
+        Bind(lib_, "ExitModule", ExitModule, path_, false);
+        instance_ = LoadAddress(lib_, reinterpret_cast<void *>(ovcInit));
     } catch (...) {
         CloseLibrary(lib_);
         lib_ = nullptr;

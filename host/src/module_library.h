@@ -19,6 +19,7 @@ public:
     typedef void (*SaveStateFn)(VESSEL *, FILEHANDLE);
     typedef void (*TimestepFn)(VESSEL *, double, double);
     typedef int (*ConsumeBufferedKeyFn)(VESSEL *, DWORD, bool, char *);
+    typedef void (*ModuleFn)(HINSTANCE);
 
     // Loads root/Modules/<name><platform suffix>; throws BenchError naming `origin`
     // (where the name came from) when the file is missing, is no library, or lacks an
@@ -32,6 +33,8 @@ public:
 
     const std::string &name() const { return name_; }
     const std::string &path() const { return path_; }
+    // What the module's InitModule and ExitModule get: its load address, as on Windows.
+    HINSTANCE instance() const { return instance_; }
 
     InitFn ovcInit = nullptr;
     ExitFn ovcExit = nullptr;
@@ -40,11 +43,17 @@ public:
     SaveStateFn ovcSaveState = nullptr;
     TimestepFn ovcTimestep = nullptr;
     ConsumeBufferedKeyFn ovcConsumeBufferedKey = nullptr;
+    // Called, where the module exports them, when its first vessel appears and when its last
+    // one has gone: the library is loaded for as long as it has vessels.
+    ModuleFn InitModule = nullptr;
+    ModuleFn ExitModule = nullptr;
+    int vessels = 0;  // the vessels that use it
 
 private:
     std::string name_;
     std::string path_;
     void *lib_ = nullptr;
+    HINSTANCE instance_ = nullptr;
 };
 
 // The calls of a module's VESSEL2 members, as vbSetCurrentCallbacks set them

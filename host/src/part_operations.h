@@ -59,6 +59,21 @@ inline UINT DockingStatus(const VesselState &s, UINT port) {
     return port <= INT_MAX && s.docked((int)port);
 }
 
+// The vessel's touchdown points, at least three: the first three make the ground plane, and
+// the origin's height above it becomes the COG elevation (kept as it was when the three lie
+// on one line).
+void SetTouchdown(VesselState &s, const TouchdownPoint *points, size_t n);
+// The same for points given by their positions only: the simulator's spring and damper, and
+// the vessel's friction as it stands.
+void SetTouchdownAt(VesselState &s, const VECTOR3 *positions, size_t n);
+
+// The vessel's thrusters gone: their levels to 0 first (so that the burning list and bits
+// empty through the one level setter), then the thrusters with their flames, streams and the
+// places they hold in the groups.
+void ClearThrusters(VesselState &s);
+// Every tank gone; no thruster draws from one, and none produces thrust any more.
+void ClearTanks(VesselState &s);
+
 // What of the state's derived forms disagrees with what it is derived from (the burning list
 // and bits with the levels, the docked bits with the ports), or "" where all agree.
 std::string DerivedFormsDisagree(const VesselState &s);

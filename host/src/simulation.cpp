@@ -43,6 +43,19 @@ double ScenarioMjd(const Scenario &scenario) {
     return mjd;
 }
 
+// The ship a scenario's FOCUS section names, or "".
+std::string ScenarioFocus(const Scenario &scenario) {
+    bool in_focus = false;
+    for (const std::vector<KeptLine> *part : {&scenario.before_ships, &scenario.after_ships})
+        for (const KeptLine &raw : *part) {
+            std::string line = Trim(raw.text);
+            if (StartsWithNoCase(line, "BEGIN_FOCUS")) in_focus = true;
+            else if (StartsWithNoCase(line, "END")) in_focus = false;
+            else if (in_focus && StartsWithNoCase(line, "ship")) return Trim(std::string_view(line).substr(4));
+        }
+    return std::string();
+}
+
 // Once a vessel is set up its lists rarely grow again. Each moves into the room it needs
 // and no more: the frame lists right behind the vessel, the others into the kept stretch.
 // What the bench keeps of a vessel then lies outside the heap, where the module's objects
@@ -96,7 +109,10 @@ bool InterfaceByName(const std::string &name, Interface &out) {
 
 void Simulation::EndVessel::operator()(Vessel *v) const { v->~Vessel(); }
 
-Simulation::Simulation(const std::string &root) : root_(root), impl_(new Impl) { impl_->warnings = &warnings_; }
+Simulation::Simulation(const std::string &root) : root_(root), impl_(new Impl) {
+    impl_->warnings = &warnings_;
+    impl_->by_name = &by_name_;
+}
 
 Simulation::~Simulation() {
     try {
@@ -131,7 +147,7 @@ struct FrameTimes {
 
 // What a vessel's module is told of; Deliver decides what is called.
 struct VesselEvent {
-    enum Kind { INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, PRE_STEP, POST_STEP, KEY, SAVE_STATE, EXIT };
+    enum Kind { INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, PRE_STEP, POST_STEP, KEY, SAVE_STATE, EXIT, FOCUS, DOCK };
     const Kind kind;
     void *file = nullptr;  // SET_CLASS_CAPS: the class configuration; LOAD_STATE, SAVE_STATE: the block
     // PRE_STEP: before the frame's state is advanced; POST_STEP: after it
@@ -146,6 +162,13 @@ struct VesselEvent {
     char *kstate = nullptr;
     const std::string *key_args = nullptr;
     VESSEL *object = nullptr;  // EXIT: the object that ends (the vessel has let go of it)
+    // FOCUS: whether the vessel gets the focus, the vessel that gets it and the one that had
+    // it; DOCK: the port and the vessel now docked there (null: none). The arguments as the
+    // journal gives them in key_args.
+    bool getfocus = false;
+    void *new_vessel = nullptr, *old_vessel = nullptr;
+    int dock = 0;
+    void *mate = nullptr;
 
     static VesselEvent Init() { return VesselEvent(INIT); }
     static VesselEvent SetClassCaps(void *cfg) { return VesselEvent(SET_CLASS_CAPS, cfg); }
@@ -167,6 +190,16 @@ struct VesselEvent {
         return e;
     }
     static VesselEvent SaveState(void *scn) { return VesselEvent(SAVE_STATE, scn); }
+    static VesselEvent Focus(bool getfocus, void *new_vessel, void *old_vessel, const std::string &args) {
+        VesselEvent e(FOCUS);
+        e.getfocus = getfocus, e.new_vessel = new_vessel, e.old_vessel = old_vessel, e.key_args = &args;
+        return e;
+    }
+    static VesselEvent Dock(int dock, void *mate, const std::string &args) {
+        VesselEvent e(DOCK);
+        e.dock = dock, e.mate = mate, e.key_args = &args;
+        return e;
+    }
     static VesselEvent Exit(VESSEL *object) {
         VesselEvent e(EXIT);
         e.object = object;
@@ -188,6 +221,7 @@ namespace {
 
 const char FILE_ARGS[] = "[\"file\"]";
 const char FILE_STATUS_ARGS[] = "[\"file\",\"status\"]";
+const char MODULE_ARGS[] = "[\"module\"]";
 
 // After a callback that did not run inside another: the first thing that went wrong in it
 // is thrown.
@@ -358,6 +392,17 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
             else if (own_lines)
                 run(nullptr, "", [&](std::string *) { vbDefaultSaveState(v.object, e.file); });
             break;
+        case VesselEvent::FOCUS:
+            if (members)
+                run("clbkFocusChanged", *e.key_args, [&](std::string *) {
+                    CurrentCallbacks().focus_changed(v.object, e.getfocus ? 1 : 0, e.new_vessel, e.old_vessel);
+                });
+            break;
+        case VesselEvent::DOCK:
+            if (members)
+                run("clbkDockEvent", *e.key_args,
+                    [&](std::string *) { CurrentCallbacks().dock_event(v.object, e.dock, e.mate); });
+            break;
         case VesselEvent::INIT:
         case VesselEvent::EXIT:
             break;
@@ -369,21 +414,23 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
 ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::string &module_name) {
     auto known = class_modules_.find(class_name);
     if (known == class_modules_.end()) {
-        ClassConfig config = ReadClassConfig(root_, class_name);
+        const ClassConfig &config =
+            impl_->class_configs.emplace(class_name, ReadClassConfig(root_, class_name)).first->second;
         if (config.module_line == 0) {
             // a vessel without a module: the simulator's own state only
             known = class_modules_.emplace(class_name, std::string()).first;
             module_name.clear();
             return nullptr;
         }
-        const std::string &module = config.module;
-        known = class_modules_.emplace(class_name, module).first;
-        if (!modules_.count(module))
-            modules_[module].reset(new ModuleLibrary(root_, module, config.path + ":" + std::to_string(config.module_line),
-                                                   uses(true)));
+        known = class_modules_.emplace(class_name, config.module).first;
+        module_origins_.emplace(config.module, config.path + ":" + std::to_string(config.module_line));
     }
     module_name = known->second;
-    return module_name.empty() ? nullptr : modules_.at(module_name).get();
+    if (module_name.empty()) return nullptr;
+    // loaded while it has vessels: again after its last one has gone
+    std::unique_ptr<ModuleLibrary> &library = modules_[module_name];
+    if (!library) library.reset(new ModuleLibrary(root_, module_name, module_origins_.at(module_name), uses(true)));
+    return library.get();
 }
 
 Vessel &Simulation::create(const std::string &name, const std::string &class_name) {
@@ -406,11 +453,17 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     vessels_.push_back(std::move(owned));
     by_name_.emplace(name, &v);
     if (!library) {
+        apply_class_items(v);
         for (SimObserver *o : observers_) o->VesselCreated(*this, v.state);
         return v;
     }
 
     impl_->frame = frame_;
+    if (library->vessels++ == 0 && library->InitModule) {
+        HINSTANCE instance = library->instance();
+        RunCallback(*this, *impl_, journals_, v, "InitModule", MODULE_ARGS,
+                    [&](std::string *) { library->InitModule(instance); });
+    }
     VESSEL *made = Deliver(v, VesselEvent::Init()).made;
     if (!made) {
         impl_->handles.Drop(v.handle);  // the handle names no vessel any more
@@ -431,6 +484,12 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         throw;
     }
     impl_->handles.Drop(cfg_handle);
+    apply_class_items(v);
+    // moments of inertia the set-up left unset come from the size
+    VECTOR3 &pmi = v.state.pmi;
+    if (pmi.x < 0) pmi.x = 2 * v.state.size;
+    if (pmi.y < 0) pmi.y = 2 * v.state.size;
+    if (pmi.z < 0) pmi.z = v.state.size;
     FitToSize(v, impl_->frame_memory, impl_->kept_memory);
     impl_->ListsMoved(v);
     std::vector<std::string> unmoved;
@@ -441,10 +500,23 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     return v;
 }
 
+// The class file's items, read after the module's set-up, which they override.
+void Simulation::apply_class_items(Vessel &v) {
+    ApplyClassItems(impl_->class_configs.at(v.state.class_name), v.state, [&](const std::string &mesh) {
+        std::vector<std::string> warnings;
+        Mesh m = LoadMeshFromRoot(root_, mesh, warnings);
+        for (const std::string &w : warnings) impl_->Warn(WarningKind::RootFile, w);
+        return m;
+    });
+    impl_->ListsMoved(v);
+}
+
 // A vessel made without a scenario block has no status for clbkSetStateEx; once it is
 // set up it is complete.
 void Simulation::CreateVessel(const std::string &name, const std::string &class_name) {
-    Deliver(create(name, class_name), VesselEvent::PostCreation());
+    Vessel &v = create(name, class_name);
+    if (focus_.empty()) focus_ = name;
+    Deliver(v, VesselEvent::PostCreation());
 }
 
 bool Simulation::legacy_first() const {
@@ -532,6 +604,9 @@ void Simulation::LoadScenario(const Scenario &scenario) {
         for (SimObserver *o : observers_) o->StateLoaded(*this, v->state);
     }
     connect_docked();
+    connect_attached();
+    focus_ = ScenarioFocus(scenario_);
+    if (!has_vessel(focus_)) focus_ = vessels_.empty() ? std::string() : vessels_.front()->state.name;
     for (auto &owned : vessels_) Deliver(*owned, VesselEvent::PostCreation());
 }
 
@@ -561,16 +636,141 @@ void Simulation::connect_docked() {
     }
 }
 
+// "ATTACHED c:p,NAME": the vessel's parent point c (counted among its points to a parent)
+// on NAME's child point p (among its points for children). A parent the scenario does not
+// hold leaves the point free, as in the simulator.
+void Simulation::connect_attached() {
+    auto nth = [](std::vector<Attachment *> &out, VesselState &s, bool toparent) {
+        for (Attachment &a : s.attachments)
+            if (a.toparent == toparent) out.push_back(&a);
+    };
+    for (auto &owned : vessels_) {
+        VesselState &s = owned->state;
+        if (s.flight.attached.empty()) continue;
+        int c = -1, p = -1;
+        char name[256] = {};
+        if (std::sscanf(s.flight.attached.c_str(), "%d:%d,%255s", &c, &p, name) != 3) {
+            AddWarning("vessel " + s.name + ": ATTACHED " + s.flight.attached +
+                       " is not \"PARENT_POINT:CHILD_POINT,VESSEL\"; the vessel stays free");
+            continue;
+        }
+        if (!has_vessel(name)) continue;
+        VesselState &parent = find(name).state;
+        std::vector<Attachment *> mine, theirs;
+        nth(mine, s, true);
+        nth(theirs, parent, false);
+        // points the bench does not know of (a class file's BEGIN_ATTACHMENT list, which it
+        // does not read) stay free
+        if (c < 0 || c >= (int)mine.size() || p < 0 || p >= (int)theirs.size()) continue;
+        mine[c]->mate = parent.name;
+        theirs[p]->mate = s.name;
+    }
+}
+
 void Simulation::ExitAll() {
     if (exited_) return;
     exited_ = true;
     impl_->frame = frame_;
-    for (auto &owned : vessels_) {
-        Vessel &v = *owned;
-        if (!v.object) continue;
-        VESSEL *object = v.object;
-        v.object = nullptr;
-        Deliver(v, VesselEvent::Exit(object));
+    for (auto &owned : vessels_) exit_vessel(*owned);
+}
+
+// The vessel's ovcExit; then, when it was the last vessel of its module, the module's
+// ExitModule.
+void Simulation::exit_vessel(Vessel &v) {
+    if (!v.object) return;
+    VESSEL *object = v.object;
+    v.object = nullptr;
+    Deliver(v, VesselEvent::Exit(object));
+    ModuleLibrary *library = v.module;
+    if (!library || --library->vessels > 0 || !library->ExitModule) return;
+    HINSTANCE instance = library->instance();
+    RunCallback(*this, *impl_, journals_, v, "ExitModule", MODULE_ARGS,
+                [&](std::string *) { library->ExitModule(instance); });
+}
+
+// ==============================================================
+// Focus and deletion
+// ==============================================================
+
+std::string Simulation::SetFocus(const std::string &name) {
+    Vessel &target = find(name);
+    if (focus_ == name) return std::string();
+    const std::string old = focus_;
+    focus_ = name;
+    Vessel *had = old.empty() || !has_vessel(old) ? nullptr : &find(old);
+    void *had_handle = had ? had->handle : nullptr;
+    const std::string old_text = had ? json::String(old) : json::Null();
+    impl_->frame = frame_;
+    if (had) {
+        const std::string args = json::Array({json::Bool(false), json::String(name), old_text});
+        Deliver(*had, VesselEvent::Focus(false, target.handle, had_handle, args));
+    }
+    const std::string args = json::Array({json::Bool(true), json::String(name), old_text});
+    Deliver(target, VesselEvent::Focus(true, target.handle, had_handle, args));
+    return old;
+}
+
+void Simulation::MarkForDeletion(const std::string &name) {
+    find(name);
+    if (std::find(doomed_.begin(), doomed_.end(), name) == doomed_.end()) doomed_.push_back(name);
+}
+
+// After every vessel's step: the vessels marked go, in the order marked. The focus leaves a
+// vessel first (to the first other vessel in the list, since the bench places no vessel
+// nearer than another), then its ports are freed, each side told, and it leaves the list.
+void Simulation::delete_marked() {
+    std::vector<std::string> doomed;
+    doomed.swap(doomed_);
+    for (const std::string &name : doomed) {
+        if (!has_vessel(name)) continue;
+        Vessel &v = find(name);
+        if (focus_ == name) {
+            Vessel *next = nullptr;
+            for (auto &owned : vessels_)
+                if (owned.get() != &v && !next) next = owned.get();
+            if (!next)
+                throw BenchError("vessel " + name +
+                                 " was deleted and no other vessel can take the focus: the simulator ends the session");
+            SetFocus(next->state.name);
+        }
+        for (int p = 0; p < (int)v.state.ports.size(); p++) {
+            if (!v.state.docked(p)) continue;
+            Vessel &mate = find(v.state.ports[p].other);
+            const int mate_port = v.state.ports[p].other_port;
+            mate.state.Free(mate_port);
+            v.state.Free(p);
+            const std::string mate_args = json::Array({json::Integer(mate_port), json::Null()});
+            Deliver(mate, VesselEvent::Dock(mate_port, nullptr, mate_args));
+            const std::string args = json::Array({json::Integer(p), json::Null()});
+            Deliver(v, VesselEvent::Dock(p, nullptr, args));
+        }
+        for (Attachment &a : v.state.attachments) {
+            if (a.mate.empty() || !has_vessel(a.mate)) continue;
+            for (Attachment &b : find(a.mate).state.attachments)
+                if (b.mate == name) b.mate.clear();
+            a.mate.clear();
+        }
+        size_t index = 0;
+        while (vessels_[index].get() != &v) index++;
+        for (SimObserver *o : observers_) o->VesselDeleted(*this, index, v.state);
+        remove_vessel(index);
+    }
+}
+
+// The last vessel takes the place of the one that goes, which then ends: its ovcExit, its
+// module's ExitModule when it was the module's last, the module unloaded then.
+void Simulation::remove_vessel(size_t index) {
+    std::unique_ptr<Vessel, EndVessel> owned = std::move(vessels_[index]);
+    if (index + 1 < vessels_.size()) vessels_[index] = std::move(vessels_.back());
+    vessels_.pop_back();
+    Vessel &v = *owned;
+    by_name_.erase(v.state.name);
+    exit_vessel(v);
+    impl_->handles.Drop(v.handle);
+    impl_->handles.Drop(v.status_handle);
+    if (v.module && v.module->vessels == 0) {
+        const std::string name = v.module->name();  // the library goes with its entry
+        modules_.erase(name);
     }
 }
 
@@ -700,6 +900,7 @@ void Simulation::RunFrame() {
         for_each_vessel([&](size_t i, Vessel &v) { advance(i, v, dt); });
         for_each_vessel(after_advance);
     }
+    if (!doomed_.empty()) delete_marked();
 #ifndef NDEBUG
     for (auto &owned : vessels_) CheckDerivedForms(*impl_, *owned);
 #endif

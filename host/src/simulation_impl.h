@@ -8,8 +8,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "class_config.h"
 #include "frame_memory.h"
 #include "handles.h"
 #include "journal_record.h"
@@ -36,6 +38,7 @@ struct VB_INTERNAL Simulation::Impl {
     std::vector<Mesh> mesh_data;  // what each mesh handle stands for, by its entry's index
     std::map<std::string, void *> texture_handles;  // one handle per name
     std::map<std::string, void *> mesh_handles;
+    std::map<std::string, ClassConfig> class_configs;  // each class's file, read once
 
     // The vessel whose callback is running, and its handle, which nearly every call of its
     // module names; while none runs, a handle's value that no handle has (kind 15), so that a
@@ -77,6 +80,13 @@ struct VB_INTERNAL Simulation::Impl {
         if (current && current->handle == h) return current;
         const HandleEntry *e = handles.Lookup(h, HandleKind::Vessel);
         return e ? e->vessel : nullptr;
+    }
+
+    // The vessel of that name, or null: the simulation's own index of its vessels.
+    const std::unordered_map<std::string, Vessel *> *by_name = nullptr;
+    Vessel *Named(const std::string &name) const {
+        auto at = by_name->find(name);
+        return at == by_name->end() ? nullptr : at->second;
     }
 
     std::unique_ptr<BenchError> error;  // the first thing that went wrong in this callback

@@ -32,6 +32,7 @@ struct AnimComponentRef {
     int anim;
     int component;
     const MGROUP_TRANSFORM *trans;
+    void *handle;  // its ANIMATIONCOMPONENT_HANDLE, dropped with the animations
 };
 
 // What each call and each frame reads of a vessel comes first, in its first cache line: its
@@ -72,6 +73,8 @@ struct alignas(64) Vessel {
     // each handle's index is the part's number, which no later part of the vessel takes.
     std::vector<void *> airfoil_handles, surface_handles;
     int airfoils_made = 0, surfaces_made = 0;
+    std::vector<void *> dock_handles;  // DOCKHANDLE of each port, made when first asked for
+    std::vector<void *> attachment_handles;  // ATTACHMENTHANDLE of each attachment point
 };
 
 }  // namespace vbench

@@ -11,6 +11,7 @@
 #include "root_files.h"
 #include "scenario_block.h"
 #include "simulation_impl.h"
+#include "vesselbench/current_callbacks.h"
 
 using namespace vbench;
 
@@ -95,6 +96,24 @@ std::string AnimCompText(const AnimComponent &c) {
            ",\"ngrp\":" + json::Integer(c.ngrp) + ",\"transform\":" + json::Integer(c.transform) + "}}";
 }
 
+// The simulator's mesh store loads a file once; one that cannot be loaded stays null.
+void *MeshHandle(Simulation::Impl *im, const std::string &n) {
+    auto known = im->mesh_handles.find(n);
+    if (known == im->mesh_handles.end()) {
+        std::vector<std::string> warnings;
+        Mesh m = LoadMeshFromRoot(ActiveSimulation()->root(), n, warnings);
+        for (const std::string &w : warnings) im->Warn(WarningKind::RootFile, w);
+        void *made = nullptr;
+        if (m.loaded) {
+            im->handles.meshes.push_back(n);
+            im->mesh_data.push_back(m);
+            made = im->handles.Make(HandleKind::Mesh, nullptr, (int)im->handles.meshes.size() - 1);
+        }
+        known = im->mesh_handles.emplace(n, made).first;
+    }
+    return known->second;
+}
+
 // Group members a module hands over are read at the call; so are particle stream and
 // animation records. A module may overwrite or drop them afterwards.
 const int MAX_GROUP_SIZE = 4096;
@@ -123,6 +142,26 @@ VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
     vbench::Vessel *v = Self(im, hVessel, "VESSEL2");
     if (!v) return;
     RECORD(im, v, "VESSEL2", "", JStr(v->state.name), fmodel);
+}
+
+// VESSEL3's constructor runs VESSEL2's and then records its own line.
+void vbConstructVessel3(void *, void *hVessel, int fmodel) {
+    Simulation::Impl *im = Active();
+    vbench::Vessel *v = Self(im, hVessel, "VESSEL3");
+    if (!v) return;
+    RECORD(im, v, "VESSEL3", "", JStr(v->state.name), fmodel);
+}
+
+namespace {
+struct VesselField : VESSEL {
+    static OBJHANDLE Get(const VESSEL *self) { return self->*(&VesselField::vessel); }
+};
+}  // namespace
+
+double vbVesselSize(const void *object) {
+    Simulation::Impl *im = Active();
+    vbench::Vessel *v = Self(im, VesselField::Get(static_cast<const VESSEL *>(object)), "clbkGetRadiationForce");
+    return v ? v->state.size : 0;
 }
 
 // ==============================================================
@@ -197,6 +236,11 @@ void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
     RECORD(im, v, "SetSurfaceFrictionCoeff", "", mu_lng, mu_lat);
     v->state.mu_lng = mu_lng;
     v->state.mu_lat = mu_lat;
+    // the points defined so far take the pair; later ones keep what they are given
+    for (TouchdownPoint &p : v->state.touchdown) {
+        p.mu = mu_lat;
+        p.mu_lng = mu_lng;
+    }
 }
 
 void VESSEL::SetTrimScale(double scale) const {
@@ -234,7 +278,8 @@ void VESSEL::SetDockParams(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3
 void VESSEL::SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const {
     SELF("SetTouchdownPoints");
     RECORD(im, v, "SetTouchdownPoints", "", pt1, pt2, pt3);
-    v->state.touchdown = {pt1, pt2, pt3};
+    const VECTOR3 points[3] = {pt1, pt2, pt3};
+    SetTouchdownAt(v->state, points, 3);
 }
 
 void VESSEL::EnableTransponder(bool enable) const {
@@ -315,15 +360,9 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE *th, int nth, THGROUP
     return h;
 }
 
-UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3 &pos,
-                        const VECTOR3 &dir, SURFHANDLE tex) const {
-    SELF_OR("AddExhaust", 0);
-    Exhaust x;
-    x.thruster = OWN_THRUSTER(th, "AddExhaust");
-    x.lscale = lscale;
-    x.wscale = wscale;
-    x.pos = pos;
-    x.dir = dir;
+// A flame of the vessel's, with its texture's name; its number, which is the flame's before it
+// plus one.
+static UINT AddFlame(Simulation::Impl *im, vbench::Vessel *v, Exhaust x, SURFHANDLE tex) {
     if (tex) {
         const HandleEntry *e = im->handles.Lookup(tex, HandleKind::Texture);
         if (e)
@@ -333,10 +372,58 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
     }
     v->state.exhausts.push_back(std::move(x));
     v->state.parts_changes++;
-    UINT id = (UINT)v->state.exhausts.size() - 1;
+    return (UINT)v->state.exhausts.size() - 1;
+}
+
+UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3 &pos,
+                        const VECTOR3 &dir, SURFHANDLE tex) const {
+    SELF_OR("AddExhaust", 0);
+    Exhaust x;
+    x.thruster = OWN_THRUSTER(th, "AddExhaust");
+    x.lscale = lscale;
+    x.wscale = wscale;
+    x.pos = pos;
+    x.dir = dir;
+    UINT id = AddFlame(im, v, std::move(x), tex);
     RECORD(im, v, "AddExhaust", id, JHandle{th, HandleKind::Thruster}, lscale,
            wscale, pos, dir, JHandle{tex, HandleKind::Texture});
     return id;
+}
+
+// A flame on the thruster itself: at its position, pointing against its thrust, moved lofs
+// along the flame. (The bench moves no thruster, so a flame that follows its thruster stays
+// where it was made.)
+static UINT AddThrusterFlame(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, bool has_lofs,
+                             double lofs, SURFHANDLE tex) {
+    SELF_OR("AddExhaust", 0);
+    Exhaust x;
+    x.thruster = OWN_THRUSTER(th, "AddExhaust");
+    x.lscale = lscale;
+    x.wscale = wscale;
+    x.on_thruster = true;
+    x.lofs = lofs;
+    if (x.thruster != NO_INDEX) {
+        const ThrusterPlace &p = v->state.thruster_places[x.thruster];
+        x.dir = _V(-p.dir.x, -p.dir.y, -p.dir.z);
+        x.pos = _V(p.pos.x + lofs * x.dir.x, p.pos.y + lofs * x.dir.y, p.pos.z + lofs * x.dir.z);
+    }
+    UINT id = AddFlame(im, v, std::move(x), tex);
+    if (has_lofs) {
+        RECORD(im, v, "AddExhaust", id, JHandle{th, HandleKind::Thruster}, lscale, wscale, lofs,
+               JHandle{tex, HandleKind::Texture});
+    } else {
+        RECORD(im, v, "AddExhaust", id, JHandle{th, HandleKind::Thruster}, lscale, wscale,
+               JHandle{tex, HandleKind::Texture});
+    }
+    return id;
+}
+
+UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex) const {
+    return AddThrusterFlame(vessel, th, lscale, wscale, false, 0, tex);
+}
+
+UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, double lofs, SURFHANDLE tex) const {
+    return AddThrusterFlame(vessel, th, lscale, wscale, true, lofs, tex);
 }
 
 PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, PARTICLESTREAMSPEC *pss) const {
@@ -364,10 +451,10 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3 &pos, 
     return h;
 }
 
-UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
-    SELF_OR("AddMesh", 0);
-    // A null mesh, from a mesh file that could not be loaded, is taken: the vessel is
-    // invisible, as in the simulator.
+// The mesh behind a handle of the mesh store (null: none) added to the vessel at ofs; its
+// number. A null mesh, from a mesh file that could not be loaded, is taken: the vessel is
+// invisible, as in the simulator.
+static UINT AddStoredMesh(Simulation::Impl *im, vbench::Vessel *v, const void *hMesh, const VECTOR3 *ofs) {
     Mesh m;
     const HandleEntry *e = hMesh ? im->handles.Lookup(hMesh, HandleKind::Mesh) : nullptr;
     if (e)
@@ -380,9 +467,216 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
     }
     v->state.meshes.push_back(std::move(m));
     v->state.parts_changes++;
-    UINT id = (UINT)v->state.meshes.size() - 1;
+    return (UINT)v->state.meshes.size() - 1;
+}
+
+UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3 *ofs) const {
+    SELF_OR("AddMesh", 0);
+    UINT id = AddStoredMesh(im, v, hMesh, ofs);
     RECORD(im, v, "AddMesh", id, JHandle{hMesh, HandleKind::Mesh}, PointerText(ofs));
     return id;
+}
+
+// The simulator reads the file only when it makes the vessel's visual, and tells of a bad
+// name then; the bench, which draws the vessel from what it has at once, reads it now from
+// the same store as oapiLoadMeshGlobal.
+UINT VESSEL::AddMesh(const char *meshname, const VECTOR3 *ofs) const {
+    SELF_OR("AddMesh", 0);
+    if (!meshname) {
+        RECORD(im, v, "AddMesh", 0, JNull(), PointerText(ofs));
+        im->Fault("AddMesh", "a null mesh name");
+        return 0;
+    }
+    std::string n(meshname, strnlen(meshname, 256));
+    UINT id = AddStoredMesh(im, v, MeshHandle(im, n), ofs);
+    RECORD(im, v, "AddMesh", id, JStr(n), PointerText(ofs));
+    return id;
+}
+
+// ==============================================================
+// Set-up and queries of the simpler stock vessels
+// ==============================================================
+
+namespace {
+
+// Touchdown points a module may hand over at once.
+const DWORD MAX_TOUCHDOWN_POINTS = 4096;
+
+std::string TouchdownText(const TOUCHDOWNVTX &t) {
+    return "{\"pos\":" + json::Vector(t.pos) + ",\"stiffness\":" + json::Number(t.stiffness) +
+           ",\"damping\":" + json::Number(t.damping) + ",\"mu\":" + json::Number(t.mu) +
+           ",\"mu_lng\":" + json::Number(t.mu_lng) + "}";
+}
+
+// The handle of the vessel named, or null for none ("").
+OBJHANDLE HandleOfNamed(Simulation::Impl *im, const std::string &name) {
+    if (name.empty()) return nullptr;
+    vbench::Vessel *o = im->Named(name);
+    return o ? o->handle : nullptr;
+}
+
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+const OBJHANDLE VESSEL::GetHandle() const {
+    SELF_OR("GetHandle", nullptr);
+    RECORD0(im, v, "GetHandle", json::String(v->state.name));
+    return v->handle;
+}
+#pragma GCC diagnostic pop
+
+void VESSEL::SetMeshVisibilityMode(UINT idx, WORD mode) const {
+    SELF("SetMeshVisibilityMode");
+    RECORD(im, v, "SetMeshVisibilityMode", "", idx, mode);
+    // a mesh past the list is no fault: the simulator ignores the call
+    if (idx < v->state.meshes.size()) v->state.meshes[idx].visibility = mode;
+}
+
+// The meshes go and the list starts again at 0. The animations stay, unless retain_anim is
+// false: then they go too, and so do the handles of their components.
+static void ClearVesselMeshes(OBJHANDLE vessel, bool has_argument, bool retain_anim) {
+    SELF("ClearMeshes");
+    if (has_argument) {
+        RECORD(im, v, "ClearMeshes", "", retain_anim);
+    } else {
+        RECORD0(im, v, "ClearMeshes", "");
+    }
+    v->state.meshes.clear();
+    v->state.parts_changes++;
+    if (retain_anim) return;
+    for (const AnimComponentRef &r : v->anim_components) im->handles.Drop(r.handle);
+    v->anim_components.clear();
+    v->state.animations.clear();
+}
+
+void VESSEL::ClearMeshes() const { ClearVesselMeshes(vessel, false, true); }
+void VESSEL::ClearMeshes(bool retain_anim) const { ClearVesselMeshes(vessel, true, retain_anim); }
+
+void VESSEL::ClearExhaustRefs() const {
+    SELF("ClearExhaustRefs");
+    RECORD0(im, v, "ClearExhaustRefs", "");
+    v->state.exhausts.clear();  // the particle streams stay
+    v->state.parts_changes++;
+}
+
+// Kept for old modules; the current release does nothing with it.
+void VESSEL::ClearAttExhaustRefs() const {
+    SELF("ClearAttExhaustRefs");
+    RECORD0(im, v, "ClearAttExhaustRefs", "");
+}
+
+void VESSEL::ClearPropellantResources() const {
+    SELF("ClearPropellantResources");
+    RECORD0(im, v, "ClearPropellantResources", "");
+    ClearTanks(v->state);
+    im->ListsMoved(*v);
+}
+
+void VESSEL::ClearThrusterDefinitions() const {
+    SELF("ClearThrusterDefinitions");
+    RECORD0(im, v, "ClearThrusterDefinitions", "");
+    ClearThrusters(v->state);
+    im->ListsMoved(*v);
+}
+
+void VESSEL::SetTouchdownPoints(const TOUCHDOWNVTX *tdvtx, DWORD ntdvtx) const {
+    SELF("SetTouchdownPoints");
+    const bool readable = tdvtx && ntdvtx >= 3 && ntdvtx <= MAX_TOUCHDOWN_POINTS;
+    std::vector<std::string> read;
+    if (readable && im->journaling)
+        for (DWORD i = 0; i < ntdvtx; i++) read.push_back(TouchdownText(tdvtx[i]));
+    RECORD(im, v, "SetTouchdownPoints", "", readable ? json::Array(read) : json::Null(), ntdvtx);
+    if (!readable) {
+        im->Fault("SetTouchdownPoints", "asked to read " + std::to_string(ntdvtx) + " touchdown points from " +
+                                            (tdvtx ? "an array" : "a null pointer") +
+                                            "; the simulator takes 3 to " + std::to_string(MAX_TOUCHDOWN_POINTS));
+        return;
+    }
+    std::vector<TouchdownPoint> points(ntdvtx);
+    for (DWORD i = 0; i < ntdvtx; i++)
+        points[i] = TouchdownPoint{tdvtx[i].pos, tdvtx[i].stiffness, tdvtx[i].damping, tdvtx[i].mu, tdvtx[i].mu_lng};
+    SetTouchdown(v->state, points.data(), points.size());
+}
+
+// Nothing of the current release reads it but GetCOG_elev; the next SetTouchdownPoints
+// overwrites it.
+void VESSEL::SetCOG_elev(double h) const {
+    SELF("SetCOG_elev");
+    RECORD(im, v, "SetCOG_elev", "", h);
+    v->state.cog_elev = h;
+}
+
+// Both are used only by the aerodynamics of a vessel without airfoils.
+void VESSEL::SetPitchMomentScale(double scale) const {
+    SELF("SetPitchMomentScale");
+    RECORD(im, v, "SetPitchMomentScale", "", scale);
+    v->state.pitch_moment_scale = scale;
+}
+
+void VESSEL::SetYawMomentScale(double scale) const {
+    SELF("SetYawMomentScale");
+    RECORD(im, v, "SetYawMomentScale", "", scale);
+    v->state.yaw_moment_scale = scale;
+}
+
+// One handle per port, the same at every call; null for a port the vessel lacks.
+DOCKHANDLE VESSEL::GetDockHandle(UINT n) const {
+    SELF_OR("GetDockHandle", nullptr);
+    void *h = nullptr;
+    if (n < v->state.ports.size()) {
+        if (v->dock_handles.size() <= n) v->dock_handles.resize(v->state.ports.size(), nullptr);
+        if (!v->dock_handles[n]) v->dock_handles[n] = im->handles.Make(HandleKind::Dock, v, (int)n);
+        h = v->dock_handles[n];
+    }
+    RECORD(im, v, "GetDockHandle", JHandle{h, HandleKind::Dock}, n);
+    return h;
+}
+
+// The simulator reads the port behind the handle without a check; the bench refuses a
+// handle that is no port of this vessel's, null included.
+OBJHANDLE VESSEL::GetDockStatus(DOCKHANDLE hDock) const {
+    SELF_OR("GetDockStatus", nullptr);
+    int i = im->handles.Own(v, hDock, HandleKind::Dock);
+    OBJHANDLE mate = i != NO_INDEX ? HandleOfNamed(im, v->state.ports[i].other) : nullptr;
+    RECORD(im, v, "GetDockStatus", i != NO_INDEX && mate ? json::String(v->state.ports[i].other) : json::Null(),
+           JHandle{hDock, HandleKind::Dock});
+    if (i == NO_INDEX) NotOwn(im, hDock, HandleKind::Dock, "GetDockStatus");
+    return mate;
+}
+
+ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3 &pos, const VECTOR3 &dir,
+                                          const VECTOR3 &rot, const char *id, bool loose) const {
+    SELF_OR("CreateAttachment", nullptr);
+    Attachment a;
+    a.toparent = toparent;
+    a.pos = pos;
+    a.dir = dir;
+    a.rot = rot;
+    // the simulator keeps 8 characters of the id
+    if (id) a.id.assign(id, strnlen(id, 8));
+    a.loose = loose;
+    v->state.attachments.push_back(std::move(a));
+    v->state.parts_changes++;
+    void *h = im->handles.Make(HandleKind::Attachment, v, (int)v->state.attachments.size() - 1);
+    v->attachment_handles.push_back(h);
+    RECORD(im, v, "CreateAttachment", JHandle{h, HandleKind::Attachment}, toparent, pos, dir, rot,
+           id ? json::String(std::string(id, strnlen(id, 256))) : json::Null(), loose);
+    if (!id) im->Fault("CreateAttachment", "a null attachment id");
+    return h;
+}
+
+// The vessel on the other side of one of this vessel's attachment points, or null; a handle
+// that is not one of its points (another vessel's, null, forged) is refused.
+OBJHANDLE VESSEL::GetAttachmentStatus(ATTACHMENTHANDLE attachment) const {
+    SELF_OR("GetAttachmentStatus", nullptr);
+    int i = im->handles.Own(v, attachment, HandleKind::Attachment);
+    OBJHANDLE mate = i != NO_INDEX ? HandleOfNamed(im, v->state.attachments[i].mate) : nullptr;
+    RECORD(im, v, "GetAttachmentStatus",
+           mate ? json::String(v->state.attachments[i].mate) : json::Null(),
+           JHandle{attachment, HandleKind::Attachment});
+    if (i == NO_INDEX) NotOwn(im, attachment, HandleKind::Attachment, "GetAttachmentStatus");
+    return mate;
 }
 
 // ==============================================================
@@ -856,8 +1150,10 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
         c.parent = p ? p->index : NO_INDEX;
         v->state.animations[anim].components.push_back(c);
         v->state.parts_changes++;
-        v->anim_components.push_back(AnimComponentRef{(int)anim, (int)v->state.animations[anim].components.size() - 1, trans});
+        v->anim_components.push_back(
+            AnimComponentRef{(int)anim, (int)v->state.animations[anim].components.size() - 1, trans, nullptr});
         h = im->handles.Make(HandleKind::AnimComp, v, (int)v->anim_components.size() - 1);
+        v->anim_components.back().handle = h;
     }
     RECORD(im, v, "AddAnimationComponent", JHandle{h, HandleKind::AnimComp}, anim,
            state0, state1, trans && readable ? TransformText(c) : json::Null(), parent_text);
@@ -947,22 +1243,8 @@ const MESHHANDLE oapiLoadMeshGlobal(const char *fname) {
         RECORD(im, nullptr, "oapiLoadMeshGlobal", JNull(), JNull());
         return nullptr;
     }
-    // The simulator's mesh store loads a file once; one that cannot be loaded stays null.
     std::string n(fname, strnlen(fname, 256));
-    auto known = im->mesh_handles.find(n);
-    if (known == im->mesh_handles.end()) {
-        std::vector<std::string> warnings;
-        Mesh m = LoadMeshFromRoot(ActiveSimulation()->root(), n, warnings);
-        for (const std::string &w : warnings) im->Warn(WarningKind::RootFile, w);
-        void *made = nullptr;
-        if (m.loaded) {
-            im->handles.meshes.push_back(n);
-            im->mesh_data.push_back(m);
-            made = im->handles.Make(HandleKind::Mesh, nullptr, (int)im->handles.meshes.size() - 1);
-        }
-        known = im->mesh_handles.emplace(n, made).first;
-    }
-    void *h = known->second;
+    void *h = MeshHandle(im, n);
     RECORD(im, nullptr, "oapiLoadMeshGlobal", JHandle{h, HandleKind::Mesh}, JStr(n));
     return h;
 }
@@ -1012,4 +1294,71 @@ void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string) {
         return;
     }
     w->lines.push_back(i + " " + s);
+}
+
+// ==============================================================
+// Focus, deletion and the drag helpers
+// ==============================================================
+
+OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) {
+    Simulation::Impl *im = Active();
+    if (!im) return nullptr;
+    vbench::Vessel *target = im->VesselOf(hVessel);
+    const std::string target_text = target ? json::String(target->state.name) : json::Null();
+    if (!target) {
+        RECORD(im, nullptr, "oapiSetFocusObject", JNull(), target_text);
+        return nullptr;  // not a vessel: nothing happens
+    }
+    // the record comes first: the focus callbacks follow it
+    const std::string before = ActiveSimulation()->focus();
+    const bool changes = before != target->state.name;
+    RECORD(im, nullptr, "oapiSetFocusObject", changes && !before.empty() ? json::String(before) : json::Null(),
+           target_text);
+    if (!changes) return nullptr;
+    vbench::Vessel *old = im->Named(ActiveSimulation()->SetFocus(target->state.name));
+    return old ? old->handle : nullptr;
+}
+
+// The vessel is only marked now; it goes at the end of the frame.
+bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
+    Simulation::Impl *im = Active();
+    if (!im) return false;
+    vbench::Vessel *doomed = im->VesselOf(hVessel);
+    vbench::Vessel *camera = hAlternativeCameraTarget ? im->VesselOf(hAlternativeCameraTarget) : nullptr;
+    RECORD(im, nullptr, "oapiDeleteVessel", doomed != nullptr,
+           doomed ? json::String(doomed->state.name) : json::Null(),
+           camera ? json::String(camera->state.name) : json::Null());
+    if (!doomed) {
+        im->Fault("oapiDeleteVessel", "a handle that is no vessel of the simulation");
+        return false;
+    }
+    if (hAlternativeCameraTarget && !camera) {
+        im->Fault("oapiDeleteVessel", "an alternative camera target that is no vessel of the simulation");
+        return false;
+    }
+    // The bench has no camera apart from the focus, which moves when the vessel goes.
+    ActiveSimulation()->MarkForDeletion(doomed->state.name);
+    return true;
+}
+
+double oapiGetInducedDrag(double cl, double A, double e) {
+    const double cd = cl * cl / (PI * A * e);
+    Simulation::Impl *im = Active();
+    if (im) RECORD(im, nullptr, "oapiGetInducedDrag", cd, cl, A, e);
+    return cd;
+}
+
+double oapiGetWaveDrag(double M, double M1, double M2, double M3, double cmax) {
+    double cd;
+    if (M < M1)
+        cd = 0;
+    else if (M < M2)
+        cd = cmax * (M - M1) / (M2 - M1);
+    else if (M < M3)
+        cd = cmax;
+    else
+        cd = cmax * std::sqrt((M3 * M3 - 1) / (M * M - 1));
+    Simulation::Impl *im = Active();
+    if (im) RECORD(im, nullptr, "oapiGetWaveDrag", cd, M, M1, M2, M3, cmax);
+    return cd;
 }

@@ -8,6 +8,8 @@
 #     made from it, imports/Orbiter.def; as an exported class, it also exports the
 #     members the compiler defines, such as the assignments), and every name a module
 #     imports from Orbiter.exe;
+#   - the header gives, under the names of the simulator's own SDK, what the simulator's
+#     simpler stock vessels import from Orbiter.exe (stock_imports_EDITION.txt);
 #   - the stand-in, run under Wine with the modules of its own root, writes the same
 #     journal and the same saved scenario, byte for byte, as the Linux bench, through
 #     both interfaces.
@@ -75,6 +77,16 @@ check_files() {
     pass "$edition: Orbiter.exe exports all $(wc -w <<<"$declared") functions of Orbitersdk.h"
   else
     fail "$edition: Orbiter.exe does not export: ${missing:-(the list of the header is empty)}"
+  fi
+  # What the simulator's own SDK gives the simpler stock vessels, our header must give under
+  # the same names.
+  local stock
+  stock=$(grep -v '^#' "$here/stock_imports_$edition.txt" | words)
+  missing=$(comm -23 <(tr ' ' '\n' <<<"$stock") <(tr ' ' '\n' <<<"$declared") | words)
+  if [ -n "$stock" ] && [ -z "$missing" ]; then
+    pass "$edition: Orbitersdk.h gives the $(wc -w <<<"$stock") names the stock vessels import under the SDK's names"
+  else
+    fail "$edition: Orbitersdk.h does not give, under the SDK's names: ${missing:-(the list is empty)}"
   fi
   local module dll
   for module in Corvane Tessil; do

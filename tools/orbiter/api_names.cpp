@@ -4,9 +4,11 @@
 // Orbiter.exe; nothing here is ever run.
 #include "Orbitersdk.h"
 
-void ReferenceEveryApiFunction(VESSEL &v, VESSEL2 &v2, char *text, VECTOR3 &p, void *h) {
+void ReferenceEveryApiFunction(VESSEL &v, VESSEL2 &v2, VESSEL3 &v3, char *text, VECTOR3 &p, void *h,
+                               TOUCHDOWNVTX *td, HUDPAINTSPEC *hps, oapi::Sketchpad *skp) {
     VESSEL constructed(h, 1);
     VESSEL2 constructed2(h, 1);
+    VESSEL3 constructed3(h, 1);
     v.SetSize(0);
     v.SetEmptyMass(0);
     v.SetCW(0, 0, 0, 0);
@@ -74,6 +76,31 @@ void ReferenceEveryApiFunction(VESSEL &v, VESSEL2 &v2, char *text, VECTOR3 &p, v
     oapiReadScenario_nextline(h, text);
     oapiWriteScenario_string(h, text, text);
 
+    // the simpler stock vessels' calls
+    v.GetHandle();
+    v.AddMesh(static_cast<const char *>(text));
+    v.SetMeshVisibilityMode(0, MESHVIS_EXTERNAL);
+    v.ClearMeshes();
+    v.ClearMeshes(true);
+    v.AddExhaust(h, 0, 0);
+    v.AddExhaust(h, 0, 0, 0.5);
+    v.ClearExhaustRefs();
+    v.ClearAttExhaustRefs();
+    v.ClearPropellantResources();
+    v.ClearThrusterDefinitions();
+    v.SetTouchdownPoints(td, 3);
+    v.SetCOG_elev(0);
+    v.SetPitchMomentScale(0);
+    v.SetYawMomentScale(0);
+    v.GetDockHandle(0);
+    v.GetDockStatus(h);
+    v.CreateAttachment(true, p, p, p, text);
+    v.GetAttachmentStatus(h);
+    oapiSetFocusObject(h);
+    oapiDeleteVessel(h);
+    oapiGetInducedDrag(0, 1, 1);
+    oapiGetWaveDrag(0, 1, 1, 1, 0);
+
     // VESSEL2's members by name, not through the virtual table
     v2.VESSEL2::clbkSetClassCaps(h);
     v2.VESSEL2::clbkSaveState(h);
@@ -103,4 +130,13 @@ void ReferenceEveryApiFunction(VESSEL &v, VESSEL2 &v2, char *text, VECTOR3 &p, v
     v2.VESSEL2::clbkLoadVC(0);
     v2.VESSEL2::clbkVCMouseEvent(0, 0, p);
     v2.VESSEL2::clbkVCRedrawEvent(0, 0, h);
+
+    // VESSEL3's
+    v3.VESSEL3::clbkPanelMouseEvent(0, 0, 0, 0, h);
+    v3.VESSEL3::clbkPanelRedrawEvent(0, 0, h, h);
+    v3.VESSEL3::clbkGeneric();
+    v3.VESSEL3::clbkLoadPanel2D(0, h, 0, 0);
+    v3.VESSEL3::clbkDrawHUD(0, hps, skp);
+    v3.VESSEL3::clbkRenderHUD(0, hps, h);
+    v3.VESSEL3::clbkGetRadiationForce(p, p, p);
 }

@@ -20,9 +20,16 @@ VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
     ret VESSEL::name params constness { return g_bridge->name(this, VB_UNPAREN args); }
 #define VB_DEFINE0(ret, name, constness) \
     ret VESSEL::name() constness { return g_bridge->name(this); }
+#define VB_DEFINE_OVERLOAD(ret, entry, name, constness, params, args) \
+    ret VESSEL::name params constness { return g_bridge->entry(this, VB_UNPAREN args); }
+#define VB_DEFINE_OVERLOAD0(ret, entry, name, constness) \
+    ret VESSEL::name() constness { return g_bridge->entry(this); }
 VB_VESSEL_MEMBERS(VB_DEFINE, VB_DEFINE0)
+VB_VESSEL_OVERLOADS(VB_DEFINE_OVERLOAD, VB_DEFINE_OVERLOAD0)
 #undef VB_DEFINE
 #undef VB_DEFINE0
+#undef VB_DEFINE_OVERLOAD
+#undef VB_DEFINE_OVERLOAD0
 
 // The simulator asks the transformation's type in its own ABI, the module's.
 ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
@@ -36,9 +43,20 @@ double VESSEL::GetAltitude(AltitudeMode mode, int *reslvl) { return g_bridge->Ge
 
 double oapiGetSimStep() { return g_bridge->oapiGetSimStep(); }
 
+OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) { return g_bridge->oapiSetFocusObject(hVessel); }
+bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
+    return g_bridge->oapiDeleteVessel(hVessel, hAlternativeCameraTarget);
+}
+double oapiGetInducedDrag(double cl, double A, double e) { return g_bridge->oapiGetInducedDrag(cl, A, e); }
+double oapiGetWaveDrag(double M, double M1, double M2, double M3, double cmax) {
+    return g_bridge->oapiGetWaveDrag(M, M1, M2, M3, cmax);
+}
+
 SURFHANDLE oapiRegisterExhaustTexture(char *name) { return g_bridge->oapiRegisterExhaustTexture(name); }
 
 #pragma GCC diagnostic ignored "-Wignored-qualifiers"
+const OBJHANDLE VESSEL::GetHandle() const { return g_bridge->GetHandle(this); }
+
 const MESHHANDLE oapiLoadMeshGlobal(const char *fname) { return g_bridge->oapiLoadMeshGlobal(fname); }
 
 bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line) {
@@ -59,6 +77,10 @@ void DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status) {
     g_bridge->default_load_state_ex(vessel, scn, status);
 }
 void DefaultSaveState(VESSEL *vessel, FILEHANDLE scn) { g_bridge->default_save_state(vessel, scn); }
+void ConstructVessel3(VESSEL *vessel, OBJHANDLE hVessel, int fmodel) {
+    g_bridge->construct_vessel3(vessel, hVessel, fmodel);
+}
+double VesselSize(const VESSEL *vessel) { return g_bridge->vessel_size(vessel); }
 }  // namespace vb_abi
 
 #include "vesselbench/vessel2_abi.inl"

@@ -132,7 +132,10 @@ private:
                       " thrusters in groups, " + std::to_string(m_.lamps.size()) + " lamps, " +
                       std::to_string(m_.streams.size()) + " particle streams, " + std::to_string(s.ports.size()) +
                       " docking port" + (s.ports.size() == 1 ? "" : "s") + ", " + std::to_string(s.touchdown.size()) +
-                      " touchdown points",
+                      " touchdown points" +
+                      (s.attachments.empty() ? std::string()
+                                             : ", " + std::to_string(s.attachments.size()) + " attachment point" +
+                                                   (s.attachments.size() == 1 ? "" : "s")),
                   "start", "fill=\"#444444\"");
         return MARGIN + 52;
     }
@@ -146,7 +149,8 @@ private:
         for (const FlameRow &l : m_.lamps) e.Add(l.exhaust.pos);
         for (const StreamRow &st : m_.streams) e.Add(st.stream.pos);
         for (const vbench::DockPort &p : s.ports) e.Add(p.pos);
-        for (const VECTOR3 &p : s.touchdown) e.Add(p);
+        for (const vbench::TouchdownPoint &p : s.touchdown) e.Add(p.pos);
+        for (const vbench::Attachment &a : s.attachments) e.Add(a.pos);
         for (const vbench::Airfoil &a : s.airfoils) e.Add(a.ref);
         for (const vbench::ControlSurface &c : s.control_surfaces) e.Add(c.ref);
         for (const MeshRow &r : m_.meshes)
@@ -363,14 +367,14 @@ private:
         const auto &td = m_.vessel.touchdown;
         if (td.size() < 3) return;
         std::string points;
-        for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i])) + "," + Px(V(td[i]));
+        for (size_t i = 0; i < 3; i++) points += (i ? " " : "") + Px(U(td[i].pos)) + "," + Px(V(td[i].pos));
         svg_.Raw("<polygon " + Class("touchdown") + " points=\"" + points +
                  "\" fill=\"#d9c25a\" fill-opacity=\"0.3\" stroke=\"#8a7a20\" stroke-width=\"1.2\"/>\n");
     }
 
-    // Touchdown points, ports, stream origins and lamps, the farthest first.
+    // Touchdown points, ports, attachment points, stream origins and lamps, the farthest first.
     void Markers() {
-        enum Kind { TOUCHDOWN, PORT, STREAM, LAMP, AIRFOIL, SURFACE };
+        enum Kind { TOUCHDOWN, PORT, ATTACHMENT, STREAM, LAMP, AIRFOIL, SURFACE };
         struct Part {
             double depth;
             Kind kind;
@@ -378,8 +382,9 @@ private:
         };
         std::vector<Part> parts;
         const vbench::VesselState &s = m_.vessel;
-        for (size_t i = 0; i < s.touchdown.size(); i++) parts.push_back({Depth(s.touchdown[i]), TOUCHDOWN, i});
+        for (size_t i = 0; i < s.touchdown.size(); i++) parts.push_back({Depth(s.touchdown[i].pos), TOUCHDOWN, i});
         for (size_t i = 0; i < s.ports.size(); i++) parts.push_back({Depth(s.ports[i].pos), PORT, i});
+        for (size_t i = 0; i < s.attachments.size(); i++) parts.push_back({Depth(s.attachments[i].pos), ATTACHMENT, i});
         for (size_t i = 0; i < m_.streams.size(); i++) parts.push_back({Depth(m_.streams[i].stream.pos), STREAM, i});
         for (size_t i = 0; i < m_.lamps.size(); i++) parts.push_back({Depth(m_.lamps[i].exhaust.pos), LAMP, i});
         for (size_t i = 0; i < s.airfoils.size(); i++) parts.push_back({Depth(s.airfoils[i].ref), AIRFOIL, i});
@@ -389,6 +394,7 @@ private:
         for (const Part &p : parts) switch (p.kind) {
             case TOUCHDOWN: TouchdownPoint(p.index); break;
             case PORT: Port(p.index); break;
+            case ATTACHMENT: AttachmentPoint(p.index); break;
             case STREAM: Stream(m_.streams[p.index]); break;
             case LAMP: Lamp(m_.lamps[p.index]); break;
             case AIRFOIL: Airfoil(s.airfoils[p.index]); break;
@@ -426,7 +432,7 @@ private:
     }
 
     void TouchdownPoint(size_t i) {
-        const VECTOR3 &p = m_.vessel.touchdown[i];
+        const VECTOR3 &p = m_.vessel.touchdown[i].pos;
         double u = U(p), v = V(p);
         svg_.Open("g " + Class("touchdown-point"));
         svg_.Title("touchdown point " + std::to_string(i + 1) + " at " + Vec(p));
@@ -477,6 +483,23 @@ private:
         svg_.Close("g");
         Occupy(u, v, PORT_RADIUS);
         LabelLater(u, v, "port " + std::to_string(p), true);
+    }
+
+    // A diamond at the point, an arrow along its direction.
+    void AttachmentPoint(size_t i) {
+        const vbench::Attachment &a = m_.vessel.attachments[i];
+        double u = U(a.pos), v = V(a.pos);
+        const std::string kind = a.toparent ? "to its parent" : "for a child";
+        svg_.Open("g " + Class("attachment"));
+        svg_.Title("attachment point " + std::to_string(i) + " (" + kind + ", id \"" + a.id + "\") at " + Vec(a.pos) +
+                   ", direction " + Vec(a.dir) + ", rotation " + Vec(a.rot));
+        svg_.Raw("<polygon points=\"" + Px(u) + "," + Px(v - PORT_RADIUS) + " " + Px(u + PORT_RADIUS) + "," + Px(v) + " " +
+                 Px(u) + "," + Px(v + PORT_RADIUS) + " " + Px(u - PORT_RADIUS) + "," + Px(v) +
+                 "\" fill=\"none\" stroke=\"" + std::string(INK) + "\" stroke-width=\"1.8\"/>\n");
+        Arrow(u, v, a.dir, PORT_ARROW, INK, 1.4);
+        svg_.Close("g");
+        Occupy(u, v, PORT_RADIUS);
+        LabelLater(u, v, "attachment " + std::to_string(i), true);
     }
 
     // The thrust arrows, the farthest first; of those from one point the longest first, so
@@ -604,6 +627,14 @@ private:
                  Px(y - 6) + "\" fill=\"#d9c25a\" fill-opacity=\"0.3\" stroke=\"#8a7a20\" stroke-width=\"1.2\"/>\n");
         svg_.Text(x + 20, y + 4, "touchdown points");
         x += 20 + 16 * SVG_CHAR_WIDTH + 20;
+        if (!m_.vessel.attachments.empty()) {
+            const double r = PORT_RADIUS;
+            svg_.Raw("<polygon points=\"" + Px(x + 6) + "," + Px(y - r) + " " + Px(x + 6 + r) + "," + Px(y) + " " +
+                     Px(x + 6) + "," + Px(y + r) + " " + Px(x + 6 - r) + "," + Px(y) + "\" fill=\"none\" stroke=\"" +
+                     std::string(INK) + "\" stroke-width=\"1.8\"/>\n");
+            svg_.Text(x + 17, y + 4, "attachment point, arrow: its direction");
+            x += 17 + 38 * SVG_CHAR_WIDTH + 20;
+        }
         if (!m_.vessel.airfoils.empty() || !m_.vessel.control_surfaces.empty()) {
             svg_.Rect(x, y - 5, 10, 10, "fill=\"#7fa7d9\" fill-opacity=\"0.15\" stroke=\"#2a5d9c\" stroke-width=\"1.2\"");
             svg_.Text(x + 16, y + 4, "airfoil, control surface: its area");

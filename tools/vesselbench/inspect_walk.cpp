@@ -139,6 +139,10 @@ std::vector<Field> AirframeFields(const InspectModel &m) {
         {"ground friction", "friction",
          List({Number(s.mu_lng), Number(s.mu_lat)}).Says(Num(s.mu_lng) + " longitudinal, " + Num(s.mu_lat) + " lateral")},
         {"trim scale", "trim_scale", Number(s.trim_scale)},
+        {"moment scales", "moment_scales",
+         List({Number(s.pitch_moment_scale), Number(s.yaw_moment_scale)})
+             .Says("pitch " + Num(s.pitch_moment_scale) + ", yaw " + Num(s.yaw_moment_scale))},
+        {"COG elevation", "cog_elev", Number(s.cog_elev, " m")},
         {"camera offset", "camera_offset", Vector(s.camera_offset, " m")},
         {"lift coefficient", "lift", (m.has_lift ? List(lift) : None()).Says(LiftWords(m))},
         {"transponder", "transponder", Bool(s.transponder, "on", "off")},
@@ -330,9 +334,41 @@ InspectTable Ports(const InspectModel &m) {
 InspectTable Touchdown(const InspectModel &m) {
     const vbench::VesselState &s = m.vessel;
     InspectTable t = Table(Count("touchdown points", s.touchdown.size()), "touchdown",
-                           {{"point", "", IN_TEXT}, {"x", "", IN_BOTH, true}});
+                           {{"point", "", IN_TEXT}, {"x", "", IN_BOTH, true}, {"stiffness [N/m]", "stiffness", IN_TEXT},
+                            {"damping [N s/m]", "damping", IN_TEXT}, {"mu", "mu", IN_TEXT},
+                            {"mu_lng", "mu_lng", IN_TEXT}});
     t.bare = true;
-    for (size_t i = 0; i < s.touchdown.size(); i++) t.rows.push_back(Row({Integer(i + 1), Vector(s.touchdown[i])}));
+    for (size_t i = 0; i < s.touchdown.size(); i++) {
+        const vbench::TouchdownPoint &p = s.touchdown[i];
+        t.rows.push_back(Row({Integer(i + 1), Vector(p.pos), Number(p.stiffness), Number(p.damping), Number(p.mu),
+                              Number(p.mu_lng)}));
+    }
+    return t;
+}
+
+// The same points' springs, dampers and friction for JSON, where each point of "touchdown" is
+// its position alone.
+InspectTable TouchdownSprings(const InspectModel &m) {
+    InspectTable t = Table("", "touchdown_springs",
+                           {{"", "stiffness"}, {"", "damping"}, {"", "mu"}, {"", "mu_lng"}});
+    t.shown = IN_JSON;
+    for (const vbench::TouchdownPoint &p : m.vessel.touchdown)
+        t.rows.push_back(Row({Number(p.stiffness), Number(p.damping), Number(p.mu), Number(p.mu_lng)}));
+    return t;
+}
+
+InspectTable Attachments(const InspectModel &m) {
+    const vbench::VesselState &s = m.vessel;
+    InspectTable t = Table(Count("attachment points", s.attachments.size()), "attachments",
+                           {{"point", "", IN_TEXT}, {"to", "toparent"}, {"pos x", "pos", IN_BOTH, true},
+                            {"dir x", "dir", IN_BOTH, true}, {"rot x", "rot", IN_BOTH, true}, {"id", "id"},
+                            {"loose", "loose"}, {"attached to", "mate"}});
+    for (size_t i = 0; i < s.attachments.size(); i++) {
+        const vbench::Attachment &a = s.attachments[i];
+        t.rows.push_back(Row({Integer(i), Bool(a.toparent, "parent", "child"), Vector(a.pos), Vector(a.dir),
+                              Vector(a.rot), String(a.id), Bool(a.loose, "yes", "no"),
+                              a.mate.empty() ? None() : String(a.mate)}));
+    }
     return t;
 }
 
@@ -451,11 +487,12 @@ InspectDetail MeshFindings(const MeshRow &r) {
 
 InspectTable Meshes(const InspectModel &m) {
     InspectTable t = Table(Count("meshes", m.meshes.size()), "meshes",
-                           {{"mesh", "", IN_TEXT}, {"name", "name"}, {"offset", "offset"}, {"", "loaded", IN_JSON}});
+                           {{"mesh", "", IN_TEXT}, {"name", "name"}, {"offset", "offset"}, {"", "loaded", IN_JSON},
+                            {"", "visibility", IN_JSON}});
     for (const MeshRow &r : m.meshes) {
         const vbench::Mesh &me = r.mesh;
         InspectRow row = Row({Integer(r.index), String(me.name), me.has_offset ? Vector(me.offset) : None("none"),
-                              Bool(me.loaded, "loaded", "not loaded")});
+                              Bool(me.loaded, "loaded", "not loaded"), Integer(me.visibility)});
         row.details.push_back(MeshGroups(r));
         if (me.loaded) row.details.push_back(MeshFindings(r));
         t.rows.push_back(row);
@@ -580,7 +617,9 @@ void WalkInspect(const InspectModel &m, InspectPrinter &p) {
     p.Table(Sequences(m));
     p.Table(CurrentAnimations(m));
     p.Table(Ports(m));
+    p.Table(Attachments(m));
     p.Table(Touchdown(m));
+    p.Table(TouchdownSprings(m));
     p.Table(Airfoils(m));
     p.Table(ControlSurfaces(m));
     p.Table(Meshes(m));

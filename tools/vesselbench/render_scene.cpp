@@ -291,7 +291,8 @@ void AddVessel(Scene &scene, const vbench::VesselState &v, const std::string &ro
                                parts.lamp[i] ? LampColour(parts.flame[i]) : FLAME_MARK});
     for (const vbench::ParticleStream &s : v.streams) scene.marks.push_back({MarkKind::Stream, place.Point(s.pos), STREAM_MARK});
     for (const vbench::DockPort &p : v.ports) scene.marks.push_back({MarkKind::Port, place.Point(p.pos), PORT_MARK});
-    for (const VECTOR3 &t : v.touchdown) scene.marks.push_back({MarkKind::Touchdown, place.Point(t), TOUCHDOWN_MARK});
+    for (const vbench::TouchdownPoint &t : v.touchdown)
+        scene.marks.push_back({MarkKind::Touchdown, place.Point(t.pos), TOUCHDOWN_MARK});
 }
 
 }  // namespace vbcli

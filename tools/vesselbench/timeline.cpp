@@ -187,6 +187,14 @@ void Timeline::FrameDone(const Simulation &sim) {
     FrameEnd(sim.sim_time());
 }
 
+// The records follow the simulation's order: the last vessel's takes the deleted one's place.
+void Timeline::VesselDeleted(const Simulation &sim, size_t index, const VesselState &v) {
+    Record(sim, v.name, v.class_name, "deleted", "deleted by its module's call; it leaves at the frame's end");
+    if (index >= tracked_.size()) return;
+    if (index + 1 < tracked_.size()) tracked_[index] = std::move(tracked_.back());
+    tracked_.pop_back();
+}
+
 // Right after a vessel's callbacks of a frame its state is what it will be at the frame's
 // end (a module changes its own vessel only), and what the look reads is still in the
 // processor's caches: the frame's look at it happens here.

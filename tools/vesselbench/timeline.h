@@ -46,6 +46,7 @@ public:
     void WouldTakeOff(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v,
                       int thruster) override;
     void FrameDone(const vbench::Simulation &sim) override;
+    void VesselDeleted(const vbench::Simulation &sim, size_t index, const vbench::VesselState &v) override;
 
 private:
     struct KeyResult {

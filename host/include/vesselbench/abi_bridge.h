@@ -72,6 +72,21 @@
     X(void, SaveDefaultState, const, (FILEHANDLE scn), (scn))                                   \
     X0(int, GetAttitudeMode, const)                                                             \
     X(bool, SetAttitudeMode, const, (int mode), (mode))                                         \
+    X(void, SetMeshVisibilityMode, const, (UINT idx, WORD mode), (idx, mode))                   \
+    X0(void, ClearExhaustRefs, const)                                                           \
+    X0(void, ClearAttExhaustRefs, const)                                                        \
+    X0(void, ClearPropellantResources, const)                                                   \
+    X0(void, ClearThrusterDefinitions, const)                                                   \
+    X(void, SetCOG_elev, const, (double h), (h))                                                \
+    X(void, SetPitchMomentScale, const, (double scale), (scale))                                \
+    X(void, SetYawMomentScale, const, (double scale), (scale))                                  \
+    X(DOCKHANDLE, GetDockHandle, const, (UINT n), (n))                                          \
+    X(OBJHANDLE, GetDockStatus, const, (DOCKHANDLE hDock), (hDock))                             \
+    X(ATTACHMENTHANDLE, CreateAttachment, const,                                                \
+      (bool toparent, const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3 &rot,               \
+       const char *id, bool loose),                                                             \
+      (toparent, pos, dir, rot, id, loose))                                                     \
+    X(OBJHANDLE, GetAttachmentStatus, const, (ATTACHMENTHANDLE attachment), (attachment))          \
     VB_AIR_MEMBERS(X, X0)
 
 // The air around the vessel: its flight state, airfoils and control surfaces. (GetAltitude's
@@ -120,6 +135,22 @@
       (type, level, direct))                                                                    \
     X(double, GetControlSurfaceLevel, const, (AIRCTRL_TYPE type), (type))
 
+// The overloads of a name, as rows with an entry name of their own: result, entry, the
+// member's name, constness, parameters, arguments.
+#define VB_VESSEL_OVERLOADS(X, X0)                                                              \
+    X(UINT, AddMeshNamed, AddMesh, const, (const char *meshname, const VECTOR3 *ofs),           \
+      (meshname, ofs))                                                                          \
+    X(UINT, AddExhaustOnThruster, AddExhaust, const,                                            \
+      (THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex),                       \
+      (th, lscale, wscale, tex))                                                                \
+    X(UINT, AddExhaustShifted, AddExhaust, const,                                               \
+      (THRUSTER_HANDLE th, double lscale, double wscale, double lofs, SURFHANDLE tex),          \
+      (th, lscale, wscale, lofs, tex))                                                          \
+    X0(void, ClearMeshes, ClearMeshes, const)                                                   \
+    X(void, ClearMeshesRetaining, ClearMeshes, const, (bool retain_anim), (retain_anim))        \
+    X(void, SetTouchdownPointList, SetTouchdownPoints, const,                                   \
+      (const TOUCHDOWNVTX *tdvtx, DWORD ntdvtx), (tdvtx, ntdvtx))
+
 #define VB_UNPAREN(...) __VA_ARGS__
 
 extern "C" {
@@ -134,9 +165,17 @@ struct VbAbiBridge {
 #define VB_BRIDGE_ROW(ret, name, constness, params, args) \
     ret (*name)(constness VESSEL * self, VB_UNPAREN params);
 #define VB_BRIDGE_ROW0(ret, name, constness) ret (*name)(constness VESSEL * self);
+#define VB_BRIDGE_OVERLOAD(ret, entry, name, constness, params, args) \
+    ret (*entry)(constness VESSEL * self, VB_UNPAREN params);
+#define VB_BRIDGE_OVERLOAD0(ret, entry, name, constness) ret (*entry)(constness VESSEL * self);
     VB_VESSEL_MEMBERS(VB_BRIDGE_ROW, VB_BRIDGE_ROW0)
+    VB_VESSEL_OVERLOADS(VB_BRIDGE_OVERLOAD, VB_BRIDGE_OVERLOAD0)
 #undef VB_BRIDGE_ROW
 #undef VB_BRIDGE_ROW0
+#undef VB_BRIDGE_OVERLOAD
+#undef VB_BRIDGE_OVERLOAD0
+    // GetHandle, whose result is a const handle
+    OBJHANDLE (*GetHandle)(const VESSEL *self);
 
     // AddAnimationComponent with the transformation's Type(), which the caller asks in
     // its own ABI: the object's virtual table is the module's.
@@ -157,6 +196,15 @@ struct VbAbiBridge {
     void (*default_load_state_ex)(void *vessel, void *scn, void *status);
     void (*default_save_state)(void *vessel, void *scn);
     void (*set_current_callbacks)(const VbCurrentCallbacks *callbacks);
+
+    // What VESSEL3's constructor adds, and the size its default radiation force takes.
+    void (*construct_vessel3)(VESSEL *self, OBJHANDLE hVessel, int fmodel);
+    double (*vessel_size)(const VESSEL *self);
+
+    OBJHANDLE (*oapiSetFocusObject)(OBJHANDLE hVessel);
+    bool (*oapiDeleteVessel)(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget);
+    double (*oapiGetInducedDrag)(double cl, double A, double e);
+    double (*oapiGetWaveDrag)(double M, double M1, double M2, double M3, double cmax);
 };
 
 // The bench library's table; it lives as long as the library.

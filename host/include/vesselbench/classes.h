@@ -1,4 +1,5 @@
-// The vessel classes of a root folder, as the bench finds them: root/Config/<class>.cfg,
+// The vessel classes of a root folder, as the bench finds them: root/Config/Vessels/<class>.cfg
+// or root/Config/<class>.cfg,
 // whose Module line names the library that the class's vessels load from root/Modules/.
 #ifndef VESSELBENCH_CLASSES_H
 #define VESSELBENCH_CLASSES_H
@@ -10,7 +11,8 @@
 
 namespace vbench {
 
-// Where the class's file is: root/Config/<class>.cfg.
+// Where the class's file is: root/Config/Vessels/<class>.cfg where there is one, else
+// root/Config/<class>.cfg.
 VB_API std::string ClassConfigPath(const std::string &root, const std::string &class_name);
 
 // Where a module's library is: root/Modules/<module> with this platform's ModuleSuffix().
@@ -26,7 +28,7 @@ struct ClassListing {
     std::string error;        // why the file does not make a class, as a run says it; else empty
 };
 
-// Every class of root/Config/, by name; empty when there is no such folder.
+// Every class of root/Config/Vessels/ and root/Config/, by name; empty when there is none.
 VB_API std::vector<ClassListing> ListClasses(const std::string &root);
 
 }  // namespace vbench

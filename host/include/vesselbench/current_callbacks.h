@@ -29,6 +29,8 @@ struct VbCurrentCallbacks {
     void (*pre_step)(void *vessel, double simt, double simdt, double mjd);
     void (*post_step)(void *vessel, double simt, double simdt, double mjd);
     int  (*consume_buffered_key)(void *vessel, unsigned long key, int down, char *kstate);
+    void (*focus_changed)(void *vessel, int getfocus, void *new_vessel, void *old_vessel);
+    void (*dock_event)(void *vessel, int dock, void *mate);
 };
 VESSELHOST_API void vbSetCurrentCallbacks(const VbCurrentCallbacks *callbacks);  // null: the defaults
 
@@ -37,6 +39,10 @@ VESSELHOST_API void vbSetCurrentCallbacks(const VbCurrentCallbacks *callbacks); 
 // writes its own default lines, making no call that the journal records.
 VESSELHOST_API void vbDefaultLoadStateEx(void *vessel, void *scn, void *status);
 VESSELHOST_API void vbDefaultSaveState(void *vessel, void *scn);
+// What VESSEL3's constructor adds once VESSEL2's has run: the journal's record. The size of
+// the vessel behind a module's object, for VESSEL3's default radiation force.
+VESSELHOST_API void vbConstructVessel3(void *vessel, void *hVessel, int fmodel);
+VESSELHOST_API double vbVesselSize(const void *vessel);
 }
 
 #endif

@@ -45,6 +45,9 @@ public:
     // the vessel where it is.
     virtual void WouldTakeOff(const Simulation &, size_t /*index*/, const VesselState &, int /*thruster*/) {}
     virtual void FrameDone(const Simulation &) {}
+    // A vessel that a module deleted leaves the simulation at the end of the frame: told
+    // before it goes, at its place in the list, which the last vessel takes then.
+    virtual void VesselDeleted(const Simulation &, size_t /*index*/, const VesselState &) {}
 };
 
 // How the simulator drives its modules. Legacy: as the older releases do, through the
@@ -128,6 +131,15 @@ public:
     // ovcExit for every vessel, in creation order. Also done on destruction.
     void ExitAll();
 
+    // The vessel with the focus (the camera and the keyboard): the scenario's focus ship,
+    // else the first vessel; "" while there is none.
+    const std::string &focus() const { return focus_; }
+    // Gives the focus to the vessel, telling the vessel that had it and the vessel that gets
+    // it (clbkFocusChanged). The vessel that had it; "" when nothing changed.
+    std::string SetFocus(const std::string &vessel);
+    // Marks a vessel for deletion at the end of the frame (oapiDeleteVessel).
+    void MarkForDeletion(const std::string &vessel);
+
     const VesselState &vessel(const std::string &name) const;
     bool has_vessel(const std::string &name) const;
     std::vector<const VesselState *> vessels() const;
@@ -181,11 +193,16 @@ private:
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
     VB_INTERNAL void advance_state(Vessel &v);  // the vessel's state advance of a frame
     void connect_docked();
+    void connect_attached();
+    void apply_class_items(Vessel &v);
     bool legacy_first() const;
     bool legacy_steps_first() const;  // ovcTimestep before the state's advance, not after it
     bool uses(bool legacy) const;
     void warn_version0(const Vessel &v);
     void check_meshes(const VesselState &s);
+    void delete_marked();
+    void exit_vessel(Vessel &v);
+    void remove_vessel(size_t index);
 
     std::string root_;
     std::unique_ptr<Impl> impl_;
@@ -198,6 +215,7 @@ private:
     std::unordered_map<std::string, Vessel *> by_name_;  // the same vessels, by name
     std::map<std::string, std::unique_ptr<ModuleLibrary>> modules_;
     std::map<std::string, std::string> class_modules_;
+    std::map<std::string, std::string> module_origins_;  // where each module's name was read
     std::vector<JournalSink *> journals_;
     std::vector<SimObserver *> observers_;
     std::vector<Event> events_;
@@ -215,6 +233,8 @@ private:
     bool exited_ = false;
     Interface interface_ = Interface::Legacy;
     double mjd_ = DEFAULT_MJD;
+    std::string focus_;
+    std::vector<std::string> doomed_;  // marked for deletion, in the order marked
     std::vector<std::string> version0_classes_;  // warned about once each
     std::map<std::string, std::vector<MeshFinding>> mesh_findings_;  // by class, checked once each
     char keyboard_[256] = {};  // keys held down between events

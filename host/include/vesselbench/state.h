@@ -63,6 +63,31 @@ struct Exhaust {
     VECTOR3 pos{};
     VECTOR3 dir{};
     std::string texture;
+    // Given by its thruster alone (pos and dir are the thruster's then, shifted by lofs
+    // along the flame), rather than by a position and direction of its own.
+    bool on_thruster = false;
+    double lofs = 0;
+};
+
+// A touchdown point with its spring, damper and friction; the simulator's defaults for a point
+// that a module gives by position only.
+struct TouchdownPoint {
+    VECTOR3 pos{};
+    double stiffness = 1e6;  // [N/m]
+    double damping = 1e5;    // [N s/m]
+    double mu = 0.5;         // friction sideways
+    double mu_lng = 0.1;     // friction along the vessel
+};
+
+// A point by which the vessel hangs from a parent (toparent) or carries a child.
+struct Attachment {
+    bool toparent = false;
+    VECTOR3 pos{};
+    VECTOR3 dir{};
+    VECTOR3 rot{};
+    std::string id;  // at most 8 characters, as the simulator keeps it
+    bool loose = false;
+    std::string mate;  // the vessel on the other side; empty while free
 };
 
 struct ParticleStream {
@@ -153,6 +178,7 @@ private:
 
 struct Mesh {
     std::string name;
+    WORD visibility = MESHVIS_EXTERNAL;  // SetMeshVisibilityMode's flags
     bool has_offset = false;
     VECTOR3 offset{};
     bool loaded = false;
@@ -258,6 +284,7 @@ struct VesselState {
             list.~List();  // empty, made with the default memory
             new (&list) List(memory == ListMemory::Frame ? frame_memory : kept_memory);
         });
+        touchdown = DefaultTouchdown();
     }
 
     enum class ListMemory { Frame, Kept };
@@ -283,6 +310,7 @@ struct VesselState {
         visit(s.exhausts, ListMemory::Kept, s.exhausts.size());
         visit(s.streams, ListMemory::Kept, s.streams.size());
         visit(s.meshes, ListMemory::Kept, s.meshes.size());
+        visit(s.attachments, ListMemory::Kept, s.attachments.size());
     }
 
     // What a frame's calls read and write comes first, in as few cache lines as it takes:
@@ -328,20 +356,22 @@ struct VesselState {
     std::string class_name;
     std::string module;
 
-    // airframe
-    double size = 0;
-    double empty_mass = 0;
-    double cw[4] = {0, 0, 0, 0};  // +z, -z, x, y
-    double wing_aspect = 0;
-    double wing_effectiveness = 0;
-    VECTOR3 cross_sections{};
-    VECTOR3 pmi{};
-    VECTOR3 rot_drag{};
-    double mu_lng = 0, mu_lat = 0;
+    // airframe: what the simulator has set before the module's set-up runs
+    double size = 10;
+    double empty_mass = 1000;
+    double cw[4] = {0.1, 0.3, 0.3, 0.3};  // +z, -z, x, y
+    double wing_aspect = 1.0;
+    double wing_effectiveness = 2.8;
+    VECTOR3 cross_sections{{20, 20, 20}};
+    VECTOR3 pmi{{-1, -1, -1}};  // a component still negative once set up: from the size
+    VECTOR3 rot_drag{{0.01, 0.01, 0.01}};
+    double mu_lng = 0.1, mu_lat = 0.5;
     double trim_scale = 0;
+    double pitch_moment_scale = 0, yaw_moment_scale = 0;
     VECTOR3 camera_offset{};
     LiftCoeffFunc lift = nullptr;
-    KeptList<VECTOR3> touchdown;
+    KeptList<TouchdownPoint> touchdown{DefaultTouchdown()};
+    double cog_elev = 2;  // the origin's height above the touchdown points' plane [m]
     bool transponder = false;
     DWORD nav_radios = 0;
 
@@ -351,6 +381,7 @@ struct VesselState {
     KeptList<Exhaust> exhausts;
     KeptList<ParticleStream> streams;
     KeptList<Mesh> meshes;
+    KeptList<Attachment> attachments;
 
     // the air: airfoils and control surfaces as defined, in creation order
     std::vector<Airfoil> airfoils;
@@ -382,6 +413,14 @@ struct VesselState {
         int tank = feeds[thruster].tank;
         if (tank >= 0 && tank < (int)tanks.size() && tanks[tank].mass <= 0) return 0;
         return thrusters[thruster].level;
+    }
+
+    static KeptList<TouchdownPoint> DefaultTouchdown() {
+        KeptList<TouchdownPoint> t(3);
+        t[0].pos = VECTOR3{{0, -2, 10}};
+        t[1].pos = VECTOR3{{-3, -2, -5}};
+        t[2].pos = VECTOR3{{3, -2, -5}};
+        return t;
     }
 
     bool docked(int port) const {

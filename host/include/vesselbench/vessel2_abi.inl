@@ -8,6 +8,9 @@
 // in its ABI:
 //   void vb_abi::DefaultLoadStateEx(VESSEL *vessel, FILEHANDLE scn, void *status);
 //   void vb_abi::DefaultSaveState(VESSEL *vessel, FILEHANDLE scn);
+// and what VESSEL3 adds to VESSEL2's construction, and the vessel's size:
+//   void vb_abi::ConstructVessel3(VESSEL *vessel, OBJHANDLE hVessel, int fmodel);  // its record
+//   double vb_abi::VesselSize(const VESSEL *vessel);
 // and gets the table vb_abi::VESSEL2_CALLBACKS of the calls below.
 
 // ----- the default members: only loading and saving do something
@@ -43,6 +46,26 @@ bool VESSEL2::clbkLoadVC(int) { return false; }
 bool VESSEL2::clbkVCMouseEvent(int, int, VECTOR3 &) { return false; }
 bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) { return false; }
 
+// ----- VESSEL3's defaults. The bench draws no HUD: the default HUD counts as drawn.
+
+VESSEL3::VESSEL3(OBJHANDLE hVessel, int fmodel) : VESSEL2(hVessel, fmodel) {
+    version = 2;
+    vb_abi::ConstructVessel3(this, hVessel, fmodel);
+}
+bool VESSEL3::clbkPanelMouseEvent(int, int, int, int, void *) { return false; }
+bool VESSEL3::clbkPanelRedrawEvent(int, int, SURFHANDLE, void *) { return false; }
+int VESSEL3::clbkGeneric(int, int, void *) { return 0; }
+bool VESSEL3::clbkLoadPanel2D(int, PANELHANDLE, DWORD, DWORD) { return false; }
+bool VESSEL3::clbkDrawHUD(int, const HUDPAINTSPEC *, oapi::Sketchpad *) { return true; }
+void VESSEL3::clbkRenderHUD(int, const HUDPAINTSPEC *, SURFHANDLE) {}
+// The pressure of the radiation on a body of the vessel's size, at its centre.
+void VESSEL3::clbkGetRadiationForce(const VECTOR3 &mflux, VECTOR3 &F, VECTOR3 &pos) {
+    const double size = vb_abi::VesselSize(this);
+    const double area = 1.5 * size * size;
+    F = _V(mflux.x * area, mflux.y * area, mflux.z * area);
+    pos = _V(0, 0, 0);
+}
+
 // ----- the simulator's calls into a module's VESSEL2 members. It hands over the VESSEL
 // pointer that ovcInit returned and calls these only for an object whose Version() is 1
 // or more, which makes it the VESSEL part of a VESSEL2.
@@ -62,10 +85,15 @@ void PostStep(void *vessel, double simt, double simdt, double mjd) { AsVessel2(v
 int ConsumeBufferedKey(void *vessel, unsigned long key, int down, char *kstate) {
     return AsVessel2(vessel)->clbkConsumeBufferedKey((DWORD)key, down != 0, kstate);
 }
+void FocusChanged(void *vessel, int getfocus, void *new_vessel, void *old_vessel) {
+    AsVessel2(vessel)->clbkFocusChanged(getfocus != 0, new_vessel, old_vessel);
+}
+void DockEvent(void *vessel, int dock, void *mate) { AsVessel2(vessel)->clbkDockEvent(dock, mate); }
 
 }  // namespace
 
-const VbCurrentCallbacks VESSEL2_CALLBACKS = {SetClassCaps, LoadStateEx, SaveState, SetStateEx,
-                                              PostCreation, PreStep,     PostStep,  ConsumeBufferedKey};
+const VbCurrentCallbacks VESSEL2_CALLBACKS = {SetClassCaps, LoadStateEx,        SaveState,    SetStateEx,
+                                              PostCreation, PreStep,            PostStep,     ConsumeBufferedKey,
+                                              FocusChanged, DockEvent};
 
 }  // namespace vb_abi
