@@ -100,8 +100,6 @@ ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(const VESSEL *self, UINT anim, d
     return h;
 }
 
-double GetAltitudeMode(VESSEL *self, AltitudeMode mode, int *reslvl) { return self->GetAltitude(mode, reslvl); }
-
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-qualifiers"
@@ -122,7 +120,6 @@ const VbAbiBridge BRIDGE = {
     VB_VESSEL_OVERLOADS(VB_OVERLOAD_ENTRY, VB_OVERLOAD_ENTRY0)
     GetHandle,
     AddAnimationComponent,
-    GetAltitudeMode,
     oapiGetSimStep,
     oapiRegisterExhaustTexture,
     LoadMeshGlobal,

@@ -39,8 +39,6 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
     return g_bridge->AddAnimationComponent(this, anim, state0, state1, trans, parent, type);
 }
 
-double VESSEL::GetAltitude(AltitudeMode mode, int *reslvl) { return g_bridge->GetAltitudeMode(this, mode, reslvl); }
-
 double oapiGetSimStep() { return g_bridge->oapiGetSimStep(); }
 
 OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) { return g_bridge->oapiSetFocusObject(hVessel); }

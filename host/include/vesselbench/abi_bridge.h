@@ -89,8 +89,7 @@
     X(OBJHANDLE, GetAttachmentStatus, const, (ATTACHMENTHANDLE attachment), (attachment))          \
     VB_AIR_MEMBERS(X, X0)
 
-// The air around the vessel: its flight state, airfoils and control surfaces. (GetAltitude's
-// overload with a mode has an entry of its own, GetAltitudeMode.)
+// The air around the vessel: its flight state, airfoils and control surfaces.
 #define VB_AIR_MEMBERS(X, X0)                                                                   \
     X0(double, GetAltitude, const)                                                              \
     X0(double, GetAtmPressure, const)                                                           \
@@ -149,7 +148,8 @@
     X0(void, ClearMeshes, ClearMeshes, const)                                                   \
     X(void, ClearMeshesRetaining, ClearMeshes, const, (bool retain_anim), (retain_anim))        \
     X(void, SetTouchdownPointList, SetTouchdownPoints, const,                                   \
-      (const TOUCHDOWNVTX *tdvtx, DWORD ntdvtx), (tdvtx, ntdvtx))
+      (const TOUCHDOWNVTX *tdvtx, DWORD ntdvtx), (tdvtx, ntdvtx))                               \
+    X(double, GetAltitudeMode, GetAltitude, , (AltitudeMode mode, int *reslvl), (mode, reslvl))
 
 #define VB_UNPAREN(...) __VA_ARGS__
 
@@ -182,8 +182,6 @@ struct VbAbiBridge {
     ANIMATIONCOMPONENT_HANDLE (*AddAnimationComponent)(const VESSEL *self, UINT anim, double state0,
                                                        double state1, MGROUP_TRANSFORM *trans,
                                                        ANIMATIONCOMPONENT_HANDLE parent, int type);
-
-    double (*GetAltitudeMode)(VESSEL *self, AltitudeMode mode, int *reslvl);
 
     double (*oapiGetSimStep)();
     SURFHANDLE (*oapiRegisterExhaustTexture)(char *name);
