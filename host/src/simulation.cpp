@@ -934,7 +934,8 @@ __attribute__((noinline)) void Simulation::check_take_off(size_t i, Vessel &v) {
     std::snprintf(when, sizeof when, "%.3f s (frame %d)", time, frame_);
     AddWarning("vessel " + s.name + ": landed (STATUS " + s.status + "), it would take off at " + when +
                " in the simulator: thruster:" + std::to_string(pushing + 1) + " gives " + json::Number(t.max0) +
-               " N at level " + json::Number(t.level) + "; the bench keeps it on the ground");
+               " N at level " + json::Number(t.level) + "; the bench keeps it on the ground",
+               WarningKind::TakeOff);
     for (SimObserver *o : observers_) o->WouldTakeOff(*this, i, s, pushing);
 }
 
@@ -1009,7 +1010,7 @@ void Simulation::advance_state(Vessel &v) {
                         const double cl = s.lift(aoa);
                         s.lift_coefficient = cl;
                         if (ret) *ret = json::Number(cl);
-                        if (std::isnan(cl)) im.Warn(WarningKind::Other, what("the lift function", "returns NaN"));
+                        if (std::isnan(cl)) im.Warn(WarningKind::Coefficient, what("the lift function", "returns NaN"));
                     });
         return;
     }
@@ -1044,10 +1045,10 @@ void Simulation::advance_state(Vessel &v) {
         const std::string function = "the coefficient function of airfoil " + std::to_string(a.number + 1);
         for (int k = 0; k < 3; k++) {
             if (IsUnwritten(out[k]))
-                im.Warn(WarningKind::Other, what(function, std::string("leaves ") + NAMES[k] +
+                im.Warn(WarningKind::Coefficient, what(function, std::string("leaves ") + NAMES[k] +
                                            " unwritten, and the simulator would take what was there before"));
             else if (std::isnan(out[k]))
-                im.Warn(WarningKind::Other, what(function, std::string("returns NaN for ") + NAMES[k]));
+                im.Warn(WarningKind::Coefficient, what(function, std::string("returns NaN for ") + NAMES[k]));
         }
         if (!lift_kept && a.align == LIFT_VERTICAL) {
             s.lift_coefficient = out[0];

@@ -12,6 +12,8 @@ const char *Counted(WarningKind kind) {
     case WarningKind::Animation: return "warnings about animated mesh groups";
     case WarningKind::PlainVessel: return "classes whose objects are plain VESSELs";
     case WarningKind::LateEvent: return "warnings about events";
+    case WarningKind::TakeOff: return "landed vessels that would take off";
+    case WarningKind::Coefficient: return "warnings about coefficient functions";
     case WarningKind::MeshFinding:
     case WarningKind::Other: break;
     }

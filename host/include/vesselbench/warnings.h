@@ -20,6 +20,8 @@ enum class WarningKind {
     MeshFinding,  // what the mesh checks found: all told, once for each class
     PlainVessel,  // a class whose objects the current release would not drive
     LateEvent,    // events that were not applied
+    TakeOff,      // landed vessels that a force would lift off in the simulator
+    Coefficient,  // coefficient functions that return NaN or leave an output unwritten
     Other,
 };
 
