@@ -36,6 +36,15 @@ TEST(StandardAtmosphere, MatchesTheTable) {
         EXPECT_NEAR(a.density / r.density, 1, 2e-4);
         EXPECT_NEAR(a.speed_of_sound, r.sound, 0.01);
     }
+    // below its bottom, down to the body's centre and past it, the air of its bottom
+    const vbench::Atmosphere bottom = vbench::StandardAtmosphere(-5000);
+    EXPECT_NEAR(bottom.temperature, 320.68, 0.01);
+    for (double below : {-5000.5, -6356766.0, -6371000.0, -1e9, -HUGE_VAL}) {
+        vbench::Atmosphere a = vbench::StandardAtmosphere(below);
+        EXPECT_EQ(a.density, bottom.density) << below;
+        EXPECT_EQ(a.pressure, bottom.pressure) << below;
+        EXPECT_EQ(a.speed_of_sound, bottom.speed_of_sound) << below;
+    }
     // no air above its top, nor for an altitude that is no number
     for (double above : {86000.5, 300e3, std::nan("")}) {
         vbench::Atmosphere a = vbench::StandardAtmosphere(above);

@@ -49,6 +49,7 @@ Atmosphere Air(double pressure, double temperature, double gas_constant) {
 
 Atmosphere StandardAtmosphere(double altitude) {
     if (!(altitude <= STANDARD_ATMOSPHERE_TOP)) return Atmosphere();  // above the top, or NaN
+    altitude = std::max(altitude, STANDARD_ATMOSPHERE_BOTTOM);
     const double h = EARTH_RADIUS_GEOPOTENTIAL * altitude / (EARTH_RADIUS_GEOPOTENTIAL + altitude);
     double p = SEA_LEVEL_PRESSURE;
     int l = 0;

@@ -18,6 +18,9 @@ struct Atmosphere {
 // The U.S. Standard Atmosphere of 1976 at a geometric altitude [m] above mean sea level, up
 // to its top at 86 km; no air above it. Below sea level the lowest layer goes on.
 const double STANDARD_ATMOSPHERE_TOP = 86000.0;  // [m], geometric
+// Its table begins 5 km below sea level; deeper (a vessel placed inside its body) the air is
+// that of its bottom, where the layer formulas would give no number.
+const double STANDARD_ATMOSPHERE_BOTTOM = -5000.0;  // [m], geometric
 VB_API Atmosphere StandardAtmosphere(double altitude);
 
 // An exponential atmosphere from its pressure and density at the surface and the surface
