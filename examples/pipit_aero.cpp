@@ -34,11 +34,20 @@ const AirfoilRow AIRFOILS[2] = {
 
 const double OSWALD_EFFICIENCY = 0.7;  // of the hull and the fin alike
 
-// The elevator: a flap along the tail's top edge, with its full deflection in half a second.
-const double ELEVATOR_AREA = 0.6;              // [m²]
-const double ELEVATOR_DCL = 1.2;               // lift coefficient at full deflection
-const VECTOR3 ELEVATOR_REF = {{0.0, 0.5, -2.5}};  // [m]
-const double ELEVATOR_DELAY = 0.5;             // [s]
+// The elevator: a flap behind the tail's top edge, the mesh's group 1, hinged at its leading
+// edge, with its full deflection in half a second.
+const double ELEVATOR_AREA = 0.9;                    // 2 m by 0.45 m [m²]
+const double ELEVATOR_DCL = 1.2;                     // lift coefficient at full deflection
+const VECTOR3 ELEVATOR_REF = {{0.0, 0.45, -2.7}};    // the flap's middle [m]
+const double ELEVATOR_DELAY = 0.5;                   // [s]
+const VECTOR3 ELEVATOR_HINGE = {{0.0, 0.45, -2.5}};   // on the tail's face [m]
+const float ELEVATOR_TRAVEL = (float)(40.0 * RAD);   // from full down to full up [rad]
+UINT ELEVATOR_GROUPS[1] = {1};
+
+// From state 0 (level -1, trailing edge down) through 0.5 (neutral, the mesh as it is) to 1
+// (level 1, trailing edge up). The simulator keeps the pointer, so it lives as the module does.
+MGROUP_ROTATE ELEVATOR_ROTATION(0, ELEVATOR_GROUPS, 1, ELEVATOR_HINGE, _V(1, 0, 0),
+                                ELEVATOR_TRAVEL);
 
 }  // namespace
 
@@ -61,9 +70,11 @@ void SetUpAerodynamics(const VESSEL &vessel) {
         vessel.CreateAirfoil3(row.align, row.ref, AirfoilCoeff, const_cast<AirfoilRow *>(&row),
                               row.chord, row.area, row.aspect);
 
-    // the elevator
+    // the elevator, which the simulator poses by its level
+    const UINT anim = vessel.CreateAnimation(0.5);
+    vessel.AddAnimationComponent(anim, 0, 1, &ELEVATOR_ROTATION);
     vessel.CreateControlSurface3(AIRCTRL_ELEVATOR, ELEVATOR_AREA, ELEVATOR_DCL, ELEVATOR_REF,
-                                 AIRCTRL_AXIS_AUTO, ELEVATOR_DELAY);
+                                 AIRCTRL_AXIS_AUTO, ELEVATOR_DELAY, anim);
 }
 
 }  // namespace pipit

@@ -78,11 +78,12 @@ echo "find_package: examples/ builds Modules/Pipit.so, exporting $exports"
 (cd "$tmp/pipit" && ctest --output-on-failure) >"$tmp/log" 2>&1 || fail "the example's ctest: $(cat "$tmp/log")"
 check() { grep -q -F "$2" "$1" || fail "$(basename "$1") has no line with $2"; }
 check_re() { grep -q -E "$2" "$1" || fail "$(basename "$1") has no line matching $2"; }
-# The set-up: the hull's airfoil with its row as context, the elevator, the cargo hook. H
+# The set-up: the hull's airfoil with its row as context, the elevator with its animation 0,
+# the cargo hook. H
 # taken, the hover engines held at their level every frame from then on, and the hold saved.
 hop=$tmp/pipit/hop.journal
 check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateAirfoil3","args":[0,[0,0,0],"function","context",4,9.5,1.9],"ret":"airfoil:1"}'
-check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateControlSurface3","args":[0,0.6,1.2,[0,0.5,-2.5],0,0.5,4294967295],"ret":"ctrlsurf:1"}'
+check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateControlSurface3","args":[0,0.9,1.2,[0,0.45,-2.7],0,0.5,0],"ret":"ctrlsurf:1"}'
 check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateAttachment","args":[false,[0,-0.5,0],[0,-1,0],[0,0,1],"PIPHOOK",false],"ret":"attachment:1"}'
 check "$hop" '"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
 check "$hop" '{"frame":100,"vessel":"Pipit-1","dir":"call","fn":"SetThrusterLevel","args":["thruster:3",0.92]}'
