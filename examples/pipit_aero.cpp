@@ -24,12 +24,12 @@ struct AirfoilRow {
     double cd0;         // profile drag coefficient
 };
 
-// The hull's own moment turns its nose back into the air; the fin behind the centre of mass
-// does it by its lift alone.
+// The hull's own moment turns its nose back into the air; the fin (the tail's flanks, which
+// lift sideways) does it by its lift alone, behind the centre of mass.
 const AirfoilRow AIRFOILS[2] = {
-    //  orientation      ref                      chord  area  aspect  slope  stall  cm    cd0
-    {LIFT_VERTICAL,   {{0.0,  0.0,  0.0}}, 4.0,  9.5,  1.9,    2.2,   0.26,  -0.2, 0.04},  // hull
-    {LIFT_HORIZONTAL, {{0.0,  0.4, -2.3}}, 0.8,  0.6,  1.5,    2.0,   0.30,   0.0, 0.02},  // fin
+    // orientation    ref                   chord  area  aspect  slope  stall    cm   cd0
+    {LIFT_VERTICAL,   {{0.0, 0.0,  0.0}},   4.0,  9.5,    1.9,   2.2,  0.26, -0.2, 0.04},  // hull
+    {LIFT_HORIZONTAL, {{0.0, 0.4, -2.3}},   0.8,  0.6,    1.5,   2.0,  0.30,  0.0, 0.02},  // fin
 };
 
 const double OSWALD_EFFICIENCY = 0.7;  // of the hull and the fin alike
