@@ -1,5 +1,5 @@
 // The module's two exports: the simulator's current releases make and delete a vessel's
-// object through them, and deliver everything else through its VESSEL2 members.
+// object through them, and deliver everything else through its VESSEL2 and VESSEL3 members.
 #include "Orbitersdk.h"
 #include "pipit.h"
 

@@ -1,5 +1,6 @@
 #include "pipit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,8 @@ const double MAIN_THRUST = 18e3;        // [N]
 const double HOVER_THRUST = 16e3;       // each of two [N]
 const double RCS_THRUST = 300.0;        // [N]
 const double HOVER_HOLD_LEVEL = 0.92;   // the two hover engines carry 3000 kg at 1 g
+const double GLIDE_AOA = 8.0 * RAD;     // the angle of attack of the best glide [rad]
+const double GLIDE_GAIN = 5.0;          // elevator level per rad off that angle
 const VECTOR3 CROSS_SECTIONS = {{4.6, 11.0, 2.9}};  // [m²]
 const VECTOR3 PMI = {{2.2, 2.5, 0.9}};              // principal moments of inertia over mass [m²]
 
@@ -27,6 +30,12 @@ const VECTOR3 MAIN_POS = {{0.0, 0.0, -2.5}};  // the tail's face
 const VECTOR3 HOVER_POS[2] = {{{-0.7, -0.5, 0.0}}, {{0.7, -0.5, 0.0}}};  // under the belly
 const VECTOR3 PADS[3] = {{{0.0, -0.5, 2.0}}, {{-1.0, -0.5, -2.0}}, {{1.0, -0.5, -2.0}}};
 const VECTOR3 CAMERA = {{0.0, 0.3, 1.6}};
+
+// The cargo hook between the hover engines: a load hangs from it nose forward.
+const VECTOR3 HOOK_POS = {{0.0, -0.5, 0.0}};
+const VECTOR3 HOOK_DIR = {{0.0, -1.0, 0.0}};
+const VECTOR3 HOOK_ROT = {{0.0, 0.0, 1.0}};
+const char *const HOOK_ID = "PIPHOOK";  // the simulator keeps 8 characters
 
 // The attitude thrusters in pairs, one pair a group: a pair turns the craft about its centre.
 struct RcsRow {
@@ -57,7 +66,7 @@ char HOVER_HOLD_ITEM[] = "HOVERHOLD";
 
 }  // namespace
 
-Pipit::Pipit(OBJHANDLE hVessel, int fmodel) : VESSEL2(hVessel, fmodel) {}
+Pipit::Pipit(OBJHANDLE hVessel, int fmodel) : VESSEL3(hVessel, fmodel) {}
 
 void Pipit::clbkSetClassCaps(FILEHANDLE) {
     // physical parameters
@@ -68,8 +77,11 @@ void Pipit::clbkSetClassCaps(FILEHANDLE) {
     SetTouchdownPoints(PADS[0], PADS[1], PADS[2]);
     SetCameraOffset(CAMERA);
 
-    // aerodynamics
+    // aerodynamics: airfoils and the elevator
     pipit::SetUpAerodynamics(*this);
+
+    // cargo hook, a point at which a child vessel hangs
+    hook = CreateAttachment(false, HOOK_POS, HOOK_DIR, HOOK_ROT, HOOK_ID);
 
     // propellant resource
     tank = CreatePropellantResource(FUEL_MASS);
@@ -117,11 +129,16 @@ void Pipit::clbkSaveState(FILEHANDLE scn) {
 void Pipit::clbkPreStep(double, double, double) {
     if (hover_hold)
         for (THRUSTER_HANDLE th : hover_engines) SetThrusterLevel(th, HOVER_HOLD_LEVEL);
+    // a positive elevator level pitches the nose up
+    if (glide_hold && !GroundContact())
+        SetControlSurfaceLevel(AIRCTRL_ELEVATOR,
+                               std::clamp(GLIDE_GAIN * (GLIDE_AOA - GetAOA()), -1.0, 1.0));
 }
 
 int Pipit::clbkConsumeBufferedKey(DWORD key, bool down, char *) {
     static const KeyRow KEYS[] = {
         {0x23, &Pipit::ToggleHoverHold},  // H
+        {0x22, &Pipit::ToggleGlideHold},  // G
     };
     if (!down) return 0;
     for (const KeyRow &row : KEYS)
@@ -136,4 +153,14 @@ void Pipit::ToggleHoverHold() {
     hover_hold = !hover_hold;
     if (!hover_hold)
         for (THRUSTER_HANDLE th : hover_engines) SetThrusterLevel(th, 0.0);
+}
+
+void Pipit::ToggleGlideHold() {
+    glide_hold = !glide_hold;
+    if (!glide_hold) SetControlSurfaceLevel(AIRCTRL_ELEVATOR, 0.0);
+}
+
+int Pipit::clbkGeneric(int msgid, int, void *) {
+    if (msgid == PIPIT_MSG_HOOK_LOADED) return GetAttachmentStatus(hook) ? 1 : 0;
+    return 0;
 }

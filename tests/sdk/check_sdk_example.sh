@@ -3,9 +3,10 @@
 # add-on's files and the SDK's, and nothing else; the headers compile as they are installed,
 # the simulator's header under both spellings; the sample module in examples/ builds out of
 # tree against the installed package, both through find_package and through pkg-config, and
-# exports its two callbacks only; its scenario runs on the installed bench with its events,
-# from the module's build folder and, once the module is installed there too, from the
-# prefix itself; all three runs write the same journal and saved scenario.
+# exports its two callbacks only; its two scenarios, the hop and the glide, run on the
+# installed bench with their events, from the module's build folder and, once the module is
+# installed there too, from the prefix itself; all three runs of each write the same journal
+# and saved scenario.
 #
 #   check_sdk_example.sh BUILD
 set -euo pipefail
@@ -72,19 +73,31 @@ exports=$(nm -D --defined-only "$tmp/pipit/Modules/Pipit.so" | sed 's/.* //' | L
 [ "$exports" = "ovcExit ovcInit" ] || fail "Pipit.so exports $exports; expected ovcExit and ovcInit only"
 echo "find_package: examples/ builds Modules/Pipit.so, exporting $exports"
 
-# The example's own test runs the hop on the installed bench with the build folder as root;
-# a warning fails it, but the one that the landed Pipit lifting off gives.
+# The example's own tests run the hop and the glide on the installed bench with the build
+# folder as root; a warning fails them, but the one that the landed Pipit lifting off gives.
 (cd "$tmp/pipit" && ctest --output-on-failure) >"$tmp/log" 2>&1 || fail "the example's ctest: $(cat "$tmp/log")"
-journal=$tmp/pipit/hop.journal
-saved=$tmp/pipit/hop-saved.scn
-# H taken, the hover engines held at their level every frame from then on, the lift
-# function registered, and the hold saved
 check() { grep -q -F "$2" "$1" || fail "$(basename "$1") has no line with $2"; }
-check "$journal" '"fn":"SetLiftCoeffFunc","args":["function"]}'
-check "$journal" '"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
-check "$journal" '{"frame":100,"vessel":"Pipit-1","dir":"call","fn":"SetThrusterLevel","args":["thruster:3",0.92]}'
-check "$saved" '  HOVERHOLD 1'
-echo "the hop runs on the installed bench without a warning but its take-off, and its journal and saved scenario say so"
+check_re() { grep -q -E "$2" "$1" || fail "$(basename "$1") has no line matching $2"; }
+# The set-up: the hull's airfoil with its row as context, the elevator with its animation 0,
+# the cargo hook. H
+# taken, the hover engines held at their level every frame from then on, and the hold saved.
+hop=$tmp/pipit/hop.journal
+check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateAirfoil3","args":[0,[0,0,0],"function","context",4,9.5,1.9],"ret":"airfoil:1"}'
+check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateControlSurface3","args":[0,0.9,1.2,[0,0.45,-2.7],0,0.5,0],"ret":"ctrlsurf:1"}'
+check "$hop" '{"frame":0,"vessel":"Pipit-1","dir":"call","fn":"CreateAttachment","args":[false,[0,-0.5,0],[0,-1,0],[0,0,1],"PIPHOOK",false],"ret":"attachment:1"}'
+check "$hop" '"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[35,true,[35]],"ret":1}'
+check "$hop" '{"frame":100,"vessel":"Pipit-1","dir":"call","fn":"SetThrusterLevel","args":["thruster:3",0.92]}'
+check "$tmp/pipit/hop-saved.scn" '  HOVERHOLD 1'
+# Landed throughout, the hop asks no coefficient function.
+! grep -q -F '"fn":"AirfoilCoeffFuncEx"' "$hop" || fail "the landed hop asks a coefficient function"
+# The glide: both functions asked from the first frame, G taken and the elevator set toward
+# the gliding angle, the hull's lift coefficient at 4 degrees on the line below the stall.
+glide=$tmp/pipit/glide.journal
+check_re "$glide" '^\{"frame":1,"vessel":"Pipit-1","dir":"callback","fn":"AirfoilCoeffFuncEx","args":\["airfoil:2",0,'
+check "$glide" '{"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[34,true,[34]],"ret":1}'
+check "$glide" '{"frame":11,"vessel":"Pipit-1","dir":"call","fn":"SetControlSurfaceLevel","args":[0,0.6981317007977318,false]}'
+check_re "$glide" '^\{"frame":31,.*"fn":"AirfoilCoeffFuncEx","args":\["airfoil:1",0.06981317007977318,.*"ret":\[0.15358897417550102,'
+echo "the hop and the glide run on the installed bench without a warning but the hop's take-off, and their journals show the airfoils, the elevator and the hook"
 
 # pkg-config: the same sources by hand, into a root folder of their own.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
@@ -101,19 +114,24 @@ bench=$(pkg-config --variable=vesselbench vesselbench)
 [ "$(cd "$(dirname "$bench")" && pwd)" = "$prefix/bin" ] || fail "pkg-config names $bench as the bench"
 take_off="vesselbench: warning: vessel Pipit-1: landed (STATUS Landed Earth), it would take off at 0.220 s \
 (frame 11) in the simulator: thruster:2 gives 16000 N at level 0.92; the bench keeps it on the ground"
-run_hop() {
-  "$bench" run Pipit/Hop --interface current --events "$source_dir/examples/hop.events" --frames 100 --quiet \
-    --journal "$tmp/journal" --save "$tmp/saved.scn" "$@" >/dev/null 2>"$tmp/err" ||
-    fail "the hop ($*): $(cat "$tmp/err")"
-  # the one warning: the hover engines would lift the landed Pipit off the pad
-  [ "$(cat "$tmp/err")" = "$take_off" ] || fail "the hop ($*): $(cat "$tmp/err")"
-  cmp -s "$tmp/journal" "$journal" || fail "the hop ($*) writes another journal than the CMake build's"
-  cmp -s "$tmp/saved.scn" "$saved" || fail "the hop ($*) saves another scenario than the CMake build's"
+# run_flight SCENARIO NAME FRAMES WARNING [ARGS...]: the scenario with examples/NAME.events, to
+# the journal and save of the CMake build's test, with WARNING the only text on standard error
+run_flight() {
+  local scenario=$1 name=$2 frames=$3 warning=$4
+  shift 4
+  "$bench" run "$scenario" --interface current --events "$source_dir/examples/$name.events" --frames "$frames" \
+    --quiet --journal "$tmp/journal" --save "$tmp/saved.scn" "$@" >/dev/null 2>"$tmp/err" ||
+    fail "the $name ($*): $(cat "$tmp/err")"
+  [ "$(cat "$tmp/err")" = "$warning" ] || fail "the $name ($*): $(cat "$tmp/err")"
+  cmp -s "$tmp/journal" "$tmp/pipit/$name.journal" || fail "the $name ($*) writes another journal than the CMake build's"
+  cmp -s "$tmp/saved.scn" "$tmp/pipit/$name-saved.scn" || fail "the $name ($*) saves another scenario than the CMake build's"
 }
-run_hop --root "$root"
-echo "pkg-config: the module built by hand runs the hop to the same journal and save"
+# the hop's one warning: the hover engines would lift the landed Pipit off the pad
+run_both() { run_flight Pipit/Hop hop 100 "$take_off" "$@" && run_flight Pipit/Glide glide 150 "" "$@"; }
+run_both --root "$root"
+echo "pkg-config: the module built by hand runs the hop and the glide to the same journals and saves"
 
 # Installed into the prefix, the module runs from there, the bench's own root.
 cmake --install "$tmp/pipit" --prefix "$prefix" >/dev/null
-run_hop
-echo "installed beside the add-on, the module runs the hop from the prefix alike"
+run_both
+echo "installed beside the add-on, the module runs the hop and the glide from the prefix alike"
