@@ -107,7 +107,8 @@ const BadInput CASES[] = {
     {"EventsMissing", {PAIR}, RunPair("nowhere.events"), "vesselbench: nowhere.events: no such file"},
     {"EventUnknownVessel", {PAIR, {"e.ev", "# first\n1.0 C key K\n"}}, RunPair("e.ev"), "e.ev:2: no vessel named C in the scenario"},
     {"EventUnknownAction", {PAIR, {"e.ev", "1.0 A jump 3\n"}}, RunPair("e.ev"),
-     "e.ev:1: unknown action \"jump\" (key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt)"},
+     "e.ev:1: unknown action \"jump\" (key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt, "
+     "hud, panel2d, panelmouse, panelredraw, generic)"},
     {"EventUnknownKey", {PAIR, {"e.ev", "1.0 A key Q9\n"}}, RunPair("e.ev"),
      "e.ev:1: unknown key \"Q9\" (A-Z, 0-9, F1-F12, NUMPAD0-NUMPAD9, ADD, DECIMAL, DIVIDE, ESCAPE, LALT, LCONTROL, LSHIFT, "
      "MULTIPLY, NUMPADENTER, RALT, RCONTROL, RETURN, RSHIFT, SPACE, SUBTRACT, TAB, or a scan code 0x00 to 0xFF)"},

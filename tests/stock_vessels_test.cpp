@@ -307,6 +307,7 @@ TEST(StockVessel, FocusMovesWithTheKeyThatEndsTheWalk) {
     Texts got = Only(run.lines(), {"0 A oapiSetFocusObject", "0 A * clbkFocusChanged", "0 B * clbkFocusChanged",
                                    "0 A oapiDeleteVessel"});
     const Texts expected = {
+        "0 A * clbkFocusChanged [true,\"A\",null]",  // the focus vessel, once the scenario's vessels exist
         "0 A oapiSetFocusObject [\"B\"] -> \"A\"",
         "0 A * clbkFocusChanged [false,\"B\",\"A\"]",
         "0 B * clbkFocusChanged [true,\"B\",\"A\"]",
