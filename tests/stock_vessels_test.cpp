@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PanelCase> &i) { return std::string(i.param.name); });
 
 // The answers the direct controls give back, as the module gave them.
-TEST(PanelEvents, TheControlsGiveTheModulesAnswers) {
+TEST(PanelControls, GiveTheModulesAnswers) {
     StockRun run("S:Stock\nEND\nM:Minimal\nEND\n");
     EXPECT_TRUE(run.sim.DrawHud("S", 1));
     EXPECT_FALSE(run.sim.DrawHud("S", 3));
