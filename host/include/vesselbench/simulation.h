@@ -93,7 +93,8 @@ public:
     }
 
     // Creating vessels: init and class set-up; from a scenario also the saved state, and
-    // the dock connections once every vessel exists.
+    // once every vessel exists the dock connections, the focus vessel told it has the focus,
+    // each docked pair told of its connection, every vessel's clbkPostCreation.
     void LoadScenario(const std::string &path);
     void LoadScenario(const Scenario &scenario);
     void CreateVessel(const std::string &name, const std::string &class_name);
