@@ -107,7 +107,8 @@ const BadInput CASES[] = {
     {"EventsMissing", {PAIR}, RunPair("nowhere.events"), "vesselbench: nowhere.events: no such file"},
     {"EventUnknownVessel", {PAIR, {"e.ev", "# first\n1.0 C key K\n"}}, RunPair("e.ev"), "e.ev:2: no vessel named C in the scenario"},
     {"EventUnknownAction", {PAIR, {"e.ev", "1.0 A jump 3\n"}}, RunPair("e.ev"),
-     "e.ev:1: unknown action \"jump\" (key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt)"},
+     "e.ev:1: unknown action \"jump\" (key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt, "
+     "hud, panel2d, panelmouse, panelredraw, generic)"},
     {"EventUnknownKey", {PAIR, {"e.ev", "1.0 A key Q9\n"}}, RunPair("e.ev"),
      "e.ev:1: unknown key \"Q9\" (A-Z, 0-9, F1-F12, NUMPAD0-NUMPAD9, ADD, DECIMAL, DIVIDE, ESCAPE, LALT, LCONTROL, LSHIFT, "
      "MULTIPLY, NUMPADENTER, RALT, RCONTROL, RETURN, RSHIFT, SPACE, SUBTRACT, TAB, or a scan code 0x00 to 0xFF)"},
@@ -129,6 +130,14 @@ const BadInput CASES[] = {
     {"EventPortNotANumber", {PAIR, {"e.ev", "1.0 B undock first\n"}}, RunPair("e.ev"), "e.ev:1: port \"first\" is not a port number"},
     {"EventDockToUnknownVessel", {PAIR, {"e.ev", "1.0 B dock 0 Z 0\n"}}, RunPair("e.ev"), "e.ev:1: no vessel named Z in the scenario"},
     {"EventUndockWhileFree", {PAIR, {"e.ev", "0.1 B undock 0\n"}}, RunPair("e.ev"), "e.ev:1: B port 0 is not docked"},
+    {"EventPanelMouseWithoutPosition", {PAIR, {"e.ev", "1.0 A panelmouse 1 1\n"}}, RunPair("e.ev"),
+     "e.ev:1: expected panelmouse AREA EVENT X Y"},
+    {"EventPanelMousePositionNotANumber", {PAIR, {"e.ev", "1.0 A panelmouse 1 1 10 top\n"}}, RunPair("e.ev"),
+     "e.ev:1: y \"top\" is not a whole number"},
+    {"EventHudModeNotANumber", {PAIR, {"e.ev", "1.0 A hud orbit\n"}}, RunPair("e.ev"),
+     "e.ev:1: HUD mode \"orbit\" is not a whole number"},
+    {"EventGenericWithoutParameter", {PAIR, {"e.ev", "1.0 A generic 4096\n"}}, RunPair("e.ev"),
+     "e.ev:1: expected generic MESSAGE PARAMETER"},
     {"EventTimeNotANumber", {PAIR, {"e.ev", "soon A key K\n"}}, RunPair("e.ev"), "e.ev:1: time \"soon\" is not a number"},
     // the flight state's events
     {"EventFlightUnknownVessel", {PAIR, {"e.ev", "0.5 Z land\n"}}, RunPair("e.ev"), "e.ev:1: no vessel named Z in the scenario"},

@@ -159,6 +159,29 @@ TEST(DemoTest, CurrentInterfaceCallsTheVessel2Members) {
               std::string::npos);
 }
 
+// --radiation-pressure switches the radiation force on, and the events file's HUD, panel and
+// message actions reach a VESSEL3 and show in the timeline; neither happens without them.
+TEST(RunCurrentTest, RadiationPressureAndPanelActionsFromTheCommandLine) {
+    TempDir dir;
+    MakeRoot(dir);
+    for (const char *file : {"Config/Vessels/Stock.cfg", "Modules/Stock.so", "Meshes/Stock.msh"})
+        dir.Link(file, std::string(VB_FIXTURE_ROOT) + "/" + file);
+    dir.Write("s.scn", "BEGIN_SHIPS\nS:Stock\n  STATUS Orbiting Earth\nEND\nEND_SHIPS\n");
+    dir.Write("s.events", "0 S hud 2\n0 S panelmouse 1 1 5 6\n");
+    for (bool on : {false, true}) {
+        std::vector<std::string> args = {"run", "s.scn", "--frames", "2", "--interface", "current", "--root", ".",
+                                         "--journal", "j.jsonl"};
+        if (on) args.insert(args.end(), {"--radiation-pressure", "--events", "s.events"});
+        Outcome o = RunVesselbench(args, dir.path());
+        ASSERT_EQ(o.status, 0) << o.err;
+        const std::string journal = dir.Read("j.jsonl");
+        EXPECT_EQ(Occurrences(journal, "\"fn\":\"clbkGetRadiationForce\""), on ? 2 : 0);
+        EXPECT_EQ(journal.find(R"("fn":"clbkDrawHUD","args":[2,null,null],"ret":true})") != std::string::npos, on);
+        EXPECT_EQ(HasLine(o.OutLines(), "    0.000  S  HUD drawn in mode 2"), on) << o.out;
+        EXPECT_EQ(HasLine(o.OutLines(), "    0.000  S  mouse event 1 on panel area 1 at (5, 6)"), on) << o.out;
+    }
+}
+
 // The timeline tells the animations that the interface draws: the current releases draw
 // only those of CreateAnimation, the older ones only the legacy sequences.
 TEST(TimelineTest, TellsTheAnimationsTheInterfaceDraws) {

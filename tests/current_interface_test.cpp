@@ -106,7 +106,10 @@ TEST_P(BothInterfaces, CurrentPathMakesTheLegacyCallsPlusTheCurrentAnimations) {
     std::vector<Delivery> matched;
     int set_anim_states = 0, set_animations = 0, current_calls = 0;
     for (const Delivery &d : current) {
-        if (d.callback == "clbkPostStep" || d.callback == "clbkPostCreation") {
+        // the current releases' own: the step after the state's advance, and what a scenario's
+        // vessels are told once they all exist
+        if (d.callback == "clbkPostStep" || d.callback == "clbkPostCreation" || d.callback == "clbkFocusChanged" ||
+            d.callback == "clbkDockEvent") {
             EXPECT_EQ(d.calls, Texts{}) << d.callback << " in frame " << d.frame;
             continue;
         }
@@ -268,7 +271,9 @@ TEST_P(EventOwners, EachEventIsHandledOnce) {
         std::vector<Delivery> owned;
         bool any_current_animation = false;
         for (const Delivery &d : both) {
-            if (d.callback == "clbkPostStep" || d.callback == "clbkPostCreation") continue;
+            if (d.callback == "clbkPostStep" || d.callback == "clbkPostCreation" || d.callback == "clbkFocusChanged" ||
+                d.callback == "clbkDockEvent")
+                continue;
             if (d.callback != "ovcInit" && d.callback != "ovcExit" && d.callback.rfind(c.other, 0) == 0) {
                 EXPECT_EQ(d.calls, Texts{}) << d.callback << " in frame " << d.frame;
                 if (d.callback == "clbkConsumeBufferedKey" || d.callback == "ovcConsumeBufferedKey") {
@@ -378,8 +383,8 @@ TEST_F(DefaultHandling, APlainVesselGetsOnlyTheSimulatorsOwnScenarioHandling) {
 TEST_F(DefaultHandling, AVessel2ThatOverridesNothingGetsTheDefaults) {
     std::string saved = Run(Interface::Current, "Minimal");
     EXPECT_EQ(Callbacks("A"), (Texts{"ovcInit", "  VESSEL [\"A\",1]", "  VESSEL2 [\"A\",1]", "clbkSetClassCaps",
-                                     "clbkLoadStateEx", "clbkPostCreation", "clbkPreStep", "clbkPostStep",
-                                     "clbkPreStep", "clbkPostStep", "clbkSaveState", "ovcExit"}));
+                                     "clbkLoadStateEx", "clbkFocusChanged", "clbkPostCreation", "clbkPreStep",
+                                     "clbkPostStep", "clbkPreStep", "clbkPostStep", "clbkSaveState", "ovcExit"}));
     EXPECT_NE(saved.find("A:Minimal\n  STATUS Landed Earth\n  RCSMODE 2\nEND\n"), std::string::npos) << saved;
     for (const std::string &w : warnings) EXPECT_EQ(w.find("Version()"), std::string::npos) << w;
 

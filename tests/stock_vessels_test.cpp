@@ -2,7 +2,9 @@
 // with InitModule and ExitModule, its class file in Config/Vessels/) under the current
 // releases' interface: the set-up calls and what the bench keeps of them, the library's
 // lifetime, focus, deletion at the end of a frame, the drag helpers, VESSEL3's virtual table,
-// and the faults of a module that breaks the rules.
+// VESSEL3's own callbacks (the radiation force, the HUD, the panels, messages), what a
+// scenario's vessels are told once they all exist, and the faults of a module that breaks the
+// rules.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -48,10 +50,11 @@ std::string SavedLine(vbench::Simulation &sim, const std::string &vessel, const 
 struct StockRun {
     vbench::MemoryJournal journal;
     vbench::Simulation sim{VB_FIXTURE_ROOT};
-    explicit StockRun(const std::string &ships) {
+    explicit StockRun(const std::string &ships, bool radiation_pressure = false, const std::string &before_ships = "") {
         sim.SetInterface(vbench::Interface::Current);
+        sim.SetRadiationPressure(radiation_pressure);
         sim.AddJournal(&journal);
-        sim.LoadScenario(ScenarioOf(ships));
+        sim.LoadScenario(vbench::ParseScenario("test.scn", before_ships + "BEGIN_SHIPS\n" + ships + "END_SHIPS\n"));
     }
     Texts lines() const { return Lines(journal.records); }
 };
@@ -307,6 +310,7 @@ TEST(StockVessel, FocusMovesWithTheKeyThatEndsTheWalk) {
     Texts got = Only(run.lines(), {"0 A oapiSetFocusObject", "0 A * clbkFocusChanged", "0 B * clbkFocusChanged",
                                    "0 A oapiDeleteVessel"});
     const Texts expected = {
+        "0 A * clbkFocusChanged [true,\"A\",null]",  // the focus vessel, once the scenario's vessels exist
         "0 A oapiSetFocusObject [\"B\"] -> \"A\"",
         "0 A * clbkFocusChanged [false,\"B\",\"A\"]",
         "0 B * clbkFocusChanged [true,\"B\",\"A\"]",
@@ -365,6 +369,175 @@ INSTANTIATE_TEST_SUITE_P(
             if (*c != '-') name += *c;
         return name;
     });
+
+
+// ----- VESSEL3's own callbacks
+
+// The frames in which a vessel was asked for its radiation force.
+std::vector<int> RadiationFrames(const std::vector<vbench::CallRecord> &records, const std::string &vessel) {
+    std::vector<int> frames;
+    for (const vbench::CallRecord &r : records)
+        if (r.callback && r.vessel == vessel && r.fn == "clbkGetRadiationForce") frames.push_back(r.frame);
+    return frames;
+}
+
+struct RadiationCase {
+    const char *name;
+    bool on;
+    const char *events;
+    std::vector<int> flying, landed;  // the frames of A (in flight at the start) and B (landed)
+};
+
+class RadiationForce : public ::testing::TestWithParam<RadiationCase> {};
+
+// Five frames of two Stocks, A in flight and B landed, and M, a VESSEL2 in flight: with radiation
+// pressure on, a VESSEL3 that is not landed is asked once a frame; a VESSEL2 never.
+TEST_P(RadiationForce, AskedEachFrameOfAVessel3NotLanded) {
+    const RadiationCase &c = GetParam();
+    StockRun run("A:Stock\n  STATUS Orbiting Earth\nEND\nB:Stock\n  STATUS Landed Earth\nEND\n"
+                 "M:Minimal\n  STATUS Orbiting Earth\nEND\n",
+                 c.on);
+    run.sim.SetEvents(vbench::ParseEvents("radiation.events", c.events));
+    run.sim.Run(5);
+    EXPECT_EQ(RadiationFrames(run.journal.records, "A"), c.flying);
+    EXPECT_EQ(RadiationFrames(run.journal.records, "B"), c.landed);
+    EXPECT_EQ(RadiationFrames(run.journal.records, "M"), std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RadiationForce,
+    ::testing::Values(RadiationCase{"OffAsTheSimulatorsOptionIs", false, "", {}, {}},
+                      RadiationCase{"On", true, "", {1, 2, 3, 4, 5}, {}},
+                      RadiationCase{"OnAndOffTheGround", true, "0.04 A land\n0.08 A takeoff\n0.04 B takeoff\n",
+                                    {1, 2, 5}, {3, 4, 5}}),
+    [](const ::testing::TestParamInfo<RadiationCase> &i) { return std::string(i.param.name); });
+
+// The force is asked in the state's advance, after every clbkPreStep and before every
+// clbkPostStep, with sunlight's momentum flux; the journal has the force and point the module
+// gave back (Stock's: the default for its size of 2 m, at (0, 0.5, 0)).
+TEST(RadiationForceCall, BetweenTheStepsWithTheFluxAndWhatTheModuleGaveBack) {
+    StockRun run("A:Stock\n  STATUS Orbiting Earth\nEND\nB:Stock\n  STATUS Orbiting Earth\nEND\n", true);
+    run.sim.RunFrame();
+    const Texts got = Only(run.lines(), {"1 A * clbk", "1 B * clbk"});
+    const VECTOR3 flux = vbench::Simulation::RadiationFlux();
+    const double area = 1.5 * 2.0 * 2.0;
+    const std::string radiation = "clbkGetRadiationForce [" + vbench::json::Vector(flux) + "] -> [" +
+                                  vbench::json::Vector(_V(flux.x * area, flux.y * area, flux.z * area)) +
+                                  ",[0,0.5,0]]";
+    const Texts expected = {"1 A * clbkPreStep [0,0.02,51982.5]",     "1 B * clbkPreStep [0,0.02,51982.5]",
+                            "1 A * " + radiation,                     "1 B * " + radiation,
+                            "1 A * clbkPostStep [0.02,0.02,51982.500000231485]",
+                            "1 B * clbkPostStep [0.02,0.02,51982.500000231485]"};
+    EXPECT_EQ(got, expected);
+    EXPECT_LT(flux.z, 0) << "from ahead";
+    EXPECT_NEAR(-flux.z, 4.54e-6, 0.01e-6) << "sunlight at 1 AU [N/m^2]";
+}
+
+struct PanelCase {
+    const char *name;
+    const char *action;                // the events file's, after "0 VESSEL "
+    Texts vessel3, vessel2;  // what Stock (a VESSEL3) and Minimal (a VESSEL2) are called with
+};
+
+class PanelEvents : public ::testing::TestWithParam<PanelCase> {};
+
+// Each action of the events file reaches a VESSEL3 through its own members first, and a VESSEL2
+// only through what the current releases call a VESSEL2 with: the panel events' VESSEL2 forms.
+TEST_P(PanelEvents, ReachVessel3MembersAndVessel2FormsOnly) {
+    const PanelCase &c = GetParam();
+    StockRun run("S:Stock\nEND\nM:Minimal\nEND\n");
+    const std::string action = c.action;
+    run.sim.SetEvents(vbench::ParseEvents("panel.events", "0 S " + action + "\n0 M " + action + "\n"));
+    run.sim.RunFrame();
+    auto told = [&](const std::string &vessel) {
+        Texts out;
+        for (const std::string &l : Only(run.lines(), {"1 " + vessel + " * "}))
+            if (l.find("* clbkPreStep") == std::string::npos && l.find("* clbkPostStep") == std::string::npos)
+                out.push_back(l.substr(l.find("* ") + 2));
+        return out;
+    };
+    EXPECT_EQ(told("S"), c.vessel3);
+    EXPECT_EQ(told("M"), c.vessel2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, PanelEvents,
+    ::testing::Values(
+        PanelCase{"HudDrawn", "hud 1", {"clbkDrawHUD [1,null,null] -> true", "clbkRenderHUD [1,null,null]"}, {}},
+        PanelCase{"HudNotDrawn", "hud 3", {"clbkDrawHUD [3,null,null] -> false", "clbkRenderHUD [3,null,null]"}, {}},
+        PanelCase{"Panel2DItHas", "panel2d 0", {"clbkLoadPanel2D [0,null,1280,800] -> true"}, {}},
+        PanelCase{"Panel2DItLacks", "panel2d 1", {"clbkLoadPanel2D [1,null,1280,800] -> false"}, {}},
+        PanelCase{"MouseTakenByTheVessel3Form",
+                  "panelmouse 1 1 10 20",
+                  {"clbkPanelMouseEvent [1,1,10,20,null] -> true"},
+                  {"clbkPanelMouseEvent [1,1,10,20] -> false"}},
+        PanelCase{"MouseFallsToTheVessel2Form",
+                  "panelmouse 2 1 10 20",
+                  {"clbkPanelMouseEvent [2,1,10,20,null] -> false", "clbkPanelMouseEvent [2,1,10,20] -> true"},
+                  {"clbkPanelMouseEvent [2,1,10,20] -> false"}},
+        PanelCase{"RedrawTakenByTheVessel3Form",
+                  "panelredraw 1 4",
+                  {"clbkPanelRedrawEvent [1,4,null,null] -> true"},
+                  {"clbkPanelRedrawEvent [1,4,null] -> false"}},
+        PanelCase{"RedrawFallsToTheVessel2Form",
+                  "panelredraw 2 4",
+                  {"clbkPanelRedrawEvent [2,4,null,null] -> false", "clbkPanelRedrawEvent [2,4,null] -> true"},
+                  {"clbkPanelRedrawEvent [2,4,null] -> false"}},
+        PanelCase{"Generic", "generic 4096 7", {"clbkGeneric [4096,7,null] -> 4103"}, {}}),
+    [](const ::testing::TestParamInfo<PanelCase> &i) { return std::string(i.param.name); });
+
+// The answers the direct controls give back, as the module gave them.
+TEST(PanelControls, GiveTheModulesAnswers) {
+    StockRun run("S:Stock\nEND\nM:Minimal\nEND\n");
+    EXPECT_TRUE(run.sim.DrawHud("S", 1));
+    EXPECT_FALSE(run.sim.DrawHud("S", 3));
+    EXPECT_FALSE(run.sim.DrawHud("M", 1)) << "the current releases draw no VESSEL2's HUD through it";
+    EXPECT_TRUE(run.sim.LoadPanel2D("S", 0));
+    EXPECT_TRUE(run.sim.PanelMouse("S", 2, 1, 0, 0)) << "the VESSEL2 form took it";
+    EXPECT_FALSE(run.sim.PanelRedraw("S", 3, 1));
+    EXPECT_EQ(run.sim.Generic("S", VMSG_USER, 1), VMSG_USER + 1);
+    EXPECT_EQ(run.sim.Generic("M", VMSG_USER, 1), 0);
+}
+
+// ----- once a scenario's vessels all exist
+
+struct CreatedCase {
+    const char *name;
+    const char *before_ships;
+    const char *focus;
+};
+
+class ScenarioCreated : public ::testing::TestWithParam<CreatedCase> {};
+
+// After the last vessel's block is read: the focus vessel gets the focus from no vessel, both
+// vessels of the docked pair hear of it (the pair's first vessel in the scenario first), then
+// every vessel's clbkPostCreation in scenario order.
+TEST_P(ScenarioCreated, FocusThenDockedPairsThenPostCreation) {
+    const CreatedCase &c = GetParam();
+    StockRun run("A:Stock\nEND\nB:Stock\n  DOCKINFO 0:0,C\nEND\nC:Stock\n  DOCKINFO 0:0,B\nEND\n", false,
+                 c.before_ships);
+    const Texts lines = run.lines();
+    size_t last_load = 0;
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i].find("* clbkLoadStateEx") != std::string::npos) last_load = i;
+    Texts after(lines.begin() + (long)last_load + 1, lines.end());
+    const std::string focus = c.focus;
+    const Texts expected = {
+        "0 " + focus + " * clbkFocusChanged [true,\"" + focus + "\",null]",
+        "0 B * clbkDockEvent [0,\"C\"]",
+        "0 C * clbkDockEvent [0,\"B\"]",
+        "0 A * clbkPostCreation []",
+        "0 B * clbkPostCreation []",
+        "0 C * clbkPostCreation []",
+    };
+    EXPECT_EQ(Only(after, {"0 A * clbk", "0 B * clbk", "0 C * clbk"}), expected);
+    EXPECT_EQ(run.sim.focus(), focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, ScenarioCreated,
+                         ::testing::Values(CreatedCase{"TheScenariosShip", "BEGIN_FOCUS\n  Ship C\nEND_FOCUS\n", "C"},
+                                           CreatedCase{"TheFirstVessel", "", "A"}),
+                         [](const ::testing::TestParamInfo<CreatedCase> &i) { return std::string(i.param.name); });
 
 #if defined(__x86_64__) && defined(__linux__)
 // The slot of a virtual member in the Itanium ABI: a pointer to it holds 1 + its offset in

@@ -16,7 +16,8 @@ namespace vbench {
 namespace {
 
 const std::string ACTIONS =
-    "key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt";
+    "key, press, release, toggle, airspeed, airflow, aoa, slip, altitude, land, takeoff, dock, undock, thrust, dt, "
+    "hud, panel2d, panelmouse, panelredraw, generic";
 
 struct NamedKey {
     const char *name;
@@ -241,6 +242,28 @@ std::vector<Event> ParseEvents(const std::string &path, const std::string &text)
             want(1, "dt SECONDS");
             e.action = Event::Action::Dt;
             if (!ParseStepLength(w[3], e.value)) fail("step length \"" + w[3] + "\" is not a positive number");
+        } else if (action == "hud") {
+            want(1, "hud MODE");
+            e.action = Event::Action::Hud;
+            if (!ParseWhole(w[3], e.id)) fail("HUD mode \"" + w[3] + "\" is not a whole number");
+        } else if (action == "panel2d") {
+            want(1, "panel2d PANEL");
+            e.action = Event::Action::Panel2D;
+            if (!ParseWhole(w[3], e.id)) fail("panel \"" + w[3] + "\" is not a whole number");
+        } else if (action == "panelmouse" || action == "panelredraw") {
+            const bool mouse = action == "panelmouse";
+            want(mouse ? 4 : 2, mouse ? "panelmouse AREA EVENT X Y" : "panelredraw AREA EVENT");
+            e.action = mouse ? Event::Action::PanelMouse : Event::Action::PanelRedraw;
+            const char *names[4] = {"area", "event", "x", "y"};
+            int *values[4] = {&e.id, &e.code, &e.x, &e.y};
+            for (size_t i = 0; i < nargs; i++)
+                if (!ParseWhole(w[3 + i], *values[i]))
+                    fail(std::string(names[i]) + " \"" + w[3 + i] + "\" is not a whole number");
+        } else if (action == "generic") {
+            want(2, "generic MESSAGE PARAMETER");
+            e.action = Event::Action::Generic;
+            if (!ParseWhole(w[3], e.id)) fail("message \"" + w[3] + "\" is not a whole number");
+            if (!ParseWhole(w[4], e.code)) fail("parameter \"" + w[4] + "\" is not a whole number");
         } else {
             fail("unknown action \"" + action + "\" (" + ACTIONS + ")");
         }

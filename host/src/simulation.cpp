@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "class_config.h"
 #include "flight_state.h"
@@ -147,7 +148,10 @@ struct FrameTimes {
 
 // What a vessel's module is told of; Deliver decides what is called.
 struct VesselEvent {
-    enum Kind { INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, PRE_STEP, POST_STEP, KEY, SAVE_STATE, EXIT, FOCUS, DOCK };
+    enum Kind {
+        INIT, SET_CLASS_CAPS, LOAD_STATE, POST_CREATION, PRE_STEP, POST_STEP, KEY, SAVE_STATE, EXIT, FOCUS, DOCK,
+        HUD, PANEL_2D, PANEL_MOUSE, PANEL_REDRAW, GENERIC, RADIATION
+    };
     const Kind kind;
     void *file = nullptr;  // SET_CLASS_CAPS: the class configuration; LOAD_STATE, SAVE_STATE: the block
     // PRE_STEP: before the frame's state is advanced; POST_STEP: after it
@@ -169,6 +173,11 @@ struct VesselEvent {
     void *new_vessel = nullptr, *old_vessel = nullptr;
     int dock = 0;
     void *mate = nullptr;
+    // HUD: the mode in id; PANEL_2D: the panel; PANEL_MOUSE, PANEL_REDRAW: the area, the
+    // event and (mouse) the position; GENERIC: the message in id and its parameter in event
+    int id = 0, event = 0, x = 0, y = 0;
+    // RADIATION: the momentum flux, and where the force and its point of action go
+    VECTOR3 flux{}, *force = nullptr, *pos = nullptr;
 
     static VesselEvent Init() { return VesselEvent(INIT); }
     static VesselEvent SetClassCaps(void *cfg) { return VesselEvent(SET_CLASS_CAPS, cfg); }
@@ -200,6 +209,16 @@ struct VesselEvent {
         e.dock = dock, e.mate = mate, e.key_args = &args;
         return e;
     }
+    static VesselEvent Panel(Kind kind, int id, int event = 0, int x = 0, int y = 0) {
+        VesselEvent e(kind);
+        e.id = id, e.event = event, e.x = x, e.y = y;
+        return e;
+    }
+    static VesselEvent Radiation(const VECTOR3 &flux, VECTOR3 &force, VECTOR3 &pos) {
+        VesselEvent e(RADIATION);
+        e.flux = flux, e.force = &force, e.pos = &pos;
+        return e;
+    }
     static VesselEvent Exit(VESSEL *object) {
         VesselEvent e(EXIT);
         e.object = object;
@@ -211,10 +230,12 @@ private:
 };
 
 // What the module answers: INIT the object ovcInit made; KEY the answer other than 0 of the
-// last callback that gave one.
+// last callback that gave one; HUD, PANEL_2D, PANEL_MOUSE, PANEL_REDRAW whether it drew, has
+// or took it (1) and GENERIC its answer, from the last interface that called it.
 struct VesselAnswer {
     VESSEL *made = nullptr;
     int key = 0;
+    int result = 0;
 };
 
 namespace {
@@ -330,6 +351,7 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
         // it and gives it keys not at all, and reads and writes its block itself (unless the
         // legacy export has had it).
         const bool members = !legacy && v.version >= 1;
+        const bool members3 = !legacy && v.version >= 2;  // VESSEL3's as well
         const bool own_lines = !legacy && v.version < 1 && !uses(true);
         switch (e.kind) {
         case VesselEvent::SET_CLASS_CAPS:
@@ -403,6 +425,75 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
                 run("clbkDockEvent", *e.key_args,
                     [&](std::string *) { CurrentCallbacks().dock_event(v.object, e.dock, e.mate); });
             break;
+        // The HUD, panel and message callbacks have nothing to draw on: no paint
+        // specification, sketchpad, surface, panel or area context (null).
+        case VesselEvent::HUD:
+            if (!members3) break;
+            run("clbkDrawHUD", [&](JsonOut out) { out.Array(e.id, JNull(), JNull()); }, [&](std::string *ret) {
+                answer.result = CurrentCallbacks().draw_hud(v.object, e.id, nullptr, nullptr) != 0;
+                if (ret) *ret = json::Bool(answer.result);
+            });
+            run("clbkRenderHUD", [&](JsonOut out) { out.Array(e.id, JNull(), JNull()); },
+                [&](std::string *) { CurrentCallbacks().render_hud(v.object, e.id, nullptr, nullptr); });
+            break;
+        case VesselEvent::PANEL_2D:
+            if (!members3) break;
+            run("clbkLoadPanel2D",
+                [&](JsonOut out) { out.Array(e.id, JNull(), PANEL_VIEW_WIDTH, PANEL_VIEW_HEIGHT); },
+                [&](std::string *ret) {
+                    answer.result = CurrentCallbacks().load_panel_2d(v.object, e.id, nullptr, PANEL_VIEW_WIDTH,
+                                                                     PANEL_VIEW_HEIGHT) != 0;
+                    if (ret) *ret = json::Bool(answer.result);
+                });
+            break;
+        case VesselEvent::PANEL_MOUSE:
+        case VesselEvent::PANEL_REDRAW: {
+            // VESSEL3's form first; VESSEL2's only when it declined
+            if (!members) break;
+            const bool mouse = e.kind == VesselEvent::PANEL_MOUSE;
+            const char *fn = mouse ? "clbkPanelMouseEvent" : "clbkPanelRedrawEvent";
+            bool taken = false;
+            if (members3)
+                run(fn,
+                    [&](JsonOut out) {
+                        if (mouse) out.Array(e.id, e.event, e.x, e.y, JNull());
+                        else out.Array(e.id, e.event, JNull(), JNull());
+                    },
+                    [&](std::string *ret) {
+                        const VbCurrentCallbacks &c = CurrentCallbacks();
+                        taken = (mouse ? c.panel_mouse_event3(v.object, e.id, e.event, e.x, e.y, nullptr)
+                                       : c.panel_redraw_event3(v.object, e.id, e.event, nullptr, nullptr)) != 0;
+                        if (ret) *ret = json::Bool(taken);
+                    });
+            if (!taken)
+                run(fn,
+                    [&](JsonOut out) {
+                        if (mouse) out.Array(e.id, e.event, e.x, e.y);
+                        else out.Array(e.id, e.event, JNull());
+                    },
+                    [&](std::string *ret) {
+                        const VbCurrentCallbacks &c = CurrentCallbacks();
+                        taken = (mouse ? c.panel_mouse_event(v.object, e.id, e.event, e.x, e.y)
+                                       : c.panel_redraw_event(v.object, e.id, e.event, nullptr)) != 0;
+                        if (ret) *ret = json::Bool(taken);
+                    });
+            answer.result = taken;
+            break;
+        }
+        case VesselEvent::GENERIC:
+            if (!members3) break;
+            run("clbkGeneric", [&](JsonOut out) { out.Array(e.id, e.event, JNull()); }, [&](std::string *ret) {
+                answer.result = CurrentCallbacks().generic(v.object, e.id, e.event, nullptr);
+                if (ret) *ret = json::Integer(answer.result);
+            });
+            break;
+        case VesselEvent::RADIATION:
+            if (!members3) break;
+            run("clbkGetRadiationForce", [&](JsonOut out) { out.Array(e.flux); }, [&](std::string *ret) {
+                CurrentCallbacks().radiation_force(v.object, e.flux.data, e.force->data, e.pos->data);
+                if (ret) *ret = json::Array({json::Vector(*e.force), json::Vector(*e.pos)});
+            });
+            break;
         case VesselEvent::INIT:
         case VesselEvent::EXIT:
             break;
@@ -469,6 +560,11 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
         impl_->handles.Drop(v.handle);  // the handle names no vessel any more
         by_name_.erase(name);
         vessels_.pop_back();
+        // A module's object that found no memory: the run is out of memory, which is what it
+        // is told, rather than that the module makes no vessels. What is left is asked for in
+        // one piece of a size a vessel's object does not reach.
+        if (void *left = std::malloc(1 << 20)) std::free(left);
+        else throw std::bad_alloc();
         throw BenchError(library->path(), "ovcInit made no vessel for " + name);
     }
     v.object = made;
@@ -607,6 +703,35 @@ void Simulation::LoadScenario(const Scenario &scenario) {
     connect_attached();
     focus_ = ScenarioFocus(scenario_);
     if (!has_vessel(focus_)) focus_ = vessels_.empty() ? std::string() : vessels_.front()->state.name;
+    tell_created();
+}
+
+// Once every vessel of a scenario exists, as the current releases do (the legacy exports
+// hear of none of it but the last): the focus vessel gets the focus, from no vessel; both
+// vessels of each docked pair hear of their connection, the pair in the order of its first
+// vessel in the scenario, that vessel first; then every vessel's clbkPostCreation, in order.
+void Simulation::tell_created() {
+    impl_->frame = frame_;
+    if (!focus_.empty()) {
+        Vessel &f = find(focus_);
+        const std::string args = json::Array({json::Bool(true), json::String(focus_), json::Null()});
+        Deliver(f, VesselEvent::Focus(true, f.handle, nullptr, args));
+    }
+    std::unordered_map<const Vessel *, size_t> place;
+    for (size_t i = 0; i < vessels_.size(); i++) place.emplace(vessels_[i].get(), i);
+    for (size_t i = 0; i < vessels_.size(); i++) {
+        Vessel &v = *vessels_[i];
+        for (int p = 0; p < (int)v.state.ports.size(); p++) {
+            if (!v.state.docked(p)) continue;
+            Vessel &mate = find(v.state.ports[p].other);
+            if (place.at(&mate) < i) continue;  // told with the mate's ports
+            const int mate_port = v.state.ports[p].other_port;
+            const std::string args = json::Array({json::Integer(p), json::String(mate.state.name)});
+            Deliver(v, VesselEvent::Dock(p, mate.handle, args));
+            const std::string mate_args = json::Array({json::Integer(mate_port), json::String(v.state.name)});
+            Deliver(mate, VesselEvent::Dock(mate_port, v.handle, mate_args));
+        }
+    }
     for (auto &owned : vessels_) Deliver(*owned, VesselEvent::PostCreation());
 }
 
@@ -908,12 +1033,14 @@ void Simulation::RunFrame() {
 }
 
 // What the simulator does to a vessel's state over a step: its control surfaces and, in air,
-// the coefficient functions (advance_state); whether a landed vessel would leave the ground,
+// the coefficient functions (advance_state); with radiation pressure switched on, a VESSEL3's
+// radiation force, unless it is landed; whether a landed vessel would leave the ground,
 // with its tanks as they are at the step's start; the propellant its burning thrusters take.
 // The bench models no force but the thrusters', so a vessel on the ground or in vacuum without
 // a burning thruster has nothing to advance.
 inline __attribute__((always_inline)) void Simulation::advance(size_t i, Vessel &v, double dt) {
     if (v.state.in_air || v.state.controls_moving) advance_state(v);
+    if (radiation_pressure_ && v.version >= 2 && !v.state.landed()) radiation_force(v);
     if (v.state.burning.empty()) return;
     if (!v.take_off_settled) check_take_off(i, v);
     burn_propellant(v.state, dt);
@@ -1058,6 +1185,14 @@ void Simulation::advance_state(Vessel &v) {
     if (MustFinish(im)) FinishCallback(im);
 }
 
+// The force of the sunlight on a VESSEL3 in the frame, from the state at its start, after the
+// aerodynamic forces. The bench moves no vessel, so the force and its point go nowhere; the
+// journal has them.
+__attribute__((noinline)) void Simulation::radiation_force(Vessel &v) {
+    VECTOR3 force = _V(0, 0, 0), pos = _V(0, 0, 0);
+    Deliver(v, VesselEvent::Radiation(RadiationFlux(), force, pos));
+}
+
 void Simulation::Apply(const Event &e) {
     try {
         switch (e.action) {
@@ -1092,6 +1227,11 @@ void Simulation::Apply(const Event &e) {
         case Event::Action::Dock: Dock(e.vessel, e.port, e.other, e.other_port); break;
         case Event::Action::Undock: Undock(e.vessel, e.port); break;
         case Event::Action::Thrust: SetGroupLevel(e.vessel, e.group, e.value); break;
+        case Event::Action::Hud: DrawHud(e.vessel, e.id); break;
+        case Event::Action::Panel2D: LoadPanel2D(e.vessel, e.id); break;
+        case Event::Action::PanelMouse: PanelMouse(e.vessel, e.id, e.code, e.x, e.y); break;
+        case Event::Action::PanelRedraw: PanelRedraw(e.vessel, e.id, e.code); break;
+        case Event::Action::Generic: Generic(e.vessel, e.id, e.code); break;
         case Event::Action::Dt:
             dt_ = e.value;
             dt_event_file_ = e.file;
@@ -1123,6 +1263,31 @@ int Simulation::Key(const std::string &vessel_name, DWORD key, bool down, const 
     if (!down) keyboard_[key] &= ~KEY_HELD;
     for (SimObserver *o : observers_) o->KeyEvent(*this, v.state, key, down, result);
     return result;
+}
+
+bool Simulation::DrawHud(const std::string &vessel_name, int mode) {
+    impl_->frame = frame_;
+    return Deliver(find(vessel_name), VesselEvent::Panel(VesselEvent::HUD, mode)).result != 0;
+}
+
+bool Simulation::LoadPanel2D(const std::string &vessel_name, int id) {
+    impl_->frame = frame_;
+    return Deliver(find(vessel_name), VesselEvent::Panel(VesselEvent::PANEL_2D, id)).result != 0;
+}
+
+bool Simulation::PanelMouse(const std::string &vessel_name, int id, int event, int x, int y) {
+    impl_->frame = frame_;
+    return Deliver(find(vessel_name), VesselEvent::Panel(VesselEvent::PANEL_MOUSE, id, event, x, y)).result != 0;
+}
+
+bool Simulation::PanelRedraw(const std::string &vessel_name, int id, int event) {
+    impl_->frame = frame_;
+    return Deliver(find(vessel_name), VesselEvent::Panel(VesselEvent::PANEL_REDRAW, id, event)).result != 0;
+}
+
+int Simulation::Generic(const std::string &vessel_name, int msgid, int prm) {
+    impl_->frame = frame_;
+    return Deliver(find(vessel_name), VesselEvent::Panel(VesselEvent::GENERIC, msgid, prm)).result;
 }
 
 bool Simulation::ToggleKey(DWORD key) {

@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 const char *RUN_USAGE =
     "usage: vesselbench run [SCENARIO] [--frames N] [--dt SECONDS] [--events FILE]\n"
     "                       [--journal FILE] [--save FILE] [--plot FILE.svg]\n"
-    "                       [--interface legacy|current] [--json] [--quiet] [--root DIR]\n"
+    "                       [--interface legacy|current] [--radiation-pressure] [--json]\n"
+    "                       [--quiet] [--root DIR]\n"
     "\n"
     "Loads every vessel of the scenario's BEGIN_SHIPS section, runs N frames of the\n"
     "given step length, applies the timed events and prints one line per notable\n"
@@ -48,13 +49,18 @@ const char *RUN_USAGE =
     "  --events FILE    timed events, one a line: TIME VESSEL ACTION ARGS...\n"
     "                   (actions: key, press, release, toggle, dock, undock, thrust, dt;\n"
     "                   the flight state: airspeed, airflow, aoa, slip, altitude, land,\n"
-    "                   takeoff)\n"
+    "                   takeoff; the HUD and panels: hud, panel2d, panelmouse, panelredraw;\n"
+    "                   a module's message: generic)\n"
     "  --journal FILE   write every call between simulator and modules as JSON Lines\n"
     "  --save FILE      save the scenario after the last frame, once it loads back\n"
     "  --interface legacy|current\n"
     "                   drive the modules as the older releases do, through the seven\n"
     "                   ovc exports (the default), or as the current releases do, through\n"
     "                   ovcInit, ovcExit and the VESSEL2 members (clbkPreStep, ...)\n"
+    "  --radiation-pressure\n"
+    "                   switch on radiation pressure, as the simulator's option does: under\n"
+    "                   --interface current each VESSEL3 not landed is asked for its\n"
+    "                   radiation force every frame (clbkGetRadiationForce)\n"
     "  --plot FILE      draw the run per vessel over time as SVG: animations, re-rated\n"
     "                   thrusters, tanks, airspeed, altitude, angle of attack, the lift\n"
     "                   coefficient returned, docking and lamp flashes\n"
@@ -73,7 +79,7 @@ struct RunOptions {
     int frames = -1;  // not given
     double dt = DEFAULT_DT;
     std::string events, journal, save, plot, root;
-    bool json = false, quiet = false;
+    bool json = false, quiet = false, radiation_pressure = false;
     vbench::Interface interface = vbench::Interface::Legacy;
 };
 
@@ -98,6 +104,7 @@ RunOptions ParseRunOptions(const std::vector<std::string> &args) {
             {"--save", [&](const std::string &v) { o.save = v; }},
             {"--plot", [&](const std::string &v) { o.plot = v; }},
             {"--interface", [&](const std::string &v) { o.interface = InterfaceOption(v); }},
+            {"--radiation-pressure", [&] { o.radiation_pressure = true; }},
             {"--json", [&] { o.json = true; }},
             {"--quiet", [&] { o.quiet = true; }},
             {"--root", [&](const std::string &v) { o.root = v; }},
@@ -209,6 +216,7 @@ int RunCommand(const std::vector<std::string> &args) {
 
     vbench::Simulation sim(root);
     sim.SetInterface(o.interface);
+    sim.SetRadiationPressure(o.radiation_pressure);
     if (journal) sim.AddJournal(journal.get());
     if (timeline.WatchesVessels()) sim.AddObserver(&timeline);
     sim.AddObserver(&progress);

@@ -172,6 +172,25 @@ void Timeline::EventApplied(const Simulation &sim, const Event &e) {
         break;
     case Event::Action::Land: input("put on the ground", {{"action", V::String("land")}}); break;
     case Event::Action::Takeoff: input("taken off the ground", {{"action", V::String("takeoff")}}); break;
+    case Event::Action::Hud:
+        input("HUD drawn in mode " + std::to_string(e.id), {{"action", V::String("hud")}, {"value", V::Integer(e.id)}});
+        break;
+    case Event::Action::Panel2D:
+        input("2-D panel " + std::to_string(e.id) + " shown", {{"action", V::String("panel2d")}, {"value", V::Integer(e.id)}});
+        break;
+    case Event::Action::PanelMouse:
+        input("mouse event " + std::to_string(e.code) + " on panel area " + std::to_string(e.id) + " at (" +
+                  std::to_string(e.x) + ", " + std::to_string(e.y) + ")",
+              {{"action", V::String("panelmouse")}, {"value", V::Integers({e.id, e.code, e.x, e.y})}});
+        break;
+    case Event::Action::PanelRedraw:
+        input("panel area " + std::to_string(e.id) + " redrawn for event " + std::to_string(e.code),
+              {{"action", V::String("panelredraw")}, {"value", V::Integers({e.id, e.code})}});
+        break;
+    case Event::Action::Generic:
+        input("message " + std::to_string(e.id) + " sent with parameter " + std::to_string(e.code),
+              {{"action", V::String("generic")}, {"value", V::Integers({e.id, e.code})}});
+        break;
     default:  // keys are told above, docking by the change it makes
         break;
     }

@@ -31,6 +31,18 @@ struct VbCurrentCallbacks {
     int  (*consume_buffered_key)(void *vessel, unsigned long key, int down, char *kstate);
     void (*focus_changed)(void *vessel, int getfocus, void *new_vessel, void *old_vessel);
     void (*dock_event)(void *vessel, int dock, void *mate);
+    // The panel events' VESSEL2 forms, for an object whose Version() is 1 or more.
+    int  (*panel_mouse_event)(void *vessel, int id, int event, int mx, int my);
+    int  (*panel_redraw_event)(void *vessel, int id, int event, void *surf);
+    // VESSEL3's members, for an object whose Version() is 2 or more. A vector is its three
+    // numbers.
+    int  (*panel_mouse_event3)(void *vessel, int id, int event, int mx, int my, void *context);
+    int  (*panel_redraw_event3)(void *vessel, int id, int event, void *surf, void *context);
+    int  (*generic)(void *vessel, int msgid, int prm, void *context);
+    int  (*load_panel_2d)(void *vessel, int id, void *panel, unsigned long view_w, unsigned long view_h);
+    int  (*draw_hud)(void *vessel, int mode, const void *hps, void *skp);
+    void (*render_hud)(void *vessel, int mode, const void *hps, void *default_tex);
+    void (*radiation_force)(void *vessel, const double *mflux, double *F, double *pos);
 };
 VESSELHOST_API void vbSetCurrentCallbacks(const VbCurrentCallbacks *callbacks);  // null: the defaults
 

@@ -19,7 +19,8 @@ struct KeyChord {
 struct Event {
     enum class Action {
         Key, Press, Release, Toggle, Airspeed, Dock, Undock, Thrust, Dt,
-        Altitude, Airflow, Aoa, Slip, Land, Takeoff  // the flight state
+        Altitude, Airflow, Aoa, Slip, Land, Takeoff,  // the flight state
+        Hud, Panel2D, PanelMouse, PanelRedraw, Generic  // the HUD, the panels, a module's message
     };
 
     std::string file;
@@ -34,6 +35,9 @@ struct Event {
     std::string other;        // dock
     int other_port = 0;       // dock
     int group = 0;            // thrust: THGROUP_TYPE
+    // hud: the mode in id; panel2d: the panel; panelmouse, panelredraw: the area, the event in
+    // code and (mouse) the position; generic: the message in id, its parameter in code
+    int id = 0, code = 0, x = 0, y = 0;
 
     std::string where() const { return file + ":" + std::to_string(line); }
 };

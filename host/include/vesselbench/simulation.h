@@ -93,7 +93,8 @@ public:
     }
 
     // Creating vessels: init and class set-up; from a scenario also the saved state, and
-    // the dock connections once every vessel exists.
+    // once every vessel exists the dock connections, the focus vessel told it has the focus,
+    // each docked pair told of its connection, every vessel's clbkPostCreation.
     void LoadScenario(const std::string &path);
     void LoadScenario(const Scenario &scenario);
     void CreateVessel(const std::string &name, const std::string &class_name);
@@ -123,6 +124,29 @@ public:
     void SetGroupLevel(const std::string &vessel, int group_type, double level);
     void Dock(const std::string &a, int port_a, const std::string &b, int port_b);
     void Undock(const std::string &a, int port);
+    // The HUD, the panels and the modules' own messages, as the current releases deliver
+    // them (nothing under the legacy interface): the HUD drawn in a mode (clbkDrawHUD, then
+    // clbkRenderHUD; whether the module drew it); a 2-D panel shown (clbkLoadPanel2D: whether
+    // the module has the panel); a mouse event or a redraw of a panel area (VESSEL3's form,
+    // then VESSEL2's if that one declined: whether one took it); a message (clbkGeneric: its
+    // answer). A VESSEL3's members reach an object whose Version() is 2 or more only.
+    bool DrawHud(const std::string &vessel, int mode);
+    bool LoadPanel2D(const std::string &vessel, int id);
+    bool PanelMouse(const std::string &vessel, int id, int event, int x, int y);
+    bool PanelRedraw(const std::string &vessel, int id, int event);
+    int Generic(const std::string &vessel, int msgid, int prm);
+    // The size of the view a 2-D panel is shown in, in pixels.
+    static constexpr DWORD PANEL_VIEW_WIDTH = 1280, PANEL_VIEW_HEIGHT = 800;
+
+    // Radiation pressure, a user option of the simulator, off unless switched on (before the
+    // first frame): under the current interface every frame's state advance asks each VESSEL3
+    // that is not landed for the force of the sunlight (clbkGetRadiationForce).
+    void SetRadiationPressure(bool on) { radiation_pressure_ = on; }
+    bool radiation_pressure() const { return radiation_pressure_; }
+    // The momentum flux it hands over, in the vessel's frame [N/m^2]: sunlight at 1 AU (the
+    // solar constant, 1361 W/m^2, over the speed of light), from ahead of the vessel (+z). The
+    // bench has no Sun, nor shadow: every vessel is in this light in every frame.
+    static VECTOR3 RadiationFlux() { return _V(0, 0, -1361.0 / 299792458.0); }
 
     // Saving: every vessel's block through ovcSaveState, the rest of the scenario as read.
     std::string SaveScenarioText();
@@ -188,6 +212,8 @@ private:
     template <class Visit>
     void for_each_vessel(Visit &&visit);  // in list order, what the next ones read asked for ahead
     void advance(size_t i, Vessel &v, double dt);  // vessel i's state over the frame's step
+    VB_INTERNAL void radiation_force(Vessel &v);   // a VESSEL3's clbkGetRadiationForce
+    void tell_created();  // a scenario's vessels told that they all exist
     void check_take_off(size_t i, Vessel &v);
     static int pushing_thruster(const VesselState &s);
     static void burn_propellant(VesselState &s, double dt);  // one vessel's burning thrusters, over dt
@@ -238,6 +264,7 @@ private:
     std::vector<std::string> version0_classes_;  // warned about once each
     std::map<std::string, std::vector<MeshFinding>> mesh_findings_;  // by class, checked once each
     char keyboard_[256] = {};  // keys held down between events
+    bool radiation_pressure_ = false;
     bool timestep_override_ = false;
     double override_simt_ = 0, override_simdt_ = 0;
 };

@@ -68,12 +68,14 @@ void VESSEL3::clbkGetRadiationForce(const VECTOR3 &mflux, VECTOR3 &F, VECTOR3 &p
 
 // ----- the simulator's calls into a module's VESSEL2 members. It hands over the VESSEL
 // pointer that ovcInit returned and calls these only for an object whose Version() is 1
-// or more, which makes it the VESSEL part of a VESSEL2.
+// or more, which makes it the VESSEL part of a VESSEL2; VESSEL3's members only for one whose
+// Version() is 2 or more.
 
 namespace vb_abi {
 namespace {
 
 VESSEL2 *AsVessel2(void *vessel) { return static_cast<VESSEL2 *>(static_cast<VESSEL *>(vessel)); }
+VESSEL3 *AsVessel3(void *vessel) { return static_cast<VESSEL3 *>(static_cast<VESSEL *>(vessel)); }
 
 void SetClassCaps(void *vessel, void *cfg) { AsVessel2(vessel)->clbkSetClassCaps(cfg); }
 void LoadStateEx(void *vessel, void *scn, void *status) { AsVessel2(vessel)->clbkLoadStateEx(scn, status); }
@@ -89,11 +91,41 @@ void FocusChanged(void *vessel, int getfocus, void *new_vessel, void *old_vessel
     AsVessel2(vessel)->clbkFocusChanged(getfocus != 0, new_vessel, old_vessel);
 }
 void DockEvent(void *vessel, int dock, void *mate) { AsVessel2(vessel)->clbkDockEvent(dock, mate); }
+int PanelMouseEvent(void *vessel, int id, int event, int mx, int my) {
+    return AsVessel2(vessel)->clbkPanelMouseEvent(id, event, mx, my);
+}
+int PanelRedrawEvent(void *vessel, int id, int event, void *surf) {
+    return AsVessel2(vessel)->clbkPanelRedrawEvent(id, event, surf);
+}
+int PanelMouseEvent3(void *vessel, int id, int event, int mx, int my, void *context) {
+    return AsVessel3(vessel)->clbkPanelMouseEvent(id, event, mx, my, context);
+}
+int PanelRedrawEvent3(void *vessel, int id, int event, void *surf, void *context) {
+    return AsVessel3(vessel)->clbkPanelRedrawEvent(id, event, surf, context);
+}
+int Generic(void *vessel, int msgid, int prm, void *context) { return AsVessel3(vessel)->clbkGeneric(msgid, prm, context); }
+int LoadPanel2D(void *vessel, int id, void *panel, unsigned long view_w, unsigned long view_h) {
+    return AsVessel3(vessel)->clbkLoadPanel2D(id, panel, (DWORD)view_w, (DWORD)view_h);
+}
+int DrawHud(void *vessel, int mode, const void *hps, void *skp) {
+    return AsVessel3(vessel)->clbkDrawHUD(mode, static_cast<const HUDPAINTSPEC *>(hps), static_cast<oapi::Sketchpad *>(skp));
+}
+void RenderHud(void *vessel, int mode, const void *hps, void *default_tex) {
+    AsVessel3(vessel)->clbkRenderHUD(mode, static_cast<const HUDPAINTSPEC *>(hps), default_tex);
+}
+void RadiationForce(void *vessel, const double *mflux, double *F, double *pos) {
+    const VECTOR3 flux = _V(mflux[0], mflux[1], mflux[2]);
+    VECTOR3 f = _V(F[0], F[1], F[2]), p = _V(pos[0], pos[1], pos[2]);
+    AsVessel3(vessel)->clbkGetRadiationForce(flux, f, p);
+    for (int i = 0; i < 3; i++) F[i] = f.data[i], pos[i] = p.data[i];
+}
 
 }  // namespace
 
 const VbCurrentCallbacks VESSEL2_CALLBACKS = {SetClassCaps, LoadStateEx,        SaveState,    SetStateEx,
                                               PostCreation, PreStep,            PostStep,     ConsumeBufferedKey,
-                                              FocusChanged, DockEvent};
+                                              FocusChanged, DockEvent,          PanelMouseEvent, PanelRedrawEvent,
+                                              PanelMouseEvent3, PanelRedrawEvent3, Generic, LoadPanel2D,
+                                              DrawHud,      RenderHud,          RadiationForce};
 
 }  // namespace vb_abi
