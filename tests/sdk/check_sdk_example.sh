@@ -97,7 +97,9 @@ check_re "$glide" '^\{"frame":1,"vessel":"Pipit-1","dir":"callback","fn":"Airfoi
 check "$glide" '{"frame":11,"vessel":"Pipit-1","dir":"callback","fn":"clbkConsumeBufferedKey","args":[34,true,[34]],"ret":1}'
 check "$glide" '{"frame":11,"vessel":"Pipit-1","dir":"call","fn":"SetControlSurfaceLevel","args":[0,0.6981317007977318,false]}'
 check_re "$glide" '^\{"frame":31,.*"fn":"AirfoilCoeffFuncEx","args":\["airfoil:1",0.06981317007977318,.*"ret":\[0.15358897417550102,'
-echo "the hop and the glide run on the installed bench without a warning but the hop's take-off, and their journals show the airfoils, the elevator and the hook"
+# a script's question through clbkGeneric: nothing hangs from the hook
+check "$glide" '{"frame":121,"vessel":"Pipit-1","dir":"callback","fn":"clbkGeneric","args":[4096,0,null],"ret":0}'
+echo "the hop and the glide run on the installed bench without a warning but the hop's take-off, and their journals show the airfoils, the elevator, the hook and clbkGeneric"
 
 # pkg-config: the same sources by hand, into a root folder of their own.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
