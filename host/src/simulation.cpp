@@ -1240,6 +1240,7 @@ const Vessel &Simulation::find(const std::string &name) const {
 }
 
 const VesselState &Simulation::vessel(const std::string &name) const { return find(name).state; }
+VESSEL *Simulation::module_object(const std::string &name) const { return find(name).object; }
 
 bool Simulation::has_vessel(const std::string &name) const { return by_name_.count(name) != 0; }
 

@@ -233,6 +233,10 @@ struct FlightState {
 inline double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z) + 0.0; }
 inline double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z) + 0.0; }
 
+// The air's viscosity in the Reynolds number the simulator hands a coefficient function: one
+// fixed value at every altitude and temperature [kg/(m s)].
+const double AIR_VISCOSITY = 1.7894e-5;
+
 // An airfoil as a module defined it (CreateAirfoil, CreateAirfoil2, CreateAirfoil3).
 struct Airfoil {
     int number = 0;  // counts the vessel's airfoils from 0, deleted ones too
