@@ -99,6 +99,7 @@ int Inspect(const InspectOptions &o) {
     InspectModel model = BuildInspectModel(s, vbench::ModulePath(o.root, s.module), vbench::ClassConfigPath(o.root, o.class_name),
                                            sim.draws_current_animations());
     AddMeshFindings(model, sim.mesh_findings(o.class_name));
+    AddAirfoilCurves(model, sim.module_object(o.class_name));
     if (o.view == View::Svg) AddStrobeCycle(model, sim, o.class_name);
     sim.ExitAll();
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "vessel_parts.h"
+#include "vesselbench/atmosphere.h"
 #include "vesselbench/mesh_file.h"
 
 namespace vbcli {
@@ -131,6 +134,36 @@ void SampleLift(InspectModel &m, LiftCoeffFunc lift) {
         m.lift_corners.push_back({x, lift(x * PI / 180)});
     }
     m.lift_corners.push_back(c.back());
+}
+
+// What a coefficient function finds in an output it does not write: a NaN no arithmetic
+// makes, so that one left alone is told from one the function set to NaN.
+const std::uint64_t UNWRITTEN_BITS = 0x7FFA5A5A5A5A5A5AULL;
+double Unwritten() {
+    double d;
+    std::memcpy(&d, &UNWRITTEN_BITS, sizeof d);
+    return d;
+}
+bool IsUnwritten(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof d);
+    return bits == UNWRITTEN_BITS;
+}
+
+AirfoilSample SampleAirfoil(const vbench::Airfoil &a, VESSEL *object, double deg, double mach, double reynolds) {
+    AirfoilSample out;
+    out.angle_deg = deg;
+    double c[3] = {Unwritten(), Unwritten(), Unwritten()};
+    const double angle = deg * PI / 180;
+    if (a.form == 3 && a.cf_ex)
+        a.cf_ex(object, angle, mach, reynolds, a.context, &c[0], &c[1], &c[2]);
+    else if (a.form != 3 && a.cf)
+        a.cf(angle, mach, reynolds, &c[0], &c[1], &c[2]);
+    for (int k = 0; k < 3; k++) {
+        out.unwritten[k] = IsUnwritten(c[k]);
+        out.c[k] = out.unwritten[k] ? std::nan("") : c[k];
+    }
+    return out;
 }
 
 // Each component of either kind of animation, with the mesh and the groups it moves.
@@ -284,6 +317,28 @@ InspectModel BuildInspectModel(const VesselState &s, const std::string &module_p
     for (size_t i = 0; i < s.meshes.size(); i++) m.meshes.push_back(MeshOf(s, (int)i));
     m.derived = Derive(s, m.groups);
     return m;
+}
+
+void AddAirfoilCurves(InspectModel &m, VESSEL *object) {
+    const vbench::Atmosphere air = vbench::StandardAtmosphere(0);
+    m.airfoil_speed = AIRFOIL_SAMPLE_MACH * air.speed_of_sound;
+    // a copy: the functions may change the vessel's airfoils
+    const std::vector<vbench::Airfoil> airfoils = m.vessel.airfoils;
+    for (const vbench::Airfoil &a : airfoils) {
+        AirfoilCurve c;
+        c.number = a.number;
+        c.align = a.align;
+        c.sideslip = a.align == LIFT_HORIZONTAL;
+        c.reynolds = air.density * m.airfoil_speed * a.c / vbench::AIR_VISCOSITY;
+        for (double deg : LIFT_SAMPLES_DEG)
+            c.samples.push_back(SampleAirfoil(a, object, deg, AIRFOIL_SAMPLE_MACH, c.reynolds));
+        int n = (int)std::lround(360 / LIFT_CURVE_STEP_DEG);
+        for (int i = 0; i <= n; i++) {
+            c.curve.push_back(SampleAirfoil(a, object, -180 + i * LIFT_CURVE_STEP_DEG, AIRFOIL_SAMPLE_MACH, c.reynolds));
+            c.skipped += !std::isfinite(c.curve.back().c[0]);
+        }
+        m.airfoil_curves.push_back(c);
+    }
 }
 
 void AddMeshFindings(InspectModel &m, const std::vector<vbench::MeshFinding> &found) {
