@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "vessel_parts.h"
 #include "vesselbench/atmosphere.h"
@@ -136,31 +134,19 @@ void SampleLift(InspectModel &m, LiftCoeffFunc lift) {
     m.lift_corners.push_back(c.back());
 }
 
-// What a coefficient function finds in an output it does not write: a NaN no arithmetic
-// makes, so that one left alone is told from one the function set to NaN.
-const std::uint64_t UNWRITTEN_BITS = 0x7FFA5A5A5A5A5A5AULL;
-double Unwritten() {
-    double d;
-    std::memcpy(&d, &UNWRITTEN_BITS, sizeof d);
-    return d;
-}
-bool IsUnwritten(double d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof d);
-    return bits == UNWRITTEN_BITS;
-}
-
+// An airfoil's coefficients at one angle, its function called as the simulator calls it: every
+// output preset to the value that tells it was left alone.
 AirfoilSample SampleAirfoil(const vbench::Airfoil &a, VESSEL *object, double deg, double mach, double reynolds) {
     AirfoilSample out;
     out.angle_deg = deg;
-    double c[3] = {Unwritten(), Unwritten(), Unwritten()};
+    double c[3] = {vbench::Unwritten(), vbench::Unwritten(), vbench::Unwritten()};
     const double angle = deg * PI / 180;
     if (a.form == 3 && a.cf_ex)
         a.cf_ex(object, angle, mach, reynolds, a.context, &c[0], &c[1], &c[2]);
     else if (a.form != 3 && a.cf)
         a.cf(angle, mach, reynolds, &c[0], &c[1], &c[2]);
     for (int k = 0; k < 3; k++) {
-        out.unwritten[k] = IsUnwritten(c[k]);
+        out.unwritten[k] = vbench::IsUnwritten(c[k]);
         out.c[k] = out.unwritten[k] ? std::nan("") : c[k];
     }
     return out;
