@@ -675,12 +675,23 @@ TEST(InspectTest, ShowsAirfoilsAndControlSurfaces) {
              "  airfoil:3  CreateAirfoil3  LIFT_VERTICAL        2  0   0    1 m   4 m2       3  given",
              "control surfaces (2)",
              "  ctrlsurf:1  CreateControlSurface   AILERON      -3  0  -2  1.5 m2  0.2  XNEG  -            1 s",
+             // the functions sampled in slow flight at sea level: the fin against sideslip, and
+             // the extended form handed its own vessel and context (else its cd were -1)
+             "airfoil:2 (LIFT_HORIZONTAL): coefficients against sideslip, Mach 0.2 (68.06 m/s at sea level), "
+             "Reynolds number 2329608",
+             "airfoil:3 (LIFT_VERTICAL): coefficients against the angle of attack, Mach 0.2 (68.06 m/s at sea "
+             "level), Reynolds number 4659217",
+             "           10   0.174533  0.2  4659217",
          })
         EXPECT_TRUE(HasLine(text.OutLines(), line)) << "missing: " << line << "\n" << text.out;
     Outcome json = RunVesselbench(with({"inspect"}, {"--json"}), dir.path());
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find(R"({"airfoil":"airfoil:3","made_by":"CreateAirfoil3","orientation":"LIFT_VERTICAL",)"
-                            R"("ref":[2,0,0],"chord":1,"area":4,"aspect_ratio":3,"context":true})"),
+                            R"("ref":[2,0,0],"chord":1,"area":4,"aspect_ratio":3,"context":true,)"
+                            R"("sampled_at":{"against":"aoa","mach":0.2,"speed":68.0587976052178,)"
+                            R"("reynolds":4659216.96098743},"curve_points_without_cl":0,)"
+                            R"("coefficients":[{"aoa_deg":-10,"cl":-0.17453292519943278,"cm":0.2,)"
+                            R"("cd":4659216.96098743},)"),
               std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find(R"("axis":"XPOS","animation":0,"delay":0.5})"), std::string::npos) << json.out;
@@ -690,6 +701,37 @@ TEST(InspectTest, ShowsAirfoilsAndControlSurfaces) {
     EXPECT_EQ(Occurrences(svg, "<g class=\"airfoil\">"), 3 * 3) << "three views";
     EXPECT_EQ(Occurrences(svg, "<g class=\"control-surface\">"), 2 * 3);
     EXPECT_NE(svg.find("<title>airfoil:1 at (0, 0, 1), area 10 m2, chord 2 m</title>"), std::string::npos);
+}
+
+// A function that leaves an output unwritten or gives NaN: the text says which, JSON gives
+// null, and how many points of the drawn curve it leaves without cl is said once.
+TEST(InspectTest, SaysWhereAnAirfoilsFunctionGivesNoNumber) {
+    TempDir dir;
+    const std::vector<std::string> common = {"Wing", "--interface", "current", "--root", VB_FIXTURE_ROOT};
+    std::vector<std::string> args = {"inspect"};
+    args.insert(args.end(), common.begin(), common.end());
+    Outcome text = RunVesselbench(args, dir.path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char *line : {
+             "airfoil:1 (LIFT_VERTICAL): coefficients against the angle of attack, Mach 0.2 (68.06 m/s at sea "
+             "level), Reynolds number 6988825",
+             "  angle [deg]   cl    cm    cd",
+             "           20  0.5  -0.2  0.02",
+             "airfoil:2 (LIFT_HORIZONTAL): coefficients against sideslip, Mach 0.2 (68.06 m/s at sea level), "
+             "Reynolds number 3727374",
+             "  curve points without cl  360 of 721 (unwritten or NaN), left out of the drawing",
+             "           10   0.17101  unwritten  3.72737",
+         })
+        EXPECT_TRUE(HasLine(text.OutLines(), line)) << "missing: " << line << "\n" << text.out;
+    EXPECT_EQ(Occurrences(text.out, "curve points without cl"), 1) << "the wing's function gives cl everywhere";
+    EXPECT_NE(text.out.find("  lift coefficient       none registered\n"), std::string::npos) << text.out;
+    args.push_back("--json");
+    Outcome json = RunVesselbench(args, dir.path());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(R"("curve_points_without_cl":360,"coefficients":[{"slip_deg":-10,)"
+                            R"("cl":-0.1710100716628342,"cm":null,"cd":3.7273735687899436},)"),
+              std::string::npos)
+        << json.out;
 }
 
 // The current releases need only ovcInit and ovcExit of a module; one whose object is a

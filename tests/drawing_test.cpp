@@ -342,6 +342,64 @@ TEST(DegenerateDrawingTest, AllPartsOnALineMakeAPageOfOrdinarySize) {
     EXPECT_NE(svg.find("no lamps"), std::string::npos);
 }
 
+// A vessel with airfoils: a line of cl per airfoil, a vertical one's against the angle of
+// attack, a horizontal one's (dashed) against sideslip, each labelled with its number; points
+// where a function gives no number for cl are left out of its line, and said so once.
+struct AirfoilDrawCase {
+    const char *vessel_class;
+    int vertical, horizontal;
+    int lines;            // polylines of the chart
+    const char *skipped;  // the note, or null
+};
+
+void PrintTo(const AirfoilDrawCase &c, std::ostream *os) { *os << c.vessel_class; }
+
+class AirfoilDrawTest : public ::testing::TestWithParam<AirfoilDrawCase> {};
+
+TEST_P(AirfoilDrawTest, DrawsALinePerAirfoil) {
+    const AirfoilDrawCase &c = GetParam();
+    TempDir dir;
+    Outcome o = RunVesselbench({"draw", c.vessel_class, "--interface", "current", "--root", VB_FIXTURE_ROOT, "--out",
+                                "wing.svg"},
+                               dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    Picture picture;
+    ExpectReadable(dir, "wing.svg", &picture);
+    const std::string svg = dir.Read("wing.svg");
+    EXPECT_EQ(Occurrences(svg, "<g class=\"airfoil-curve airfoil-curve-vertical\">"), c.vertical);
+    EXPECT_EQ(Occurrences(svg, "<g class=\"airfoil-curve airfoil-curve-horizontal\">"), c.horizontal);
+    const size_t chart = svg.find("lift coefficient of each airfoil against angle of attack or sideslip");
+    ASSERT_NE(chart, std::string::npos);
+    EXPECT_EQ(Occurrences(svg.substr(chart), "<polyline "), c.lines);
+    EXPECT_EQ(Occurrences(svg, "stroke-dasharray=\"7 4\"/>"), 2 * c.horizontal) << "the horizontal ones dashed, in the "
+                                                                                  "chart and in its legend";
+    EXPECT_EQ(svg.find("nan"), std::string::npos) << "no point without a number";
+    EXPECT_EQ(svg.find("no lift function registered"), std::string::npos);
+    EXPECT_EQ(svg.find("lift-curve"), std::string::npos) << "the airfoils, not the lift function";
+    EXPECT_NE(svg.find("<title>airfoil:1 vertical, against angle of attack</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>airfoil:2 horizontal, against sideslip</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">at Mach 0.2 (68.06 m/s in sea-level air), each airfoil at the Reynolds number of its chord<"),
+              std::string::npos);
+    for (int n = 1; n <= c.vertical + c.horizontal; n++)
+        EXPECT_NE(svg.find("font-weight=\"bold\" fill=\"#" + std::string(n == 1 ? "1f4e9c" : n == 2 ? "d95f02" : "1b9e77") +
+                           "\">" + std::to_string(n) + "</text>"),
+                  std::string::npos)
+            << "label " << n;
+    EXPECT_EQ(Occurrences(svg, "points left out"), c.skipped ? 1 : 0);
+    if (c.skipped) {
+        EXPECT_NE(svg.find(c.skipped), std::string::npos);
+    }
+    // the first two lines' colours reach the pixels (the Glider's lines lie on each other)
+    for (const LampPixel &line : {LampPixel{"blue", 0x1f, 0x4e, 0x9c}, LampPixel{"orange", 0xd9, 0x5f, 0x02}})
+        EXPECT_GT(Count(picture, line), 30) << line.colour;
+}
+
+INSTANTIATE_TEST_SUITE_P(, AirfoilDrawTest,
+                         ::testing::Values(AirfoilDrawCase{"Wing", 1, 1, 2, ">360 of 721 points left out: its function "
+                                                                            "gives no number for cl there (unwritten or NaN)<"},
+                                           AirfoilDrawCase{"Glider", 2, 1, 3, nullptr}),
+                         [](const ::testing::TestParamInfo<AirfoilDrawCase> &i) { return i.param.vessel_class; });
+
 TEST(PlotTest, TheDemoRunTellsItsStoryPerVessel) {
     TempDir dir;
     Outcome o = RunVesselbench({"run", "--plot", "demo.svg", "--save", "demo.scn", "--quiet"}, dir.path());

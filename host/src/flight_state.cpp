@@ -95,7 +95,6 @@ VECTOR3 AirflowAt(double speed, double aoa, double slip) {
 }
 
 AirfoilArguments ArgumentsFor(const VesselState &s, const Airfoil &a) {
-    const double AIR_VISCOSITY = 1.7894e-5;  // [kg/(m s)], the simulator's one value
     const FlightState &f = s.flight_state;
     AirfoilArguments out;
     out.aoa = a.align == LIFT_HORIZONTAL ? Sideslip(f.airflow) : AngleOfAttack(f.airflow);

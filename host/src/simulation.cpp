@@ -1096,24 +1096,6 @@ void Simulation::burn_propellant(VesselState &s, double dt) {
 // The state advance
 // ==============================================================
 
-namespace {
-
-// What a coefficient function finds in an output it does not write: a NaN no arithmetic
-// makes, which survives being loaded and stored by any floating-point unit.
-const std::uint64_t UNWRITTEN_BITS = 0x7FFA5A5A5A5A5A5AULL;
-double Unwritten() {
-    double d;
-    std::memcpy(&d, &UNWRITTEN_BITS, sizeof d);
-    return d;
-}
-bool IsUnwritten(double d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof d);
-    return bits == UNWRITTEN_BITS;
-}
-
-}  // namespace
-
 // One vessel's state advance in a frame, from the state at its start: the control surface
 // levels move toward their targets; then, while the vessel flies in air, the simulator asks
 // its coefficient functions, as it does to work out the aerodynamic forces: the lift function
@@ -1405,6 +1387,7 @@ const Vessel &Simulation::find(const std::string &name) const {
 }
 
 const VesselState &Simulation::vessel(const std::string &name) const { return find(name).state; }
+VESSEL *Simulation::module_object(const std::string &name) const { return find(name).object; }
 
 bool Simulation::has_vessel(const std::string &name) const { return by_name_.count(name) != 0; }
 

@@ -23,8 +23,9 @@ const char *INSPECT_USAGE =
     "vessel, runs its set-up and prints what the simulator now knows about it: airframe,\n"
     "tanks, thrusters, thruster groups with their net force and torque, lamps by colour,\n"
     "flames, particle streams, animations of the older and of the current releases,\n"
-    "docking port, touchdown points, and each mesh with its groups and what moves them;\n"
-    "then figures derived from them.\n"
+    "docking port, touchdown points, airfoils with their coefficients at Mach 0.2 in\n"
+    "sea-level air, and each mesh with its groups and what moves them; then figures\n"
+    "derived from them.\n"
     "\n"
     "  --json       print the same as one JSON document\n"
     "  --svg        print the drawing of 'vesselbench draw' instead\n"
@@ -41,8 +42,9 @@ const char *DRAW_USAGE =
     "side and front views to one scale with the thrusters as arrows, the lamps in their\n"
     "colours, particle-stream origins, the docking port and the touchdown points, over\n"
     "the mesh's silhouette with its animated groups picked out; then the lift\n"
-    "coefficient over every angle of attack and which lamps are lit on each frame of one\n"
-    "strobe cycle.\n"
+    "coefficient over every angle of attack (of each airfoil, against the angle of attack\n"
+    "or sideslip, when the vessel has airfoils) and which lamps are lit on each frame of\n"
+    "one strobe cycle.\n"
     "\n"
     "  --out FILE   write the drawing to FILE (default: standard output)\n"
     "  --interface legacy|current\n"
@@ -99,6 +101,7 @@ int Inspect(const InspectOptions &o) {
     InspectModel model = BuildInspectModel(s, vbench::ModulePath(o.root, s.module), vbench::ClassConfigPath(o.root, o.class_name),
                                            sim.draws_current_animations());
     AddMeshFindings(model, sim.mesh_findings(o.class_name));
+    AddAirfoilCurves(model, sim.module_object(o.class_name));
     if (o.view == View::Svg) AddStrobeCycle(model, sim, o.class_name);
     sim.ExitAll();
 

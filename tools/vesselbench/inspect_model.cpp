@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vessel_parts.h"
+#include "vesselbench/atmosphere.h"
 #include "vesselbench/mesh_file.h"
 
 namespace vbcli {
@@ -131,6 +132,24 @@ void SampleLift(InspectModel &m, LiftCoeffFunc lift) {
         m.lift_corners.push_back({x, lift(x * PI / 180)});
     }
     m.lift_corners.push_back(c.back());
+}
+
+// An airfoil's coefficients at one angle, its function called as the simulator calls it: every
+// output preset to the value that tells it was left alone.
+AirfoilSample SampleAirfoil(const vbench::Airfoil &a, VESSEL *object, double deg, double mach, double reynolds) {
+    AirfoilSample out;
+    out.angle_deg = deg;
+    double c[3] = {vbench::Unwritten(), vbench::Unwritten(), vbench::Unwritten()};
+    const double angle = deg * PI / 180;
+    if (a.form == 3 && a.cf_ex)
+        a.cf_ex(object, angle, mach, reynolds, a.context, &c[0], &c[1], &c[2]);
+    else if (a.form != 3 && a.cf)
+        a.cf(angle, mach, reynolds, &c[0], &c[1], &c[2]);
+    for (int k = 0; k < 3; k++) {
+        out.unwritten[k] = vbench::IsUnwritten(c[k]);
+        out.c[k] = out.unwritten[k] ? std::nan("") : c[k];
+    }
+    return out;
 }
 
 // Each component of either kind of animation, with the mesh and the groups it moves.
@@ -284,6 +303,28 @@ InspectModel BuildInspectModel(const VesselState &s, const std::string &module_p
     for (size_t i = 0; i < s.meshes.size(); i++) m.meshes.push_back(MeshOf(s, (int)i));
     m.derived = Derive(s, m.groups);
     return m;
+}
+
+void AddAirfoilCurves(InspectModel &m, VESSEL *object) {
+    const vbench::Atmosphere air = vbench::StandardAtmosphere(0);
+    m.airfoil_speed = AIRFOIL_SAMPLE_MACH * air.speed_of_sound;
+    // a copy: the functions may change the vessel's airfoils
+    const std::vector<vbench::Airfoil> airfoils = m.vessel.airfoils;
+    for (const vbench::Airfoil &a : airfoils) {
+        AirfoilCurve c;
+        c.number = a.number;
+        c.align = a.align;
+        c.sideslip = a.align == LIFT_HORIZONTAL;
+        c.reynolds = air.density * m.airfoil_speed * a.c / vbench::AIR_VISCOSITY;
+        for (double deg : LIFT_SAMPLES_DEG)
+            c.samples.push_back(SampleAirfoil(a, object, deg, AIRFOIL_SAMPLE_MACH, c.reynolds));
+        int n = (int)std::lround(360 / LIFT_CURVE_STEP_DEG);
+        for (int i = 0; i <= n; i++) {
+            c.curve.push_back(SampleAirfoil(a, object, -180 + i * LIFT_CURVE_STEP_DEG, AIRFOIL_SAMPLE_MACH, c.reynolds));
+            c.skipped += !std::isfinite(c.curve.back().c[0]);
+        }
+        m.airfoil_curves.push_back(c);
+    }
 }
 
 void AddMeshFindings(InspectModel &m, const std::vector<vbench::MeshFinding> &found) {

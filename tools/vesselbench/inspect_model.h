@@ -35,6 +35,30 @@ struct LiftSample {
     double cl = 0;
 };
 
+// What an airfoil's coefficient function gives at one angle; NaN for an output it leaves
+// unwritten or returns as NaN, which `unwritten` tells apart.
+struct AirfoilSample {
+    double angle_deg = 0;  // of attack, or of sideslip for a horizontal airfoil
+    std::array<double, 3> c{};  // cl, cm, cd
+    std::array<bool, 3> unwritten{};
+};
+
+// An airfoil's coefficient function over the lift function's angles, called as the simulator
+// calls it (the extended form with its context and the vessel's object), at one Mach number
+// and the Reynolds number of the airfoil's chord in sea-level air at that speed.
+struct AirfoilCurve {
+    int number = 0;
+    int align = LIFT_VERTICAL;
+    bool sideslip = false;  // a horizontal airfoil's function is handed the sideslip angle
+    double reynolds = 0;
+    std::vector<AirfoilSample> samples;  // at the lift function's few angles, for the text and JSON
+    std::vector<AirfoilSample> curve;    // -180 to 180 degrees
+    int skipped = 0;  // points of the curve without a number for cl: unwritten or NaN
+};
+
+// The air in which the airfoils' functions are sampled: slow flight at sea level.
+const double AIRFOIL_SAMPLE_MACH = 0.2;
+
 struct TankRow {
     int index = 0;
     vbench::Tank tank;
@@ -132,6 +156,8 @@ struct InspectModel {
     std::vector<LiftSample> lift_samples;  // at a few angles, for the text and JSON
     std::vector<LiftSample> lift_curve;    // -180 to 180 degrees
     std::vector<LiftSample> lift_corners;  // where the curve bends, and its ends
+    double airfoil_speed = 0;  // [m/s], AIRFOIL_SAMPLE_MACH in sea-level air
+    std::vector<AirfoilCurve> airfoil_curves;  // one per airfoil, filled by AddAirfoilCurves only
 
     std::vector<TankRow> tanks;
     std::vector<ThrusterRow> thrusters;
@@ -155,6 +181,10 @@ InspectModel BuildInspectModel(const vbench::VesselState &s, const std::string &
 // colours are lit on each frame of a cycle. Changes the vessel's state: call it after
 // the model has been built.
 void AddStrobeCycle(InspectModel &m, vbench::Simulation &sim, const std::string &vessel);
+
+// Samples each airfoil's coefficient function; `object` is the vessel's object as its module
+// made it (the extended form's first argument). The simulation must still hold the module.
+void AddAirfoilCurves(InspectModel &m, VESSEL *object);
 
 // Hands each finding of the mesh checks to the mesh it names.
 void AddMeshFindings(InspectModel &m, const std::vector<vbench::MeshFinding> &found);

@@ -670,36 +670,55 @@ private:
     }
 
     // ---------------------------------------------------------- lift
+    // The scale of a lift chart, with half a step of room below and above its curves.
+    struct LiftScale {
+        double x0, y0, lo, hi, step;
+        double X(double deg) const { return x0 + (deg + 180) / 360 * CHART_WIDTH; }
+        double Y(double cl) const { return y0 + (hi - cl) / (hi - lo) * LIFT_HEIGHT; }
+    };
+
+    static LiftScale ScaleFor(double top, double lo, double hi) {
+        double step = NiceStep((hi - lo) / 4);
+        if (!(step > 0)) step = 0.1;
+        return {CHART_LEFT, top + 14, std::floor(lo / step - 0.5) * step, std::ceil(hi / step + 0.5) * step, step};
+    }
+
+    // The chart's frame, its grid and its axes' labels.
+    void LiftFrame(const LiftScale &k, const std::string &x_label, const char *y_label) {
+        const double x0 = k.x0, y0 = k.y0, lo = k.lo, hi = k.hi, step = k.step;
+        svg_.Rect(x0, y0, CHART_WIDTH, LIFT_HEIGHT, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
+        for (int deg = -180; deg <= 180; deg += 30) {
+            svg_.Line(k.X(deg), y0, k.X(deg), y0 + LIFT_HEIGHT, std::string("stroke=\"") + GRID + "\" stroke-width=\"0.6\"");
+            svg_.Text(k.X(deg), y0 + LIFT_HEIGHT + 15, std::to_string(deg), "middle");
+        }
+        for (int i = 0; lo + i * step <= hi + step / 2; i++) {
+            double cl = lo + i * step;
+            bool zero = std::fabs(cl) < step / 2;
+            svg_.Line(x0, k.Y(cl), x0 + CHART_WIDTH, k.Y(cl),
+                      std::string("stroke=\"") + (zero ? "#777777" : GRID) + "\" stroke-width=\"" + (zero ? "1" : "0.6") + "\"");
+            svg_.Text(x0 - 6, k.Y(cl) + 4, Approx(zero ? 0 : cl, 3), "end");
+        }
+        svg_.Text(x0 + CHART_WIDTH / 2, y0 + LIFT_HEIGHT + 32, x_label, "middle");
+        svg_.Text(MARGIN, y0 + 12, y_label, "start", "font-style=\"italic\"");
+    }
+
+    // The simulator asks the airfoils for their coefficients when a vessel has any, and the
+    // lift function only when it has none.
     double LiftChart(double top) {
+        if (!m_.airfoil_curves.empty()) return AirfoilChart(top);
         svg_.Text(MARGIN, top, "lift coefficient against angle of attack", "start", "font-weight=\"bold\" font-size=\"14\"");
         if (!m_.has_lift) {
             svg_.Text(MARGIN, top + 22, "no lift function registered");
             return top + 26;
         }
-        double y0 = top + 14, x0 = CHART_LEFT;
         double lo = 0, hi = 0;
         for (const LiftSample &l : m_.lift_curve) lo = std::min(lo, l.cl), hi = std::max(hi, l.cl);
-        double step = NiceStep((hi - lo) / 4);
-        if (!(step > 0)) step = 0.1;
-        lo = std::floor(lo / step - 0.5) * step;  // half a step of room below and above the curve
-        hi = std::ceil(hi / step + 0.5) * step;
-        auto X = [&](double deg) { return x0 + (deg + 180) / 360 * CHART_WIDTH; };
-        auto Y = [&](double cl) { return y0 + (hi - cl) / (hi - lo) * LIFT_HEIGHT; };
+        const LiftScale k = ScaleFor(top, lo, hi);
+        const double x0 = k.x0, y0 = k.y0;
+        auto X = [&](double deg) { return k.X(deg); };
+        auto Y = [&](double cl) { return k.Y(cl); };
         svg_.Open("g " + Class("lift"));
-        svg_.Rect(x0, y0, CHART_WIDTH, LIFT_HEIGHT, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
-        for (int deg = -180; deg <= 180; deg += 30) {
-            svg_.Line(X(deg), y0, X(deg), y0 + LIFT_HEIGHT, std::string("stroke=\"") + GRID + "\" stroke-width=\"0.6\"");
-            svg_.Text(X(deg), y0 + LIFT_HEIGHT + 15, std::to_string(deg), "middle");
-        }
-        for (int i = 0; lo + i * step <= hi + step / 2; i++) {
-            double cl = lo + i * step;
-            bool zero = std::fabs(cl) < step / 2;
-            svg_.Line(x0, Y(cl), x0 + CHART_WIDTH, Y(cl),
-                      std::string("stroke=\"") + (zero ? "#777777" : GRID) + "\" stroke-width=\"" + (zero ? "1" : "0.6") + "\"");
-            svg_.Text(x0 - 6, Y(cl) + 4, Approx(zero ? 0 : cl, 3), "end");
-        }
-        svg_.Text(x0 + CHART_WIDTH / 2, y0 + LIFT_HEIGHT + 32, "angle of attack [deg]", "middle");
-        svg_.Text(MARGIN, y0 + 12, "CL", "start", "font-style=\"italic\"");
+        LiftFrame(k, "angle of attack [deg]", "CL");
         std::string points;
         for (const LiftSample &l : m_.lift_curve) points += (points.empty() ? "" : " ") + Px(X(l.aoa_deg)) + "," + Px(Y(l.cl));
         svg_.Raw("<polyline " + Class("lift-curve") + " points=\"" + points +
@@ -736,6 +755,100 @@ private:
         svg_.Text(MARGIN, y, "corners (angle, CL):", "start", "font-weight=\"bold\"");
         svg_.Text(MARGIN + 140, y, listed);
         return y;
+    }
+
+    // One line per airfoil: cl of a vertical one against the angle of attack, solid, of a
+    // horizontal one against sideslip, dashed; a point without a number for cl breaks its line.
+    double AirfoilChart(double top) {
+        static const char *const COLOURS[] = {"#1f4e9c", "#d95f02", "#1b9e77", "#7570b3",
+                                              "#e7298a", "#66a61e", "#a6761d", "#555555"};
+        const std::vector<AirfoilCurve> &curves = m_.airfoil_curves;
+        bool vertical = false, horizontal = false;
+        double lo = 0, hi = 0;
+        for (const AirfoilCurve &c : curves) {
+            (c.sideslip ? horizontal : vertical) = true;
+            for (const AirfoilSample &p : c.curve)
+                if (std::isfinite(p.c[0])) lo = std::min(lo, p.c[0]), hi = std::max(hi, p.c[0]);
+        }
+        const std::string against = vertical && horizontal ? "angle of attack or sideslip"
+                                    : horizontal           ? "sideslip"
+                                                           : "angle of attack";
+        svg_.Text(MARGIN, top, "lift coefficient of each airfoil against " + against, "start",
+                  "font-weight=\"bold\" font-size=\"14\"");
+        const LiftScale k = ScaleFor(top, lo, hi);
+        svg_.Open("g " + Class("lift"));
+        LiftFrame(k, against + " [deg]", "cl");
+        LabelSpace labels;
+        LabelSpace::Area bounds{k.x0 + 2, k.y0 + 2, k.x0 + CHART_WIDTH - 2, k.y0 + LIFT_HEIGHT - 2};
+        std::vector<std::vector<std::pair<double, double>>> lines(curves.size());
+        for (size_t i = 0; i < curves.size(); i++)
+            for (const AirfoilSample &p : curves[i].curve)
+                if (std::isfinite(p.c[0])) {
+                    double x = k.X(p.angle_deg), y = k.Y(p.c[0]);
+                    labels.Reserve({x - 1, y - 2, x + 1, y + 2});
+                }
+        for (size_t i = 0; i < curves.size(); i++) {
+            const AirfoilCurve &c = curves[i];
+            const std::string colour = COLOURS[i % (sizeof COLOURS / sizeof *COLOURS)];
+            const std::string name = AirfoilName(c);
+            svg_.Open("g " + Class(std::string("airfoil-curve airfoil-curve-") + (c.sideslip ? "horizontal" : "vertical")));
+            svg_.Title(name);
+            std::string points;
+            auto flush = [&] {
+                if (!points.empty())
+                    svg_.Raw("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour +
+                             "\" stroke-width=\"2\" stroke-linejoin=\"round\"" +
+                             (c.sideslip ? " stroke-dasharray=\"7 4\"" : "") + "/>\n");
+                points.clear();
+            };
+            for (const AirfoilSample &p : c.curve) {
+                if (!std::isfinite(p.c[0])) {
+                    flush();
+                    continue;
+                }
+                points += (points.empty() ? "" : " ") + Px(k.X(p.angle_deg)) + "," + Px(k.Y(p.c[0]));
+            }
+            flush();
+            // its number at a point of its line where the label is clear of every line
+            const std::string label = std::to_string(c.number + 1);
+            const double dx[] = {0, 0, -8, 8, -14, 14}, dy[] = {-8, 16, -8, 16, 4, 4};
+            bool placed = false;
+            for (size_t j = c.curve.size() * (i + 1) / (curves.size() + 1), n = 0; n < c.curve.size() && !placed; n++) {
+                const AirfoilSample &p = c.curve[(j + n * 37) % c.curve.size()];
+                if (!std::isfinite(p.c[0])) continue;
+                for (int d = 0; d < 6 && !placed; d++) {
+                    double x = k.X(p.angle_deg) + dx[d], y = k.Y(p.c[0]) + dy[d];
+                    if (!labels.Take(LabelSpace::Box(x, y, label, "middle"), bounds)) continue;
+                    svg_.Text(x, y, label, "middle", "font-size=\"11\" font-weight=\"bold\" fill=\"" + colour + "\"");
+                    placed = true;
+                }
+            }
+            svg_.Close("g");
+        }
+        svg_.Close("g");
+        double y = k.y0 + LIFT_HEIGHT + 52;
+        svg_.Text(MARGIN, y, "at Mach " + Approx(AIRFOIL_SAMPLE_MACH) + " (" + Approx(m_.airfoil_speed, 4) +
+                                 " m/s in sea-level air), each airfoil at the Reynolds number of its chord");
+        for (size_t i = 0; i < curves.size(); i++) {
+            const AirfoilCurve &c = curves[i];
+            const std::string colour = COLOURS[i % (sizeof COLOURS / sizeof *COLOURS)];
+            y += 18;
+            svg_.Line(MARGIN, y - 4, MARGIN + 28, y - 4, "stroke=\"" + colour + "\" stroke-width=\"2\"" +
+                                                              (c.sideslip ? " stroke-dasharray=\"7 4\"" : ""));
+            svg_.Text(MARGIN + 36, y, AirfoilName(c) + ", Reynolds number " + Approx(c.reynolds, 4));
+            if (c.skipped)
+                svg_.Text(MARGIN + 36, y += 16,
+                          std::to_string(c.skipped) + " of " + std::to_string(c.curve.size()) +
+                              " points left out: its function gives no number for cl there (unwritten or NaN)",
+                          "start", "fill=\"#b00020\"");
+        }
+        return y;
+    }
+
+    static std::string AirfoilName(const AirfoilCurve &c) {
+        return Ref("airfoil", c.number) + (c.sideslip ? " horizontal, against sideslip"
+                                                      : c.align == LIFT_VERTICAL ? " vertical, against angle of attack"
+                                                                                 : " against angle of attack");
     }
 
     // ---------------------------------------------------------- strobes

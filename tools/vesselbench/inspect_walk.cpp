@@ -1,6 +1,7 @@
 #include "inspect_walk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text_table.h"
 #include "vessel_parts.h"
@@ -394,17 +395,56 @@ const char *ControlAxisName(int axis) {
 // The call that made a part: CreateAirfoil, CreateAirfoil2, ...
 Value MadeBy(const char *call, int form) { return String(form == 1 ? call : call + std::to_string(form)); }
 
+// A coefficient as the function gave it, to six digits in the text; which of the two it was when it gave no number.
+Value Coefficient(const AirfoilSample &p, int k) {
+    if (p.unwritten[k]) return None("unwritten");
+    return std::isnan(p.c[k]) ? None("NaN") : Number(p.c[k], "", 6);
+}
+
+// What an airfoil's coefficient function gives at the lift function's few angles, in the
+// air where it was sampled; how many points of the drawn curve have no number for cl.
+InspectDetail AirfoilCoefficients(const InspectModel &m, const AirfoilCurve &c) {
+    InspectDetail d;
+    const std::string against = c.sideslip ? "sideslip" : "the angle of attack";
+    d.heading = Ref("airfoil", c.number) + " (" + AirfoilOrientationName(c.align) + "): coefficients against " +
+                against + ", Mach " + Approx(AIRFOIL_SAMPLE_MACH) + " (" + Approx(m.airfoil_speed, 4) +
+                " m/s at sea level), Reynolds number " + Approx(c.reynolds, 4);
+    const int points = (int)c.curve.size();
+    d.fields = {
+        {"", "sampled_at",
+         Object({{"", "against", String(c.sideslip ? "sideslip" : "aoa")},
+                 {"", "mach", Number(AIRFOIL_SAMPLE_MACH)},
+                 {"", "speed", Number(m.airfoil_speed)},
+                 {"", "reynolds", Number(c.reynolds)}}),
+         IN_JSON},
+        {"curve points without cl", "curve_points_without_cl",
+         Integer(c.skipped).Says(std::to_string(c.skipped) + " of " + std::to_string(points) +
+                                 " (unwritten or NaN), left out of the drawing"),
+         c.skipped ? IN_BOTH : IN_JSON},
+    };
+    InspectTable t = Table("", "coefficients",
+                           {{"angle [deg]", c.sideslip ? "slip_deg" : "aoa_deg"}, {"cl", "cl"}, {"cm", "cm"}, {"cd", "cd"}});
+    for (const AirfoilSample &p : c.samples)
+        t.rows.push_back(Row({Number(p.angle_deg), Coefficient(p, 0), Coefficient(p, 1), Coefficient(p, 2)}));
+    d.tables = {t};
+    return d;
+}
+
 InspectTable Airfoils(const InspectModel &m) {
     const vbench::VesselState &s = m.vessel;
     InspectTable t = Table(Count("airfoils", s.airfoils.size()), "airfoils",
                            {{"airfoil", "airfoil"}, {"made by", "made_by"}, {"orientation", "orientation"},
                             {"ref x", "ref", IN_BOTH, true}, {"chord", "chord"}, {"area", "area"},
                             {"aspect", "aspect_ratio"}, {"context", "context"}});
-    for (const vbench::Airfoil &a : s.airfoils)
-        t.rows.push_back(Row({Handle("airfoil", a.number), MadeBy("CreateAirfoil", a.form),
+    for (size_t i = 0; i < s.airfoils.size(); i++) {
+        const vbench::Airfoil &a = s.airfoils[i];
+        InspectRow row = Row({Handle("airfoil", a.number), MadeBy("CreateAirfoil", a.form),
                               String(AirfoilOrientationName(a.align)), Vector(a.ref, " m"), Number(a.c, " m"),
                               Number(a.S, " m2"), Number(a.A),
-                              a.form == 3 ? Bool(a.context != nullptr, "given", "null") : Absent()}));
+                              a.form == 3 ? Bool(a.context != nullptr, "given", "null") : Absent()});
+        if (i < m.airfoil_curves.size()) row.details.push_back(AirfoilCoefficients(m, m.airfoil_curves[i]));
+        t.rows.push_back(row);
+    }
     return t;
 }
 

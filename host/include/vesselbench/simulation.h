@@ -166,6 +166,9 @@ public:
 
     const VesselState &vessel(const std::string &name) const;
     bool has_vessel(const std::string &name) const;
+    // The vessel's object as its module made it (what ovcInit returned; null without one), the
+    // first argument of the extended coefficient functions.
+    VESSEL *module_object(const std::string &name) const;
     std::vector<const VesselState *> vessels() const;
     // The same, one at a time in creation order, without making a list.
     size_t vessel_count() const { return vessels_.size(); }

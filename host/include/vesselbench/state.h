@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <memory_resource>
@@ -232,6 +233,25 @@ struct FlightState {
 // sideslip, atan2(-vx, vz), from its airflow v; 0, not -0, for air straight at the nose.
 inline double AngleOfAttack(const VECTOR3 &airflow) { return std::atan2(-airflow.y, airflow.z) + 0.0; }
 inline double Sideslip(const VECTOR3 &airflow) { return std::atan2(-airflow.x, airflow.z) + 0.0; }
+
+// The air's viscosity in the Reynolds number the simulator hands a coefficient function: one
+// fixed value at every altitude and temperature [kg/(m s)].
+const double AIR_VISCOSITY = 1.7894e-5;
+
+// What a coefficient function finds in an output it does not write: a NaN no arithmetic
+// makes, which survives being loaded and stored by any floating-point unit, so that an output
+// left alone is told from one the function set to NaN.
+const std::uint64_t UNWRITTEN_BITS = 0x7FFA5A5A5A5A5A5AULL;
+inline double Unwritten() {
+    double d;
+    std::memcpy(&d, &UNWRITTEN_BITS, sizeof d);
+    return d;
+}
+inline bool IsUnwritten(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof d);
+    return bits == UNWRITTEN_BITS;
+}
 
 // An airfoil as a module defined it (CreateAirfoil, CreateAirfoil2, CreateAirfoil3).
 struct Airfoil {
