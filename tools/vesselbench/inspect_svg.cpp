@@ -641,14 +641,19 @@ private:
             x += 16 + 33 * SVG_CHAR_WIDTH + 20;
         }
 
-        // the scale bar, to the right of the last row
+        // the scale bar, to the right of the last row, or below it where the row is full
         double metres = NiceStep(140 / scale_);
         double len = metres * scale_;
+        const std::string scale_text = Num(metres) + " m, every view";
+        if (x + len + 6 + scale_text.size() * SVG_CHAR_WIDTH > PAGE_WIDTH - MARGIN) {
+            y += 24;
+            x = MARGIN + 76;
+        }
         svg_.Open("g " + Class("scale-bar"));
         svg_.Line(x, y, x + len, y, "stroke=\"" + std::string(INK) + "\" stroke-width=\"3\"");
         svg_.Line(x, y - 5, x, y + 5, "stroke=\"" + std::string(INK) + "\" stroke-width=\"1.5\"");
         svg_.Line(x + len, y - 5, x + len, y + 5, "stroke=\"" + std::string(INK) + "\" stroke-width=\"1.5\"");
-        svg_.Text(x + len + 6, y + 4, Num(metres) + " m, every view");
+        svg_.Text(x + len + 6, y + 4, scale_text);
         svg_.Close("g");
         svg_.Close("g");
         return y + 10;
