@@ -151,8 +151,14 @@ private:
         for (const vbench::DockPort &p : s.ports) e.Add(p.pos);
         for (const vbench::TouchdownPoint &p : s.touchdown) e.Add(p.pos);
         for (const vbench::Attachment &a : s.attachments) e.Add(a.pos);
-        for (const vbench::Airfoil &a : s.airfoils) e.Add(a.ref);
-        for (const vbench::ControlSurface &c : s.control_surfaces) e.Add(c.ref);
+        // an airfoil or a control surface with the square of its area (AreaMark) around it
+        auto area = [&](const VECTOR3 &ref, double S) {
+            const double half = std::sqrt(std::max(S, 0.0)) / 2;
+            e.Add(_V(ref.x - half, ref.y - half, ref.z - half));
+            e.Add(_V(ref.x + half, ref.y + half, ref.z + half));
+        };
+        for (const vbench::Airfoil &a : s.airfoils) area(a.ref, a.S);
+        for (const vbench::ControlSurface &c : s.control_surfaces) area(c.ref, c.area);
         for (const MeshRow &r : m_.meshes)
             if (r.mesh.loaded) e.Add(MeshPoint(r.mesh, r.mesh.lo)), e.Add(MeshPoint(r.mesh, r.mesh.hi));
         return e;
