@@ -183,6 +183,8 @@ TEST(ClassFileCollisionHull, IsReadOrIgnoredWithAWarning) {
         {"NoCount", "points\n0 0 0\n", 0,
          "ROOT/Config/Vessels/Hull.dat:1: the first line gives the number of points, 3 or more, not \"points\""},
         {"EndsEarly", "4\n0 0 0\n1 1 1\n2 2 2\n", 0, "ROOT/Config/Vessels/Hull.dat:4: the file ends after 3 of 4 points"},
+        {"NoText", "3\n\x01\xff\xfe\n", 0,
+         "ROOT/Config/Vessels/Hull.dat:2: binary data (control character 0x01), not a text file"},
         {"Missing", nullptr, 0, "ROOT/config/vessels/hull.dat: no such file"},  // as asked
     };
     for (const auto &c : cases) {

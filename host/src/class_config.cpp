@@ -114,16 +114,22 @@ void ReadHull(const std::string &root, ClassConfig &c) {
     if (hull == c.items.end()) return;
     const ClassConfig::Item &item = hull->second;
     RootPath found = FindInRoot(root, "Config", item.value, ".dat");
+    const std::string tail = ": the simulator ignores the collision hull (CollisionHull = " + item.value + " of " +
+                             c.path + ":" + std::to_string(item.line) + ")";
     auto ignored = [&](const std::string &file, int line, const std::string &what) {
-        const std::string said = what + ": the simulator ignores the collision hull (CollisionHull = " + item.value +
-                                 " of " + c.path + ":" + std::to_string(item.line) + ")";
-        c.warnings.push_back(line ? BenchError(file, line, said).what() : BenchError(file, said).what());
+        c.warnings.push_back(line ? BenchError(file, line, what + tail).what() : BenchError(file, what + tail).what());
     };
     if (found.refused) return ignored(c.path, item.line, "CollisionHull " + found.note);
     if (!found.found) return ignored(found.path, 0, "no such file");
     if (!found.note.empty()) c.warnings.push_back(found.note);
-    std::string text = ReadFile(found.path);
-    CheckText(found.path, text, CONFIG_LINE_MAX);
+    std::string text;
+    try {
+        text = ReadFile(found.path);
+        CheckText(found.path, text, CONFIG_LINE_MAX);
+    } catch (const BenchError &e) {
+        c.warnings.push_back(e.what() + tail);
+        return;
+    }
     TextLines lines(text);
     std::string line;
     int n = 0;
