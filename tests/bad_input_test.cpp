@@ -205,12 +205,6 @@ const BadInput CASES[] = {
     {"InspectUnknownClass", {}, {"inspect", "Frigate"},
      "vesselbench: unknown class Frigate: there is no class configuration file ./Config/Frigate.cfg "
      "(classes in ./Config: Corvane, Partial, Probe, Tessil)"},
-    {"InspectClassInAnotherCase", {}, {"inspect", "corvane"},
-     "vesselbench: unknown class corvane: there is no class configuration file ./Config/corvane.cfg; did you mean Corvane? "
-     "(classes in ./Config: Corvane, Partial, Probe, Tessil)"},
-    {"ScenarioClassInAnotherCase", {{"a.scn", Ships("A:TESSIL\nEND\n")}}, {"run", "a.scn"},
-     "a.scn:2: unknown class TESSIL: there is no class configuration file ./Config/TESSIL.cfg; did you mean Tessil? "
-     "(classes in ./Config: Corvane, Partial, Probe, Tessil)"},
     {"InspectWithoutClass", {}, {"inspect"},
      "vesselbench: inspect: no vessel class given ('vesselbench list' lists them); see vesselbench inspect --help", 2},
     // a --root that is not there is said first, before the scenario or class it would hold

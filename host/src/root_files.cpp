@@ -3,18 +3,22 @@
 // they move. What
 // the simulator would only show as an invisible vessel or a part that never moves, the
 // bench tells as a warning.
-#include <filesystem>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "root_files.h"
 #include "vesselbench/error.h"
 #include "vesselbench/mesh_file.h"
 #include "vesselbench/scenario.h"
+#include "text_lines.h"
 
 namespace vbench {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A name below a root folder: plain names joined by '/' or '\', as the simulator allows
 // meshes in subfolders; nothing that climbs out of the folder.
@@ -29,11 +33,17 @@ bool IsNameBelowRoot(const std::string &name) {
     }
 }
 
-std::string BelowRoot(const std::string &root, const char *folder, const std::string &name, const char *ext) {
-    std::string rel = name;
-    for (char &c : rel)
-        if (c == '\\') c = '/';
-    return (std::filesystem::path(root) / folder / (rel + ext)).string();
+// The names of a folder that equal `part` ignoring letter case, in byte order.
+std::vector<std::string> SameLetters(const fs::path &folder, const std::string &part) {
+    std::vector<std::string> same;
+    const std::string want = Lower(part);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (entry.size() == part.size() && Lower(entry) == want) same.push_back(entry);
+    }
+    std::sort(same.begin(), same.end());
+    return same;
 }
 
 std::string Groups(size_t n) {
@@ -46,11 +56,17 @@ std::string Groups(size_t n) {
 // drawn without the texture.
 void CheckTexture(const std::string &root, const std::string &name, const char *ext, const std::string &without,
                   std::vector<std::string> &warnings) {
+    RootPath found = FindInRoot(root, "Textures", name, ext);
+    if (found.refused) {
+        warnings.push_back("texture name " + found.note + ": " + without);
+        return;
+    }
     if (!IsNameBelowRoot(name)) {
         warnings.push_back("texture name \"" + name + "\" is not a file name below Textures/: the simulator finds no texture");
         return;
     }
-    std::string path = BelowRoot(root, "Textures", name, ext);
+    if (!found.note.empty()) warnings.push_back(found.note);
+    const std::string &path = found.path;
     std::ifstream in(path, std::ios::binary);
     char magic[4] = {};
     if (!in) {
@@ -62,15 +78,69 @@ void CheckTexture(const std::string &root, const std::string &name, const char *
 
 }  // namespace
 
+// Windows opens a name in any letter case; a file system that tells case apart needs each
+// folder's names compared. The name as spelt wins where a folder holds it in several cases.
+RootPath FindInRoot(const std::string &root, const std::string &folder, const std::string &name, const char *ext) {
+    RootPath r;
+    // a name from a Windows program that starts with a separator or a drive is absolute
+    bool leaves = !name.empty() && (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos);
+    std::vector<std::string> parts;
+    const std::string file = name + ext;
+    for (const std::string *text : {&folder, &file})
+        for (size_t start = 0; start <= text->size();) {
+            size_t sep = text->find_first_of("/\\", start);
+            if (sep == std::string::npos) sep = text->size();
+            std::string part = text->substr(start, sep - start);
+            if (part == "..") leaves = true;
+            if (!part.empty() && part != ".") parts.push_back(part);
+            start = sep + 1;
+        }
+    fs::path at(root);
+    if (leaves) {
+        r.refused = true;
+        r.path = (at / folder / file).string();
+        r.note = "\"" + name + "\" leaves the root folder: refused, nothing is read";
+        return r;
+    }
+    for (size_t i = 0; i < parts.size(); i++) {
+        std::vector<std::string> same = SameLetters(at, parts[i]);
+        if (same.empty()) {
+            for (size_t k = i; k < parts.size(); k++) at /= parts[k];
+            r.path = at.string();
+            return r;
+        }
+        auto exact = std::find(same.begin(), same.end(), parts[i]);
+        const std::string taken = exact != same.end() ? *exact : same.front();
+        if (same.size() > 1) {
+            std::string names;
+            for (const std::string &n : same) names += (names.empty() ? "" : ", ") + n;
+            // the same words whichever spelling asked, so that it is told once
+            r.note = at.string() + ": names that differ only in letter case (" + names +
+                     "), of which Windows holds one: the bench takes the one spelt as asked, else " + same.front();
+        }
+        at /= taken;
+    }
+    r.path = at.string();
+    std::error_code ec;
+    r.found = fs::is_regular_file(at, ec);
+    return r;
+}
+
 Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vector<std::string> &warnings) {
     Mesh m;
+    RootPath found = FindInRoot(root, "Meshes", name, ".msh");
+    if (found.refused) {
+        warnings.push_back("mesh name " + found.note + ": Mesh not found, the handle is null");
+        return m;
+    }
     if (!IsNameBelowRoot(name)) {
         warnings.push_back("mesh name \"" + name + "\" is not a file name below Meshes/: Mesh not found, the handle is null");
         return m;
     }
-    std::string path = BelowRoot(root, "Meshes", name, ".msh");
+    if (!found.note.empty()) warnings.push_back(found.note);
+    const std::string &path = found.path;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!fs::exists(path, ec)) {
         warnings.push_back(path + ": Mesh not found: oapiLoadMeshGlobal(\"" + name +
                            "\") gives a null handle, and a vessel with this mesh is invisible");
         return m;
@@ -85,6 +155,12 @@ Mesh LoadMeshFromRoot(const std::string &root, const std::string &name, std::vec
     } catch (const BenchError &e) {
         warnings.push_back(std::string(e.what()) + "; the simulator cannot load this mesh: oapiLoadMeshGlobal(\"" + name +
                            "\") gives a null handle");
+        return m;
+    }
+    if (m.groups.empty()) {
+        // the simulator's mesh store counts a mesh without groups as one it could not load
+        warnings.push_back(path + ": the mesh has no groups, which the simulator counts as Mesh not found: "
+                           "oapiLoadMeshGlobal(\"" + name + "\") gives a null handle");
         return m;
     }
     m.name = name;

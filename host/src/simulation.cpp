@@ -507,6 +507,7 @@ ModuleLibrary *Simulation::module_for_class(const std::string &class_name, std::
     if (known == class_modules_.end()) {
         const ClassConfig &config =
             impl_->class_configs.emplace(class_name, ReadClassConfig(root_, class_name)).first->second;
+        for (const std::string &w : config.warnings) impl_->Warn(WarningKind::RootFile, w);
         if (config.module_line == 0) {
             // a vessel without a module: the simulator's own state only
             known = class_modules_.emplace(class_name, std::string()).first;
@@ -571,7 +572,7 @@ Vessel &Simulation::create(const std::string &name, const std::string &class_nam
     v.version = v.object->Version();
     if (v.version < 1 && uses(false)) warn_version0(v);
 
-    ConfigHandle cfg{ClassConfigPath(root_, class_name)};
+    ConfigHandle cfg{impl_->class_configs.at(class_name).path};
     void *cfg_handle = impl_->handles.Make(HandleKind::File, &v, FILE_CLASS_CONFIG, &cfg);
     try {
         Deliver(v, VesselEvent::SetClassCaps(cfg_handle));
@@ -604,6 +605,10 @@ void Simulation::apply_class_items(Vessel &v) {
         for (const std::string &w : warnings) impl_->Warn(WarningKind::RootFile, w);
         return m;
     });
+    // the class file's attachment points have handles as the module's have
+    while (v.attachment_handles.size() < v.state.attachments.size())
+        v.attachment_handles.push_back(
+            impl_->handles.Make(HandleKind::Attachment, &v, (int)v.attachment_handles.size()));
     impl_->ListsMoved(v);
 }
 

@@ -11,6 +11,7 @@
 #include "root_files.h"
 #include "scenario_block.h"
 #include "simulation_impl.h"
+#include "text_lines.h"
 #include "vesselbench/current_callbacks.h"
 
 using namespace vbench;
@@ -96,9 +97,11 @@ std::string AnimCompText(const AnimComponent &c) {
            ",\"ngrp\":" + json::Integer(c.ngrp) + ",\"transform\":" + json::Integer(c.transform) + "}}";
 }
 
-// The simulator's mesh store loads a file once; one that cannot be loaded stays null.
+// The simulator's mesh store loads a file once, by its name compared ignoring letter case;
+// one that cannot be loaded stays null.
 void *MeshHandle(Simulation::Impl *im, const std::string &n) {
-    auto known = im->mesh_handles.find(n);
+    const std::string key = Lower(n);
+    auto known = im->mesh_handles.find(key);
     if (known == im->mesh_handles.end()) {
         std::vector<std::string> warnings;
         Mesh m = LoadMeshFromRoot(ActiveSimulation()->root(), n, warnings);
@@ -109,7 +112,7 @@ void *MeshHandle(Simulation::Impl *im, const std::string &n) {
             im->mesh_data.push_back(m);
             made = im->handles.Make(HandleKind::Mesh, nullptr, (int)im->handles.meshes.size() - 1);
         }
-        known = im->mesh_handles.emplace(n, made).first;
+        known = im->mesh_handles.emplace(key, made).first;
     }
     return known->second;
 }

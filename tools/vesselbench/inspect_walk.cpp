@@ -121,12 +121,25 @@ std::vector<Field> TitleFields(const InspectModel &m) {
     };
 }
 
+// What only a class file sets, shown where it differs from the simulator's own value, so
+// that a class whose file sets none of it reads as before.
+void ClassFileFields(const vbench::VesselState &s, std::vector<Field> &fields) {
+    if (s.transponder && s.xpdr != 0) fields.push_back({"transponder step", "xpdr", Integer(s.xpdr)});
+    if (s.clip_radius != 0) fields.push_back({"clip radius", "clip_radius", Number(s.clip_radius, " m")});
+    if (s.gravity_gradient_damping != 0)
+        fields.push_back({"gravity-gradient damping", "gravity_gradient_damping", Number(s.gravity_gradient_damping)});
+    if (s.albedo.x != 1 || s.albedo.y != 1 || s.albedo.z != 1)
+        fields.push_back({"albedo", "albedo", Vector(s.albedo)});
+    if (!s.enable_focus) fields.push_back({"focus", "enable_focus", Bool(s.enable_focus, "allowed", "not allowed")});
+    if (!s.help.empty()) fields.push_back({"help", "help", String(s.help)});
+}
+
 std::vector<Field> AirframeFields(const InspectModel &m) {
     const vbench::VesselState &s = m.vessel;
     std::vector<Value> lift;
     for (const LiftSample &l : m.lift_samples)
         lift.push_back(Object({{"", "aoa_deg", Number(l.aoa_deg)}, {"", "cl", Number(l.cl)}}));
-    return {
+    std::vector<Field> fields = {
         {"size", "size", Number(s.size, " m")},
         {"empty mass", "empty_mass", Number(s.empty_mass, " kg")},
         {"drag coefficients", "cw",
@@ -150,6 +163,8 @@ std::vector<Field> AirframeFields(const InspectModel &m) {
         {"navigation radios", "nav_radios", Integer(s.nav_radios)},
         {"attitude mode", "attitude_mode", String(AttitudeModeWord(s.attitude_mode)).Says(AttitudeModeName(s.attitude_mode))},
     };
+    ClassFileFields(s, fields);
+    return fields;
 }
 
 InspectTable Tanks(const InspectModel &m) {

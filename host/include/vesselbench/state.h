@@ -394,6 +394,12 @@ struct VesselState {
     double cog_elev = 2;  // the origin's height above the touchdown points' plane [m]
     bool transponder = false;
     DWORD nav_radios = 0;
+    // what only the class file sets
+    double clip_radius = 0;  // the near clipping distance of the vessel's view; 0: the simulator's own
+    double gravity_gradient_damping = 0;
+    VECTOR3 albedo{{1, 1, 1}};  // the colour of the vessel as a far point
+    bool enable_focus = true;   // whether the user may switch to the vessel
+    std::string help;           // the help context the class file names
 
     KeptList<ThrusterPlace> thruster_places;  // by the thrusters' index
     KeptList<double> tank_efficiency;         // by the tanks' index
