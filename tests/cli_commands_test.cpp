@@ -309,6 +309,28 @@ TEST(TimelineTest, TellsTheFlightStateAndPlotsIt) {
         EXPECT_EQ(Occurrences(svg, std::string("<g class=\"lane ") + lane + "\">"), 1) << lane;
 }
 
+// A lane whose values fall below 0 reaches down to them: an angle of attack of -33 degrees
+// and the negative lift coefficient it gives are drawn below the line of 0, not on it.
+TEST(PlotTest, LanesReachBelowZero) {
+    TempDir dir;
+    MakeRoot(dir);
+    dir.Link("Scenarios/gliding.scn", std::string(VB_SOURCE_DIR) + "/scenarios/gliding.scn");
+    dir.Write("n.ev", "0.5 Corvane-1 aoa -33\n1.5 Corvane-1 aoa 5\n");
+    Outcome o = RunVesselbench({"run", "gliding", "--events", "n.ev", "--frames", "100", "--plot", "p.svg", "--quiet",
+                                "--root", "."},
+                               dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string svg = dir.Read("p.svg");
+    auto lane = [&](const std::string &name) {
+        size_t at = svg.find("<g class=\"lane lane-" + name + "\">");
+        return at == std::string::npos ? std::string() : svg.substr(at, svg.find("</g>", at) - at);
+    };
+    for (const char *tick : {">-40 deg</text>", ">-30 deg</text>", ">0 deg</text>", ">10 deg</text>"})
+        EXPECT_NE(lane("aoa").find(tick), std::string::npos) << tick << "\n" << lane("aoa");
+    for (const char *tick : {">-0.1</text>", ">0</text>", ">0.1</text>"})
+        EXPECT_NE(lane("lift").find(tick), std::string::npos) << tick << "\n" << lane("lift");
+}
+
 // Without --save the demo saves into the root's Scenarios folder, from where it runs again by name.
 TEST(DemoTest, SavesIntoTheRootsScenariosAndRunsAgainFromThere) {
     TempDir root;

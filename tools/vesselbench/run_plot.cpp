@@ -79,17 +79,33 @@ double Top(const std::vector<Series> &series) {
     return top;
 }
 
-// A value axis from 0 to `top`, or on to the next whole number of nice steps; ticked at
-// every step.
+double Bottom(const std::vector<Series> &series) {
+    double bottom = 0;
+    for (const Series &s : series)
+        for (double v : s.values)
+            if (std::isfinite(v)) bottom = std::min(bottom, v);
+    return bottom;
+}
+
+// A value axis from 0 (or `bottom`, where values fall below 0) to `top`, or on to the next
+// whole number of nice steps; ticked at every step.
 struct ValueAxis {
-    double hi, step;
-    explicit ValueAxis(double top, bool to_a_step = true) {
-        if (!(top > 0) || !std::isfinite(top)) top = 1;
-        step = NiceStep(top / 2);
-        int n = std::max(1, (int)std::ceil(top / step - 1e-6));  // not a step more for a rounding error
+    double lo = 0, hi, step;
+    explicit ValueAxis(double top, bool to_a_step = true, double bottom = 0) {
+        if (!(bottom < 0) || !std::isfinite(bottom)) bottom = 0;
+        if (!(top > 0) || !std::isfinite(top)) top = bottom < 0 ? 0 : 1;
+        step = NiceStep((top - bottom) / 2);
+        // not a step more for a rounding error
+        int n = std::max(bottom < 0 ? 0 : 1, (int)std::ceil(top / step - 1e-6));
         hi = to_a_step ? n * step : top;
+        if (bottom < 0) lo = to_a_step ? -std::ceil(-bottom / step - 1e-6) * step : bottom;
     }
-    int ticks() const { return std::min(MAX_TICKS, (int)std::floor(hi / step * (1 + 1e-9))); }
+    // the ticks at whole steps, from the first at or above lo: first() + k steps for k from 0
+    // to ticks()
+    int first() const { return (int)std::ceil(lo / step - 1e-9); }
+    int ticks() const { return std::min(MAX_TICKS, (int)std::floor(hi / step * (1 + 1e-9)) - first()); }
+    // where v lies between the axis's ends, 0 at lo and 1 at hi
+    double At(double v) const { return (v - lo) / (hi - lo); }
 };
 
 class PlotDrawing {
@@ -211,10 +227,11 @@ private:
     // Labels and light lines at the axis' steps, from y0 (its top) to y1 (0).
     void ValueTicks(const ValueAxis &axis, const std::string &unit, double y0, double y1, const char *size) {
         for (int k = 0; k <= axis.ticks(); k++) {
-            double v = k * axis.step, y = y1 - v / axis.hi * (y1 - y0 - 4) - 2;
-            if (k > 0 && v < axis.hi * (1 - 1e-9))  // the lane's edges are the lines of 0 and the top
+            double v = (axis.first() + k) * axis.step, y = y1 - axis.At(v) * (y1 - y0 - 4) - 2;
+            // the lane's edges are the lines of its bottom and its top
+            if (v > axis.lo && v < axis.hi - (axis.hi - axis.lo) * 1e-9)
                 svg_.Line(CHART_LEFT, y, CHART_RIGHT, y, std::string("stroke=\"") + TICK_GRID + "\"");
-            svg_.Text(CHART_LEFT - 5, y + 3.5, (k == 0 ? "0" : Approx(v, 4)) + unit, "end",
+            svg_.Text(CHART_LEFT - 5, y + 3.5, (v == 0 ? "0" : Approx(v, 4)) + unit, "end",
                       std::string("font-size=\"") + size + "\" fill=\"#555555\"");
         }
     }
@@ -222,7 +239,7 @@ private:
     // A step line: each value holds until the next.
     void StepLine(const Series &s, const char *colour, double y0, double y1, const ValueAxis &axis) {
         auto Y = [&](double v) {
-            double f = std::isfinite(v) ? std::min(std::max(v / axis.hi, 0.0), 1.0) : 0;
+            double f = std::isfinite(v) ? std::min(std::max(axis.At(v), 0.0), 1.0) : 0;
             return y1 - f * (y1 - y0 - 4) - 2;
         };
         std::string points;
@@ -245,7 +262,7 @@ private:
         double y0 = Legend(series, top), y1 = y0 + LANE_HEIGHT;
         svg_.Text(MARGIN, y0 + 12, title, "start", "font-weight=\"bold\"");
         svg_.Rect(CHART_LEFT, y0, CHART_RIGHT - CHART_LEFT, LANE_HEIGHT, std::string("fill=\"#ffffff\" stroke=\"") + GRID + "\"");
-        ValueAxis axis(std::max(least_top, Top(series)), to_a_step);
+        ValueAxis axis(std::max(least_top, Top(series)), to_a_step, Bottom(series));
         ValueTicks(axis, unit, y0, y1, "10");
         for (size_t i = 0; i < series.size(); i++) StepLine(series[i], SeriesColour(i), y0, y1, axis);
         svg_.Close("g");
