@@ -425,8 +425,8 @@ VesselAnswer Simulation::DeliverThroughInterfaces(Vessel &v, const VesselEvent &
                 run("clbkDockEvent", *e.key_args,
                     [&](std::string *) { CurrentCallbacks().dock_event(v.object, e.dock, e.mate); });
             break;
-        // The HUD, panel and message callbacks have nothing to draw on: no paint
-        // specification, sketchpad, surface, panel or area context (null).
+        // The HUD, panel and message callbacks have nothing to draw on: no HUDPAINTSPEC,
+        // sketchpad, surface, panel or area context (null).
         case VesselEvent::HUD:
             if (!members3) break;
             run("clbkDrawHUD", [&](JsonOut out) { out.Array(e.id, JNull(), JNull()); }, [&](std::string *ret) {
