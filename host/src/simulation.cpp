@@ -1160,7 +1160,8 @@ void Simulation::advance_state(Vessel &v) {
         for (int k = 0; k < 3; k++) {
             if (IsUnwritten(out[k]))
                 im.Warn(WarningKind::Coefficient, what(function, std::string("leaves ") + NAMES[k] +
-                                           " unwritten, and the simulator would take what was there before"));
+                                                               " unwritten, and the simulator would take what "
+                                                               "was there before"));
             else if (std::isnan(out[k]))
                 im.Warn(WarningKind::Coefficient, what(function, std::string("returns NaN for ") + NAMES[k]));
         }
@@ -1169,7 +1170,6 @@ void Simulation::advance_state(Vessel &v) {
             lift_kept = true;
         }
     }
-    if (MustFinish(im)) FinishCallback(im);
 }
 
 // The force of the sunlight on a VESSEL3 in the frame, from the state at its start, after the
